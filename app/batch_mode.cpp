@@ -1,0 +1,81 @@
+#include "app/batch_mode.h"
+
+#include <map>
+#include <ostream>
+
+#include "app/memory_run_view.h"
+#include "engine/engine_state.h"
+#include "engine/run_command.h"
+
+namespace npc {
+
+namespace {
+
+const char* const kUsage =
+    "usage: npcalc --csv [--nd TEXT] [--ded TEXT] [--na TEXT] [--dea TEXT]\n"
+    "                    [--tstart TEXT] [--tend TEXT] [--tstep TEXT] [--yes]\n"
+    "  Runs the calculation without a window and prints the results grid as CSV.\n"
+    "  Each option replaces the text of its input box (default: 1e16 39 1e10 45 10 1000 10).\n"
+    "  --yes answers OK to the question about steps below 1 K (default: Cancel).\n";
+
+// Option name -> input box (1..7).
+const std::map<std::string, int> kBoxOptions = {{"--nd", 1},     {"--ded", 2},    {"--na", 3},
+                                                {"--dea", 4},    {"--tstart", 5}, {"--tend", 6},
+                                                {"--tstep", 7}};
+
+int usageError(std::ostream& err, const std::string& problem) {
+  err << "npcalc: " << problem << "\n" << kUsage;
+  return 2;
+}
+
+}  // namespace
+
+std::string csvCell(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  MemoryRunView view;
+  view.onMessage = [&err](const std::string& line) { err << line << "\n" << std::flush; };
+
+  if (args.empty() || args[0] != "--csv") return usageError(err, "the batch mode starts with --csv");
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--yes") {
+      view.consentAnswer = true;
+    } else if (auto box = kBoxOptions.find(arg); box != kBoxOptions.end()) {
+      if (i + 1 >= args.size()) return usageError(err, "missing text after " + arg);
+      view.boxes[box->second - 1] = args[++i];
+    } else {
+      return usageError(err, "unknown argument '" + arg + "'");
+    }
+  }
+
+  EngineState state;
+  int status = 1;
+  try {
+    status = Button1Click(state, view) == RunOutcome::Completed ? 0 : 1;
+  } catch (const Exception& e) {
+    view.errorBox(e.message());
+  }
+
+  for (int row = 0; row < view.rowCount(); ++row) {
+    for (int col = 0; col < view.colCount(); ++col) {
+      if (col > 0) out << ',';
+      out << csvCell(view.cell(col, row));
+    }
+    out << '\n';
+  }
+  out.flush();
+  err << "verdict: " << view.verdict() << "\n";
+  return status;
+}
+
+}  // namespace npc

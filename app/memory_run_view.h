@@ -1,0 +1,56 @@
+#pragma once
+// A RunView on plain memory: the boxes, the results grid with its counts, the series sizes, the
+// verdict, and every message in order. Used by the batch mode.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/run_view.h"
+
+namespace npc {
+
+class MemoryRunView : public RunView {
+ public:
+  // Starting texts of Edit1..Edit7.
+  std::array<std::string, 7> boxes = {"1e16", "39", "1e10", "45", "10", "1000", "10"};
+  bool consentAnswer = false;
+  // Receives every message the window would show, as "CAPTION: TEXT".
+  std::function<void(const std::string&)> onMessage;
+
+  std::string boxText(int box) const override { return boxes.at(box - 1); }
+  bool askConsent(const std::string& text) override;
+  void inform(const std::string& text) override;
+  void mathReport(const std::string& text) override;
+  void clearSeries(int chart) override { seriesSize_.at(chart - 1) = 0; }
+  void addPoint(int chart, double, double, std::uint32_t) override { ++seriesSize_.at(chart - 1); }
+  void blankRow(int row) override;
+  void blankColumn(int col) override;
+  void setCell(int col, int row, const std::string& text) override;
+  void shapeGrid(int rowCount, int colCount, int col0Width) override;
+  void setVerdict(const std::string& text) override { verdict_ = text; }
+
+  // Shows an error box (an exception that ended a command).
+  void errorBox(const std::string& message);
+
+  int rowCount() const { return rowCount_; }
+  int colCount() const { return colCount_; }
+  int col0Width() const { return col0Width_; }
+  const std::string& cell(int col, int row) const;
+  const std::string& verdict() const { return verdict_; }
+  std::size_t seriesSize(int chart) const { return seriesSize_.at(chart - 1); }
+
+ private:
+  void message(const std::string& caption, const std::string& text);
+
+  // Cells are stored under their column and row, whatever the counts.
+  std::vector<std::vector<std::string>> rows_;
+  int rowCount_ = 1;
+  int colCount_ = 4;
+  int col0Width_ = 100;
+  std::string verdict_;
+  std::array<std::size_t, 3> seriesSize_{};
+};
+
+}  // namespace npc

@@ -1,0 +1,57 @@
+#pragma once
+// The whole calculation state of the main window: the seven input numbers of the last run or
+// load, the model's constants, every quantity of the carrier model and the solver, T and rowCount.
+// One plain struct, zero when the window is created, owned by the window by composition.
+#include <cstdint>
+
+#include "numbers/number_text.h"
+
+namespace npc {
+
+// The seven input numbers, always in this order (also the order of the parameter file).
+struct SweepParameters {
+  double ND = 0;      // donor density [cm^-3]
+  double dED = 0;     // donor level depth below the conduction band [meV]
+  double NA = 0;      // acceptor density [cm^-3]
+  double dEA = 0;     // acceptor level depth above the valence band [meV]
+  double Tstart = 0;  // [K]
+  double Tend = 0;    // [K]
+  double Tstep = 0;   // [K]
+};
+
+struct EngineState {
+  SweepParameters sweep;
+
+  // Constants of the model, stored by every run before its sweep.
+  double Ev = 0;  // valence-band edge, the origin of every energy [J]
+  double kB = 0;  // Boltzmann constant [J/K]
+  double m0 = 0;  // electron rest mass [kg]
+  double h = 0;   // Planck constant [J s]
+
+  double T = 0;               // temperature being solved [K]
+  std::int32_t rowCount = 0;  // data rows published in this run
+
+  // Quantities of one temperature [J, m^-3].
+  double Eg = 0;       // band gap, also the conduction-band edge
+  double EgShown = 0;  // copy of the band gap, converted to eV after the solve
+  double Nc = 0;       // effective density of states of one conduction-band valley
+  double Nv = 0;       // effective density of states of the valence band
+  double ED = 0;       // donor level
+  double EA = 0;       // acceptor level
+
+  // Quantities of one trial Fermi level [m^-3].
+  double p = 0;
+  double n = 0;
+  double NDplus = 0;
+  double NAminus = 0;
+
+  // The solver: bounds and trial level at extended precision [J; EF in eV after the solve].
+  Extended EF = 0;
+  Extended EFlower = 0;
+  Extended EFupper = 0;
+  double negCharge = 0;  // (n + NAminus) x 1e-6 [cm^-3]
+  double posCharge = 0;  // (p + NDplus) x 1e-6 [cm^-3]
+  double mismatch = 0;   // |negCharge - posCharge| [cm^-3]
+};
+
+}  // namespace npc

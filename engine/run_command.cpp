@@ -1,0 +1,101 @@
+#include "engine/run_command.h"
+
+#include <cmath>
+
+#include "engine/fermi_solver.h"
+
+namespace npc {
+
+namespace {
+
+// Box k (1..7) feeds the k-th field of the sweep parameters.
+double SweepParameters::*const kBoxFields[7] = {&SweepParameters::ND,     &SweepParameters::dED,
+                                                &SweepParameters::NA,     &SweepParameters::dEA,
+                                                &SweepParameters::Tstart, &SweepParameters::Tend,
+                                                &SweepParameters::Tstep};
+
+}  // namespace
+
+bool stepCannotAdvance(const SweepParameters& sw) {
+  // No temperature is visited, or the first one (at or below 0 K) ends the run with a fault.
+  if (!(sw.Tstart <= sw.Tend) || sw.Tstart <= 0) return false;
+  if (sw.Tstep == 0) return true;
+  // The spacing of doubles grows with T, so a rising sweep stalls first near Tend and a falling
+  // one (which ends with a fault below 0 K) near Tstart. A step of exactly half the spacing only
+  // stalls on an even significand, so the neighbour below is checked as well.
+  const double largest = sw.Tstep > 0 ? sw.Tend : sw.Tstart;
+  const double below = std::nextafter(largest, 0.0);
+  return nextTemperature(largest, sw.Tstep) == largest || nextTemperature(below, sw.Tstep) == below;
+}
+
+RunOutcome prepareRun(EngineState& s, RunView& view) {
+  for (int box = 1; box <= 7; ++box) {
+    const Extended value = parseNumberText(view.boxText(box));
+    s.sweep.*kBoxFields[box - 1] = storeDouble(value);
+  }
+  if (!(s.sweep.Tstep >= 1)) {
+    if (!view.askConsent(kConsentText)) return RunOutcome::Cancelled;
+  }
+  if (s.sweep.Tstart >= s.sweep.Tend) view.inform(kOrderWarningText);
+  if (s.sweep.Tstart > 1000 || s.sweep.Tend > 1000) {
+    view.inform(kRangeStopText);
+    return RunOutcome::RangeStopped;
+  }
+  // A step that cannot advance T would sweep forever: refuse it before anything is cleared.
+  if (stepCannotAdvance(s.sweep)) {
+    view.inform(kStepStallText);
+    return RunOutcome::StepStalled;
+  }
+
+  s.Ev = 0;
+  s.kB = kBoltzmann;
+  s.m0 = kElectronMass;
+  s.h = kPlanck;
+  s.rowCount = 0;
+  for (int i = 0; i <= 4; ++i) {
+    view.blankRow(i);
+    view.blankColumn(i);
+  }
+  s.rowCount = 0;
+  view.setVerdict("");
+  for (int chart = 1; chart <= 3; ++chart) view.clearSeries(chart);
+  return RunOutcome::Completed;
+}
+
+void publishPoint(EngineState& s, RunView& view) {
+  const double x = storeDouble(1000 / static_cast<Extended>(s.T));
+  const Extended nShown = static_cast<Extended>(s.n) * 1e-6;  // m^-3 to cm^-3
+  const Extended pShown = static_cast<Extended>(s.p) * 1e-6;
+  view.addPoint(1, x, storeDouble(nShown), kSeriesOwnColour);
+  view.addPoint(2, x, storeDouble(pShown), kColourBlue);
+  view.addPoint(3, x, storeDouble(s.EF), kSeriesOwnColour);
+
+  for (int col = 0; col < 5; ++col) view.setCell(col, 0, kHeaderTexts[col]);
+  s.rowCount = s.rowCount + 1;
+  const int row = s.rowCount;
+  view.setCell(0, row, formatNumber(s.T, FloatFormat::ffGeneral, 8, 4));
+  view.setCell(1, row, formatNumber(nShown, FloatFormat::ffExponent, 8, 4));
+  view.setCell(2, row, formatNumber(pShown, FloatFormat::ffExponent, 8, 4));
+  view.setCell(3, row, formatNumber(s.EF, FloatFormat::ffGeneral, 8, 4));
+  view.setCell(4, row, formatNumber(s.EgShown, FloatFormat::ffGeneral, 8, 4));
+  view.shapeGrid(s.rowCount + 1, 5, 50);
+
+  // Three separate tests; equal doping overrides the comparison of n and p (in m^-3).
+  if (s.n > s.p) view.setVerdict(kVerdictN);
+  if (s.n < s.p) view.setVerdict(kVerdictP);
+  if (s.sweep.ND == s.sweep.NA) view.setVerdict(kVerdictIntrinsic);
+}
+
+RunOutcome Button1Click(EngineState& s, RunView& view) {
+  const RunOutcome prepared = prepareRun(s, view);
+  if (prepared != RunOutcome::Completed) return prepared;
+  s.T = s.sweep.Tstart;
+  while (s.T <= s.sweep.Tend) {
+    solveTemperature(s, view);
+    publishPoint(s, view);
+    s.T = nextTemperature(s.T, s.sweep.Tstep);
+  }
+  return RunOutcome::Completed;
+}
+
+}  // namespace npc

@@ -1,0 +1,52 @@
+#pragma once
+// The Run command: reads the seven input boxes, applies the checks, sweeps the temperature range
+// and publishes every point through the RunView.
+#include <string>
+
+#include "engine/engine_state.h"
+#include "engine/run_view.h"
+
+namespace npc {
+
+// Fixed texts of the Run command.
+inline const std::string kConsentText = "処理に時間がかかりますがよろしいですか";
+inline const std::string kOrderWarningText = "終了値を開始値より大きくしてください";
+inline const std::string kRangeStopText = "開始値または終了値を1000より大きくしないでください";
+inline const std::string kStepStallText =
+    "増加幅が0か小さすぎるため、温度が進みません。増加幅を大きくしてください";
+inline const std::string kHeaderTexts[5] = {"温度Ｔ[K]", "n(T)[cm^-3]", "p(T)[cm^-3]",
+                                            "フェルミ準位EF[eV]", "禁制帯幅Eg[eV]"};
+inline const std::string kVerdictN = "n形半導体";
+inline const std::string kVerdictP = "p形半導体";
+inline const std::string kVerdictIntrinsic = "真性半導体";
+
+// How a run ended when no exception ended it.
+enum class RunOutcome {
+  Completed,     // the sweep ran to its end (possibly publishing nothing)
+  Cancelled,     // the consent question was answered Cancel
+  RangeStopped,  // a temperature above 1000 K
+  StepStalled,   // a step that cannot advance T
+};
+
+// The Run command. Exceptions (EConvertError, EOverflow, EZeroDivide, EInvalidOp) end it where
+// they arise; what was published before stays.
+RunOutcome Button1Click(EngineState& state, RunView& view);
+
+// Steps 1 to 7 of a run: reads the boxes, checks, stores the constants and empties the views.
+// Returns Completed when the sweep may start.
+RunOutcome prepareRun(EngineState& state, RunView& view);
+
+// True when adding step to the temperatures the sweep would visit cannot advance T, so that
+// the sweep would never end.
+bool stepCannotAdvance(const SweepParameters& sweep);
+
+// Publishes the solved temperature of state (one point per chart, the header and data row, the
+// grid's shape, the verdict); increments state.rowCount.
+void publishPoint(EngineState& state, RunView& view);
+
+// T + step as the sweep accumulates it.
+inline double nextTemperature(double T, double step) {
+  return storeDouble(static_cast<Extended>(T) + step);
+}
+
+}  // namespace npc

@@ -1,0 +1,42 @@
+#pragma once
+// The one interface through which the Run command reaches the window. The main window
+// implements it on its widgets, the batch mode on plain memory, tests as a recording fake.
+#include <cstdint>
+#include <string>
+
+#include "engine/math_routines.h"
+
+namespace npc {
+
+// The math library's error reports ("pow: DOMAIN error") come through MathReportSink::mathReport:
+// a modal box with a stop icon, captioned with the program file's name; the computation goes on
+// when it is closed.
+class RunView : public MathReportSink {
+ public:
+
+  // Text of input box Edit1..Edit7 (box = 1..7), exactly as the user left it.
+  virtual std::string boxText(int box) const = 0;
+
+  // OK/Cancel box owned by the main window, caption "お知らせ", no icon. True for OK.
+  virtual bool askConsent(const std::string& text) = 0;
+  // The simple message box: one OK button, the application title as caption.
+  virtual void inform(const std::string& text) = 0;
+  // Charts: 1 = Chart1 (n), 2 = Chart2 (p), 3 = Chart3 (EF); each holds one series.
+  virtual void clearSeries(int chart) = 0;
+  virtual void addPoint(int chart, double x, double y, std::uint32_t colour) = 0;
+
+  // Results grid StringGrid1.
+  virtual void blankRow(int row) = 0;
+  virtual void blankColumn(int col) = 0;
+  virtual void setCell(int col, int row, const std::string& text) = 0;
+  virtual void shapeGrid(int rowCount, int colCount, int col0Width) = 0;
+
+  // Verdict box Edit8.
+  virtual void setVerdict(const std::string& text) = 0;
+};
+
+// The colour value that tells a series to use its own colour, and clBlue (0x00BBGGRR).
+inline constexpr std::uint32_t kSeriesOwnColour = 0x80000000u;
+inline constexpr std::uint32_t kColourBlue = 0x00FF0000u;
+
+}  // namespace npc

@@ -1,0 +1,70 @@
+#pragma once
+// Numbers as text: the conversions between the texts of the input boxes, the
+// results grid and the parameter file and the numbers of the engine.
+#include <cfloat>
+#include <string>
+
+#include "numbers/errors.h"
+
+namespace npc {
+
+// The model is defined at 80-bit extended precision; on x86-64 with GCC this is long double.
+using Extended = long double;
+static_assert(LDBL_MANT_DIG == 64, "Extended must be the 80-bit format with a 64-bit significand");
+
+// The decimal separator of every number text the user sees or types. One constant, so that a
+// regional setting can replace it later. The parameter file always uses '.', independently.
+inline constexpr char kDecimalSeparator = '.';
+
+// Text to number. Leading and trailing spaces; optional sign; digits with an optional separator
+// and fraction; optional exponent ('E' or 'e', optional sign, digits; a mark without digits is
+// exponent 0; exponent digits are read while the exponent is below 500). "." alone is 0.
+// The value is formed at extended precision. Anything else, or a value beyond the extended
+// range, throws EConvertError("'<text>' は浮動小数点数ではありません").
+Extended parseNumberText(const std::string& text);
+
+// Stores an extended value into a double: rounds to nearest; a finite value beyond the double
+// range throws EOverflow and the caller's field is left unchanged (assign the result only).
+double storeDouble(Extended value);
+
+enum class FloatFormat { ffGeneral, ffExponent };
+
+// Number formatting with a format, a precision (clamped to 2..18) and a digits count: the value
+// is expanded to 18 significant digits, rounded half away from zero to `precision` digits and
+// trailing zeros are dropped. Uses kDecimalSeparator.
+std::string formatNumber(Extended value, FloatFormat format, int precision, int digits);
+
+// Plain number text: ffGeneral, precision 15, digits 0 (39, 1000, 0.5, 1E20).
+std::string plainNumberText(Extended value);
+
+// Chart axis label patterns: "#.#e-##", "#.#e-#", "#0.##", "#,##0.###" (and patterns built the
+// same way). '#' optional digit, '0' required digit, '.' decimal point, ',' thousands
+// separators, "e-" scientific with the exponent's sign only when negative. The 18-digit
+// expansion is rounded half away from zero.
+std::string formatPattern(const std::string& pattern, Extended value);
+
+// Stream output of a double with the standard defaults: 6 significant digits, %g style,
+// '.' always ("1e+16", "39", "1.23457e+06", "1e-05").
+std::string streamOutputDouble(double value);
+
+// Stream input of doubles from a text, with the failed state of a standard input stream:
+// leading white space skipped; optional sign, digits with optional '.' and fraction (at least one
+// digit), optional exponent ('e'/'E', optional sign, at least one digit). Reading stops at the
+// first character that cannot continue the number. When no number can be read the target keeps
+// its value and the reader fails; every later read then does nothing.
+class DoubleStreamInput {
+ public:
+  explicit DoubleStreamInput(std::string text);
+  // Reads the next number into target; returns false (target unchanged) when the reader fails.
+  bool read(double& target);
+  bool failed() const { return failed_; }
+  // Marks the reader failed, as an input stream whose file could not be opened.
+  void fail() { failed_ = true; }
+
+ private:
+  std::string text_;
+  std::size_t pos_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace npc
