@@ -214,9 +214,10 @@ TEST(FermiSolver, FaultsAtAndBelowZeroKelvin) {
   EXPECT_THROW(solveTemperature(varshniPole, reports), EZeroDivide);
 }
 
-TEST(FermiSolver, DonorExponentOverflowsBelowAbout1K) {
+TEST(FermiSolver, DonorExponentOverflowsNearOneKelvin) {
+  // At 0.5 K (ED - EF)/kT passes 11356.5 already at mid-gap: reported, the run goes on.
   NoReports reports;
-  EngineState s = stateFor(1.0);
+  EngineState s = stateFor(0.5);
   EXPECT_NO_THROW(solveTemperature(s, reports));
   ASSERT_FALSE(reports.reports.empty());
   for (const auto& r : reports.reports) EXPECT_EQ(r, "expl: OVERFLOW error");

@@ -1,0 +1,70 @@
+// The engine's costs: one carrier evaluation, one temperature, the default sweep, and the
+// longest bisection (16,383 steps through the subnormal numbers).
+#include <benchmark/benchmark.h>
+
+#include "engine/fermi_solver.h"
+#include "engine/run_command.h"
+#include "app/memory_run_view.h"
+
+namespace npc {
+namespace {
+
+struct SilentReports : MathReportSink {
+  void mathReport(const std::string&) override {}
+};
+
+EngineState stateFor(double T, double ND, double dED, double NA, double dEA) {
+  EngineState s;
+  s.sweep = {ND, dED, NA, dEA, 10, 1000, 10};
+  s.kB = kBoltzmann;
+  s.m0 = kElectronMass;
+  s.h = kPlanck;
+  s.T = T;
+  return s;
+}
+
+void BM_CarrierEvaluation(benchmark::State& st) {
+  SilentReports reports;
+  EngineState s = stateFor(300, 1e16, 39, 1e10, 45);
+  s.EF = temperatureSetup(s, reports) * 0.5L;
+  for (auto _ : st) {
+    carrierEvaluation(s, reports);
+    benchmark::DoNotOptimize(s.n);
+  }
+}
+BENCHMARK(BM_CarrierEvaluation);
+
+void BM_OneTemperature300K(benchmark::State& st) {
+  SilentReports reports;
+  EngineState s = stateFor(300, 1e16, 39, 1e10, 45);
+  for (auto _ : st) {
+    s.T = 300;
+    benchmark::DoNotOptimize(solveTemperature(s, reports));
+  }
+}
+BENCHMARK(BM_OneTemperature300K);
+
+void BM_LongestBisection16383Steps(benchmark::State& st) {
+  SilentReports reports;
+  EngineState s = stateFor(300, 0, 0, 1e21, 45);
+  for (auto _ : st) {
+    s.T = 300;
+    benchmark::DoNotOptimize(solveTemperature(s, reports));
+  }
+}
+BENCHMARK(BM_LongestBisection16383Steps)->Unit(benchmark::kMillisecond);
+
+// The whole Run command with the starting texts, publishing into memory.
+void BM_DefaultSweepRunCommand(benchmark::State& st) {
+  for (auto _ : st) {
+    EngineState s;
+    MemoryRunView view;
+    benchmark::DoNotOptimize(Button1Click(s, view));
+  }
+}
+BENCHMARK(BM_DefaultSweepRunCommand)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace npc
+
+BENCHMARK_MAIN();

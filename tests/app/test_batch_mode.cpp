@@ -1,0 +1,95 @@
+// The batch mode: arguments, CSV output, messages on the error stream and the exit status.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/batch_mode.h"
+
+namespace npc {
+namespace {
+
+struct BatchResult {
+  int status;
+  std::string out, err;
+};
+
+BatchResult batch(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  const int status = runBatchMode(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
+}
+
+TEST(BatchMode, DefaultSweepPrintsTheGrid) {
+  const auto r = batch({"--csv"});
+  EXPECT_EQ(r.status, 0);
+  const auto rows = lines(r.out);
+  ASSERT_EQ(rows.size(), 101u);
+  EXPECT_EQ(rows[0], "温度Ｔ[K],n(T)[cm^-3],p(T)[cm^-3],フェルミ準位EF[eV],禁制帯幅Eg[eV]");
+  EXPECT_EQ(rows[30], "300,9.9685429E+15,2.6468622E+4,0.86866049,1.0745192");
+  EXPECT_EQ(r.err, "verdict: n形半導体\n");
+}
+
+TEST(BatchMode, OptionsReplaceBoxTextsExactly) {
+  const auto r = batch({"--csv", "--tstart", " 300 ", "--tend", "300"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(lines(r.out).size(), 2u);
+  EXPECT_EQ(r.err, "Npcalc: 終了値を開始値より大きくしてください\nverdict: n形半導体\n");
+}
+
+TEST(BatchMode, EndsAndStatuses) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    std::size_t rows;
+  };
+  const Case cases[] = {
+      {{"--csv", "--tstep", "0.5"}, 1, "お知らせ: 処理に時間がかかりますがよろしいですか\nverdict: \n", 1},
+      {{"--csv", "--tend", "1001"}, 1, "Npcalc: 開始値または終了値を1000より大きくしないでください\nverdict: \n", 1},
+      {{"--csv", "--nd", "abc"}, 1, "error: 'abc' は浮動小数点数ではありません.\nverdict: \n", 1},
+      {{"--csv", "--tstart", "500", "--tend", "400"}, 0,
+       "Npcalc: 終了値を開始値より大きくしてください\nverdict: \n", 1},
+      {{"--csv", "--tstart", "-10", "--tend", "10"}, 1,
+       "npcalc: pow: DOMAIN error\nnpcalc: pow: DOMAIN error\nerror: 不正な浮動小数点数演算命令.\nverdict: \n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const auto r = batch(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(lines(r.out).size(), c.rows);
+  }
+  EXPECT_EQ(batch({"--csv", "--tstep", "0.5"}).out, ",,,\n");  // one row of four empty cells
+}
+
+TEST(BatchMode, YesAnswersTheConsentQuestion) {
+  const auto r = batch({"--csv", "--tstart", "10", "--tend", "11", "--tstep", "0.5", "--yes"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(lines(r.out).size(), 4u);
+}
+
+TEST(BatchMode, UsageErrors) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--csv", "--bogus"}, {"--csv", "--nd"}, {"--table"}}) {
+    const auto r = batch(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("usage: npcalc --csv"), std::string::npos);
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
+TEST(BatchMode, CsvCellsAreQuotedOnlyWhenNeeded) {
+  EXPECT_EQ(csvCell("1.5E+16"), "1.5E+16");
+  EXPECT_EQ(csvCell("a,b"), "\"a,b\"");
+  EXPECT_EQ(csvCell("say \"x\""), "\"say \"\"x\"\"\"");
+}
+
+}  // namespace
+}  // namespace npc
