@@ -1,16 +1,50 @@
-// npcalc: the window, or with --csv the batch mode without a window.
+// npcalc: the main window, or with --csv the batch mode without a window.
+#include <QApplication>
+
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/batch_mode.h"
+#include "app/screenshots.h"
+#include "ui/About.h"
+#include "ui/Unit1.h"
+#include "ui/fonts.h"
+#include "ui/help.h"
+#include "ui/message_boxes.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--csv") == 0) {
     std::vector<std::string> args(argv + 1, argv + argc);
     return npc::runBatchMode(args, std::cout, std::cerr);
   }
-  std::cerr << "npcalc: the window is not built yet\n";
-  return 1;
+  const bool screenshots = argc > 2 && std::strcmp(argv[1], "--screenshots") == 0;
+
+  QApplication app(argc, argv);
+  npc::installFontSubstitutions();
+
+  npc::QtMessageBoxes screenBoxes;
+  npc::ScriptedMessageBoxes scriptedBoxes;  // answers the boxes while rendering screenshots
+  npc::MessageBoxes& boxes = screenshots ? static_cast<npc::MessageBoxes&>(scriptedBoxes) : screenBoxes;
+  int status = 0;
+  try {
+    // The main window first, then the two dialogs; they live until the program ends.
+    Form1 = new TForm1(boxes);
+    screenBoxes.setOwner(Form1);
+    AboutBox = new TAboutBox;
+    PagesDlg = new TPagesDlg;
+    if (screenshots) {
+      status = npc::renderScreenshots(*Form1, scriptedBoxes, QString::fromLocal8Bit(argv[2]));
+    } else {
+      Form1->show();
+      app.exec();
+    }
+  } catch (const npc::Exception& e) {
+    boxes.errorBox(e.message());
+  }
+  delete PagesDlg;
+  delete AboutBox;
+  delete Form1;
+  return status;
 }

@@ -1,0 +1,71 @@
+#include "app/screenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <iostream>
+
+#include "ui/About.h"
+#include "ui/Unit1.h"
+#include "ui/help.h"
+
+namespace npc {
+
+namespace {
+
+bool save(QWidget& widget, const QDir& dir, const QString& name) {
+  QApplication::processEvents();
+  const QString path = dir.filePath(name + ".png");
+  const bool ok = widget.grab().save(path);
+  std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << "\n";
+  return ok;
+}
+
+}  // namespace
+
+int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& folder) {
+  QDir dir;
+  if (!dir.mkpath(folder)) return 1;
+  dir.setPath(folder);
+  boxes.setDefaultAnswer(true);
+  form.show();
+  bool ok = save(form, dir, "main-start");
+
+  form.Button1Click(nullptr);
+  const char* tabs[] = {"main-run-electrons", "main-run-holes", "main-run-fermi", "main-run-grid"};
+  for (int tab = 0; tab < 4; ++tab) {
+    form.PageControl1->setCurrentIndex(tab);
+    ok = save(form, dir, tabs[tab]) && ok;
+  }
+
+  form.Edit5->setText("300");
+  form.Edit6->setText("300");
+  form.Button1Click(nullptr);
+  form.PageControl1->setCurrentIndex(0);
+  ok = save(form, dir, "main-one-temperature") && ok;
+  form.Edit5->setText("10");
+  form.Edit6->setText("1000");
+
+  const char* modes[] = {"mode-donors-only", "mode-acceptors-only", "mode-donors-and-acceptors"};
+  for (int mode : {0, 1, 2}) {
+    form.RadioGroup1->item(mode)->click();
+    ok = save(form, dir, modes[mode]) && ok;
+  }
+
+  if (AboutBox) {
+    AboutBox->show();
+    ok = save(*AboutBox, dir, "dialog-about") && ok;
+    AboutBox->hide();
+  }
+  if (PagesDlg) {
+    PagesDlg->show();
+    ok = save(*PagesDlg, dir, "dialog-usage") && ok;
+    PagesDlg->hide();
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace npc

@@ -1,0 +1,422 @@
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "engine/run_command.h"
+#include "ui/About.h"
+#include "ui/fonts.h"
+#include "ui/help.h"
+#include "ui/modal_placement.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+using npc::kGothicFamily;
+using npc::pixelFont;
+
+// Outer frame of the window as designed: place and size including frame, title bar and menu.
+constexpr int kWindowLeft = 193, kWindowTop = 138;
+constexpr int kWindowWidth = 701, kWindowHeight = 513;
+// Frame and title bar of the window the layout was designed in.
+constexpr int kFrameBorder = 4, kTitleBarHeight = 23;
+
+QLabel* label(const QString& text, QWidget* parent, int left, int top) {
+  auto* l = new QLabel(text, parent);
+  l->move(left, top);
+  l->adjustSize();  // labels size themselves to their text
+  return l;
+}
+
+QLineEdit* edit(QWidget* parent, int left, int top, int width = 57, int height = 20) {
+  auto* e = new QLineEdit(parent);
+  e->setGeometry(left, top, width, height);
+  e->setTextMargins(0, 0, 0, 0);
+  return e;
+}
+
+QPushButton* button(const QString& text, QWidget* parent, int left, int top) {
+  auto* b = new QPushButton(text, parent);
+  b->setGeometry(left, top, 65, 25);
+  b->setAutoDefault(false);  // Return in a box does not start a command
+  b->setDefault(false);
+  return b;
+}
+
+}  // namespace
+
+TForm1::TForm1(npc::MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxes_(boxes) {
+  setObjectName("Form1");
+  setWindowTitle(QStringLiteral("ミルトアのプログラム"));
+  setFont(pixelFont(kGothicFamily, 12));
+  // The window's colour is the system's button face.
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+  setPalette(pal);
+
+  auto* client = new QWidget(this);
+  client->setObjectName("client");
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+
+  // The order of creation is the order of the form's members.
+  buildResultViews(client);
+  buildInputPanel(client);
+  buildMenu();
+  setTabOrder();
+
+  // Open where the window was designed; the outer size includes frame, title bar and menu.
+  const int clientWidth = kWindowWidth - 2 * kFrameBorder;
+  const int clientHeight = kWindowHeight - 2 * kFrameBorder - kTitleBarHeight - MainMenu1->sizeHint().height();
+  resize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
+  move(kWindowLeft, kWindowTop);
+
+  // The starting texts of the seven input boxes; Edit8 stays empty and no mode block runs.
+  Edit1->setText("1e16");
+  Edit2->setText("39");
+  Edit3->setText("1e10");
+  Edit4->setText("45");
+  Edit5->setText("10");
+  Edit6->setText("1000");
+  Edit7->setText("10");
+}
+
+TForm1::~TForm1() {
+  delete Series1;
+  delete Series2;
+  delete Series3;
+  delete SaveDialog1;
+  delete OpenDialog1;
+}
+
+void TForm1::buildResultViews(QWidget* client) {
+  PageControl1 = new QTabWidget(client);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->setGeometry(248, 48, 417, 393);
+  const auto sheet = [this](const char* name, const QString& caption) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    PageControl1->addTab(page, caption);
+    return page;
+  };
+  TabSheet1 = sheet("TabSheet1", QStringLiteral("電子濃度"));
+  TabSheet2 = sheet("TabSheet2", QStringLiteral("正孔濃度"));
+  TabSheet3 = sheet("TabSheet3", QStringLiteral("フェルミ準位"));
+  TabSheet4 = sheet("TabSheet4", QStringLiteral("結果"));
+  PageControl1->setCurrentWidget(TabSheet1);
+
+  const auto makeChart = [](QWidget* page, const char* name, int number) {
+    auto* c = new npc::ChartWidget(page);
+    c->setObjectName(name);
+    c->setGeometry(8, 8, 385, 345);
+    c->setSettings(npc::ChartWidget::settingsForChart(number));
+    return c;
+  };
+  Chart1 = makeChart(TabSheet1, "Chart1", 1);
+  Series1 = new npc::SeriesRef(Chart1);
+  Chart2 = makeChart(TabSheet2, "Chart2", 2);
+  Series2 = new npc::SeriesRef(Chart2);
+  Chart3 = makeChart(TabSheet3, "Chart3", 3);
+  Series3 = new npc::SeriesRef(Chart3);
+
+  StringGrid1 = new npc::ResultsGridView(TabSheet4);
+  StringGrid1->setObjectName("StringGrid1");
+  StringGrid1->setGeometry(0, 0, 409, 353);
+
+  SaveDialog1 = new npc::FileDialog(npc::FileDialog::Kind::Save);
+  OpenDialog1 = new npc::FileDialog(npc::FileDialog::Kind::Open);
+
+  Panel1 = new QFrame(client);
+  Panel1->setObjectName("Panel1");
+  Panel1->setGeometry(496, 0, 161, 41);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Label15 = label(QStringLiteral("ｐｎ判定"), Panel1, 8, 16);
+  Label15->setObjectName("Label15");
+  Label15->setFont(pixelFont(kGothicFamily, 16, /*bold=*/true));
+  QPalette black = Label15->palette();
+  black.setColor(QPalette::WindowText, Qt::black);
+  Label15->setPalette(black);
+  Label15->adjustSize();
+  Edit8 = edit(Panel1, 72, 16, 81, 20);
+  Edit8->setObjectName("Edit8");
+}
+
+void TForm1::buildInputPanel(QWidget* client) {
+  RadioGroup1 = new npc::RadioGroup(
+      {QStringLiteral("ドナーのみ"), QStringLiteral("アクセプタのみ"), QStringLiteral("ドナーとアクセプタ")},
+      /*itemIndex=*/2, client);
+  RadioGroup1->setObjectName("RadioGroup1");
+  RadioGroup1->setGeometry(8, 16, 121, 65);
+  connect(RadioGroup1, &npc::RadioGroup::Click, this, [this] { RadioGroup1Click(RadioGroup1); });
+
+  GroupBox1 = new QGroupBox(client);
+  GroupBox1->setObjectName("GroupBox1");
+  GroupBox1->setGeometry(16, 112, 225, 177);
+  Edit1 = edit(GroupBox1, 112, 24);
+  Edit2 = edit(GroupBox1, 112, 56);
+  Label1 = label(QStringLiteral("ドナー密度ND"), GroupBox1, 32, 32);
+  Label2 = label(QStringLiteral("ドナー準位ΔED"), GroupBox1, 24, 64);
+  Edit3 = edit(GroupBox1, 112, 88);
+  Edit4 = edit(GroupBox1, 112, 120);
+  Label3 = label(QStringLiteral("アクセプタ密度NA"), GroupBox1, 16, 96);
+  Label4 = label(QStringLiteral("アクセプタ準位ΔEA"), GroupBox1, 8, 128);
+  Label5 = label(QStringLiteral("[cm^-3]"), GroupBox1, 176, 32);
+  Label6 = label(QStringLiteral("[meV]"), GroupBox1, 176, 64);
+  Label7 = label(QStringLiteral("[cm^-3]"), GroupBox1, 176, 96);
+  Label8 = label(QStringLiteral("[meV]"), GroupBox1, 176, 128);
+
+  Button1 = button(QStringLiteral("実行"), client, 168, 24);
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+  Button2 = button(QStringLiteral("クリア"), client, 168, 64);
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+
+  GroupBox2 = new QGroupBox(QStringLiteral("温度範囲"), client);
+  GroupBox2->setObjectName("GroupBox2");
+  GroupBox2->setGeometry(56, 320, 185, 113);
+  Edit5 = edit(GroupBox2, 80, 16);
+  Edit6 = edit(GroupBox2, 80, 48);
+  Edit7 = edit(GroupBox2, 80, 80);
+  Label9 = label(QStringLiteral("開始値"), GroupBox2, 40, 24);
+  Label10 = label(QStringLiteral("終了値"), GroupBox2, 40, 56);
+  Label11 = label(QStringLiteral("増加幅"), GroupBox2, 40, 88);
+  Label12 = label(QStringLiteral("[K]"), GroupBox2, 144, 24);
+  Label13 = label(QStringLiteral("[K]"), GroupBox2, 144, 56);
+  Label14 = label(QStringLiteral("[K]"), GroupBox2, 144, 88);
+
+  const std::pair<QWidget*, const char*> names[] = {
+      {Edit1, "Edit1"},   {Edit2, "Edit2"},   {Edit3, "Edit3"},     {Edit4, "Edit4"},
+      {Edit5, "Edit5"},   {Edit6, "Edit6"},   {Edit7, "Edit7"},     {Label1, "Label1"},
+      {Label2, "Label2"}, {Label3, "Label3"}, {Label4, "Label4"},   {Label5, "Label5"},
+      {Label6, "Label6"}, {Label7, "Label7"}, {Label8, "Label8"},   {Label9, "Label9"},
+      {Label10, "Label10"}, {Label11, "Label11"}, {Label12, "Label12"}, {Label13, "Label13"},
+      {Label14, "Label14"}, {Button1, "Button1"}, {Button2, "Button2"}};
+  for (const auto& [widget, name] : names) widget->setObjectName(name);
+}
+
+void TForm1::buildMenu() {
+  MainMenu1 = menuBar();
+  MainMenu1->setObjectName("MainMenu1");
+  MainMenu1->setNativeMenuBar(false);
+  const auto item = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, action, handler] { (this->*handler)(action); });
+    return action;
+  };
+  File1 = MainMenu1->addMenu(QStringLiteral("ファイル"));
+  File1->setObjectName("File1");
+  Save1 = item(File1, "Save1", QStringLiteral("保存"), &TForm1::Save1Click);
+  Open1 = item(File1, "Open1", QStringLiteral("開く"), &TForm1::Open1Click);
+  Exit1 = item(File1, "Exit1", QStringLiteral("終了"), &TForm1::Exit1Click);
+  N1 = MainMenu1->addMenu(QStringLiteral("オプション"));
+  N1->setObjectName("N1");
+  N2 = item(N1, "N2", QStringLiteral("デフォルト値"), &TForm1::N2Click);
+  Help1 = MainMenu1->addMenu(QStringLiteral("ヘルプ"));
+  Help1->setObjectName("Help1");
+  N3 = item(Help1, "N3", QStringLiteral("バージョン"), &TForm1::N3Click);
+  Tutorial1 = item(Help1, "Tutorial1", QStringLiteral("使い方"), &TForm1::Tutorial1Click);
+}
+
+void TForm1::setTabOrder() {
+  // PageControl1 first (the results grid follows it while its sheet is in front), then the
+  // radio group, the impurity boxes, the buttons, the temperature boxes and the verdict box.
+  QWidget* order[] = {PageControl1, StringGrid1, RadioGroup1->item(0), RadioGroup1->item(1),
+                      RadioGroup1->item(2), Edit1, Edit2, Edit3, Edit4, Button1, Button2,
+                      Edit5, Edit6, Edit7, Edit8};
+  for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+template <class Handler>
+void TForm1::guarded(Handler&& handler) {
+  try {
+    handler();
+  } catch (const npc::Exception& e) {
+    boxes_.errorBox(e.message());
+  } catch (const std::exception& e) {
+    boxes_.errorBox(e.what());
+  }
+}
+
+// ---- Commands ----------------------------------------------------------------------------
+
+void TForm1::Button1Click(QObject*) {
+  guarded([this] { runCommand(); });
+}
+
+void TForm1::runCommand() { npc::Button1Click(state, *this); }
+
+void TForm1::Exit1Click(QObject*) {
+  guarded([this] {
+    if (boxes_.yesNo("終了してよろしいですか", "終了")) close();
+  });
+}
+
+void TForm1::N3Click(QObject*) {
+  guarded([] {
+    if (AboutBox) npc::showModalCentredFirstTime(*AboutBox);
+  });
+}
+
+void TForm1::Tutorial1Click(QObject*) {
+  guarded([] {
+    if (PagesDlg) npc::showModalCentredFirstTime(*PagesDlg);
+  });
+}
+
+void TForm1::RadioGroup1Click(QObject*) {
+  guarded([this] {
+    // One row of the impurity panel: name label, unit label and edit box at line position k
+    // (labels at 32k, the box 8 pixels higher).
+    struct Row {
+      QLabel* name;
+      QLabel* unit;
+      QLineEdit* box;
+    };
+    const Row donorDensity{Label1, Label5, Edit1}, donorLevel{Label2, Label6, Edit2};
+    const Row acceptorDensity{Label3, Label7, Edit3}, acceptorLevel{Label4, Label8, Edit4};
+    const auto place = [](const Row& row, int position) {
+      row.name->move(row.name->x(), 32 * position);
+      row.unit->move(row.unit->x(), 32 * position);
+      row.box->move(row.box->x(), 32 * position - 8);
+    };
+    const auto show = [](const Row& row, bool visible) {
+      row.name->setVisible(visible);
+      row.unit->setVisible(visible);
+      row.box->setVisible(visible);
+    };
+    const auto setHeight = [this](int height) {
+      GroupBox1->resize(GroupBox1->width(), height);
+    };
+
+    const int index = RadioGroup1->ItemIndex();
+    if (index == 0) {  // donors only
+      show(donorDensity, true);
+      show(donorLevel, true);
+      show(acceptorDensity, false);
+      show(acceptorLevel, false);
+      place(donorDensity, 1);
+      place(donorLevel, 2);
+      place(acceptorDensity, 3);
+      place(acceptorLevel, 4);
+      setHeight(88);
+      Edit1->setText("1e16");
+      Edit2->setText("39");
+      Edit3->setText("0");
+      Edit4->setText("0");
+      GroupBox1->setTitle(QStringLiteral("ドナーのみ"));
+    }
+    if (index == 1) {  // acceptors only: their rows move up, the donor rows hide where they are
+      show(donorDensity, false);
+      show(donorLevel, false);
+      show(acceptorDensity, true);
+      show(acceptorLevel, true);
+      place(acceptorDensity, 1);
+      place(acceptorLevel, 2);
+      setHeight(88);
+      Edit1->setText("0");
+      Edit2->setText("0");
+      Edit3->setText("1e10");
+      Edit4->setText("45");
+      GroupBox1->setTitle(QStringLiteral("アクセプタのみ"));
+    }
+    if (index == 2) {  // donors and acceptors
+      show(donorDensity, true);
+      show(donorLevel, true);
+      show(acceptorDensity, true);
+      show(acceptorLevel, true);
+      place(donorDensity, 1);
+      place(donorLevel, 2);
+      place(acceptorDensity, 3);
+      place(acceptorLevel, 4);
+      setHeight(175);
+      Edit3->setText("1e10");
+      Edit4->setText("45");
+      Edit1->setText("1e16");
+      Edit2->setText("39");
+      GroupBox1->setTitle(QStringLiteral("ドナー,アクセプタ"));
+    }
+  });
+}
+
+void TForm1::N2Click(QObject*) {
+  guarded([this] {
+    Edit1->setText("1e16");
+    Edit2->setText("39");
+    Edit3->setText("1e10");
+    Edit4->setText("45");
+    if (RadioGroup1->ItemIndex() == 0) {
+      Edit3->setText("0");
+      Edit4->setText("0");
+    }
+    if (RadioGroup1->ItemIndex() == 1) {
+      Edit1->setText("0");
+      Edit2->setText("0");
+    }
+  });
+}
+
+void TForm1::Button2Click(QObject*) {
+  guarded([this] {
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+    Edit4->clear();
+    Series1->Clear();
+    Series2->Clear();
+    Series3->Clear();
+    // rowCount doubles as the loop counter here, as it always has.
+    for (state.rowCount = 0; state.rowCount <= 4; ++state.rowCount) {
+      StringGrid1->grid().blankRow(state.rowCount);
+      StringGrid1->grid().blankColumn(state.rowCount);
+    }
+  });
+}
+
+void TForm1::Save1Click(QObject*) {
+  guarded([] {});
+}
+
+void TForm1::Open1Click(QObject*) {
+  guarded([] {});
+}
+
+// ---- RunView on the widgets ---------------------------------------------------------------
+
+npc::ChartWidget* TForm1::chart(int number) const {
+  switch (number) {
+    case 1: return Chart1;
+    case 2: return Chart2;
+    default: return Chart3;
+  }
+}
+
+QLineEdit* TForm1::box(int number) const {
+  QLineEdit* const boxes[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
+  return boxes[number - 1];
+}
+
+std::string TForm1::boxText(int number) const { return box(number)->text().toStdString(); }
+bool TForm1::askConsent(const std::string& text) { return boxes_.consent(text); }
+void TForm1::inform(const std::string& text) { boxes_.inform(text); }
+void TForm1::mathReport(const std::string& text) { boxes_.mathReport(text); }
+void TForm1::clearSeries(int number) { chart(number)->clearSeries(); }
+void TForm1::addPoint(int number, double x, double y, std::uint32_t) { chart(number)->addPoint(x, y); }
+void TForm1::blankRow(int row) { StringGrid1->grid().blankRow(row); }
+void TForm1::blankColumn(int col) { StringGrid1->grid().blankColumn(col); }
+void TForm1::setCell(int col, int row, const std::string& text) { StringGrid1->grid().setCell(col, row, text); }
+void TForm1::shapeGrid(int rowCount, int colCount, int col0Width) {
+  StringGrid1->shapeGrid(rowCount, colCount, col0Width);
+}
+void TForm1::setVerdict(const std::string& text) {
+  const QString verdict = QString::fromStdString(text);
+  if (Edit8->text() != verdict) Edit8->setText(verdict);
+}

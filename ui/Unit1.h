@@ -1,0 +1,151 @@
+#pragma once
+// The main window: the input panel, the Run and Clear buttons, the verdict box, the tabbed
+// charts and results grid, the menu and the file dialogs. It owns the whole calculation state
+// and shows the Run command's results through RunView.
+#include <QMainWindow>
+
+#include <string>
+
+#include "engine/engine_state.h"
+#include "engine/run_view.h"
+#include "ui/chart_widget.h"
+#include "ui/file_dialog.h"
+#include "ui/message_boxes.h"
+#include "ui/radio_group.h"
+#include "ui/results_grid.h"
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTabWidget;
+
+namespace npc {
+// A chart's first (and only) series, reached through its chart.
+class SeriesRef {
+ public:
+  explicit SeriesRef(ChartWidget* chart) : chart_(chart) {}
+  void Clear() { chart_->clearSeries(); }
+  void AddXY(double x, double y) { chart_->addPoint(x, y); }
+  std::size_t Count() const { return chart_->series().size(); }
+  const ChartSeries& points() const { return chart_->series(); }
+
+ private:
+  ChartWidget* chart_;
+};
+}  // namespace npc
+
+class TForm1 : public QMainWindow, public npc::RunView {
+  Q_OBJECT
+
+ public:
+  // The message boxes are shown through `boxes`, which must outlive the window.
+  explicit TForm1(npc::MessageBoxes& boxes, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The controls, one member each, in the order of the form.
+  QTabWidget* PageControl1;
+  QWidget* TabSheet1;
+  QWidget* TabSheet2;
+  QWidget* TabSheet3;
+  npc::RadioGroup* RadioGroup1;
+  QGroupBox* GroupBox1;
+  QLineEdit* Edit1;
+  QLineEdit* Edit2;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLineEdit* Edit3;
+  QLineEdit* Edit4;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
+  QLabel* Label7;
+  QLabel* Label8;
+  QPushButton* Button1;
+  npc::ChartWidget* Chart1;
+  npc::SeriesRef* Series1;
+  npc::ChartWidget* Chart2;
+  npc::SeriesRef* Series2;
+  QWidget* TabSheet4;
+  npc::ChartWidget* Chart3;
+  npc::SeriesRef* Series3;
+  npc::ResultsGridView* StringGrid1;
+  npc::FileDialog* SaveDialog1;
+  npc::FileDialog* OpenDialog1;
+  QMenuBar* MainMenu1;
+  QMenu* File1;
+  QAction* Save1;
+  QAction* Open1;
+  QPushButton* Button2;
+  QAction* Exit1;
+  QMenu* N1;
+  QAction* N2;
+  QGroupBox* GroupBox2;
+  QLineEdit* Edit5;
+  QLineEdit* Edit6;
+  QLineEdit* Edit7;
+  QLabel* Label9;
+  QLabel* Label10;
+  QLabel* Label11;
+  QLabel* Label12;
+  QLabel* Label13;
+  QLabel* Label14;
+  QMenu* Help1;
+  QAction* N3;
+  QAction* Tutorial1;
+  QFrame* Panel1;
+  QLabel* Label15;
+  QLineEdit* Edit8;
+
+  // The command handlers. Each runs inside the guard that shows an exception in the error box.
+  void Button1Click(QObject* Sender);
+  void Save1Click(QObject* Sender);
+  void Open1Click(QObject* Sender);
+  void Button2Click(QObject* Sender);
+  void N2Click(QObject* Sender);
+  void RadioGroup1Click(QObject* Sender);
+  void Exit1Click(QObject* Sender);
+  void N3Click(QObject* Sender);
+  void Tutorial1Click(QObject* Sender);
+
+  // The calculation state: the seven numbers of the last run or load, the engine's working
+  // values and rowCount.
+  npc::EngineState state;
+
+  // RunView on the widgets.
+  std::string boxText(int box) const override;
+  bool askConsent(const std::string& text) override;
+  void inform(const std::string& text) override;
+  void mathReport(const std::string& text) override;
+  void clearSeries(int chart) override;
+  void addPoint(int chart, double x, double y, std::uint32_t colour) override;
+  void blankRow(int row) override;
+  void blankColumn(int col) override;
+  void setCell(int col, int row, const std::string& text) override;
+  void shapeGrid(int rowCount, int colCount, int col0Width) override;
+  void setVerdict(const std::string& text) override;
+
+  npc::ChartWidget* chart(int number) const;
+  QLineEdit* box(int number) const;
+
+ private:
+  // Runs a handler; an exception ends it and shows the error box, the window stays usable.
+  template <class Handler>
+  void guarded(Handler&& handler);
+
+  void buildInputPanel(QWidget* client);
+  void buildResultViews(QWidget* client);
+  void buildMenu();
+  void setTabOrder();
+  void runCommand();
+
+  npc::MessageBoxes& boxes_;
+};
+
+// The main window, created first at start-up.
+extern TForm1* Form1;
