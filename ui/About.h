@@ -1,0 +1,33 @@
+#pragma once
+// The version dialog: the program's picture, title and version, a short notice, the release
+// date and the authors. It has no handlers of its own; OK ends it with result 1.
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QKeyEvent;
+class QPushButton;
+
+class TAboutBox : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAboutBox(QWidget* parent = nullptr);
+  ~TAboutBox() override;
+
+  QFrame* Panel1;         // the bevelled panel holding the next six
+  QLabel* ProgramIcon;    // the 48 x 51 picture stretched to 65 x 57
+  QLabel* ProductName;    // "ミルトア"
+  QLabel* Version;        // "バージョン1.0"
+  QLabel* Notice;
+  QLabel* Label1;         // release date
+  QLabel* Comments;       // authors, wrapped within 105 pixels
+  QPushButton* OKButton;  // default button, result 1
+
+ protected:
+  // The dialog has no Cancel button, so Esc does not end it (QDialog would reject).
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Created once at start-up, after the main window; shown with npc::showModalCentredFirstTime.
+extern TAboutBox* AboutBox;
