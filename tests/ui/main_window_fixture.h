@@ -1,0 +1,30 @@
+#pragma once
+// A main window with scripted message boxes, for the GUI tests.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <memory>
+
+#include "ui/Unit1.h"
+
+namespace npc::testing {
+
+struct MainWindowTest : ::testing::Test {
+  ScriptedMessageBoxes boxes;
+  std::unique_ptr<TForm1> form = std::make_unique<TForm1>(boxes);
+
+  void setBoxes(const std::vector<QString>& texts) {
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i) form->box(i + 1)->setText(texts[i]);
+  }
+  std::string cell(int col, int row) const { return form->StringGrid1->grid().cell(col, row); }
+  // The boxes shown so far, as "caption|text".
+  std::vector<std::string> shown() const {
+    std::vector<std::string> result;
+    for (const auto& r : boxes.shown()) result.push_back(r.caption + "|" + r.text);
+    return result;
+  }
+};
+
+}  // namespace npc::testing
