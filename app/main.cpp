@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   npc::installFontSubstitutions();
+  // The default user-interface font of our platform layer: the Japanese Gothic face at 9 points
+  // (12 pixels), which the usage text and the message boxes were written for.
+  QApplication::setFont(npc::pixelFont(npc::kGothicFamily, 12));
 
   npc::QtMessageBoxes screenBoxes;
   npc::ScriptedMessageBoxes scriptedBoxes;  // answers the boxes while rendering screenshots
