@@ -15,6 +15,8 @@ static_assert(LDBL_MANT_DIG == 64, "Extended must be the 80-bit format with a 64
 // The decimal separator of every number text the user sees or types. One constant, so that a
 // regional setting can replace it later. The parameter file always uses '.', independently.
 inline constexpr char kDecimalSeparator = '.';
+// The thousands separator of the axis-label patterns, for the same reason.
+inline constexpr char kThousandsSeparator = ',';
 
 // Text to number. Leading and trailing spaces; optional sign; digits with an optional separator
 // and fraction; optional exponent ('E' or 'e', optional sign, digits; a mark without digits is
@@ -31,7 +33,9 @@ enum class FloatFormat { ffGeneral, ffExponent };
 
 // Number formatting with a format, a precision (clamped to 2..18) and a digits count: the value
 // is expanded to 18 significant digits, rounded half away from zero to `precision` digits and
-// trailing zeros are dropped. Uses kDecimalSeparator.
+// trailing zeros are dropped. Uses kDecimalSeparator. NaN and infinities give "NAN", "INF",
+// "-INF". All conversions of this header leave the caller's floating-point environment (trap
+// masks, rounding mode, flags) as they found it.
 std::string formatNumber(Extended value, FloatFormat format, int precision, int digits);
 
 // Plain number text: ffGeneral, precision 15, digits 0 (39, 1000, 0.5, 1E20).
@@ -40,7 +44,10 @@ std::string plainNumberText(Extended value);
 // Chart axis label patterns: "#.#e-##", "#.#e-#", "#0.##", "#,##0.###" (and patterns built the
 // same way). '#' optional digit, '0' required digit, '.' decimal point, ',' thousands
 // separators, "e-" scientific with the exponent's sign only when negative. The 18-digit
-// expansion is rounded half away from zero.
+// expansion is rounded half away from zero. Also: "e+" writes the exponent's sign always, '0'
+// characters directly after the sign set the exponent's minimum digits; only the first
+// ';'-section is used; quoted texts and other characters are copied as they stand; a pattern
+// without digit places gives the plain number text; NaN and infinities as in formatNumber.
 std::string formatPattern(const std::string& pattern, Extended value);
 
 // Stream output of a double with the standard defaults: 6 significant digits, %g style,

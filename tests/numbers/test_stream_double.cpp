@@ -1,0 +1,169 @@
+// Stream output and stream input of a double (Part 4.1).
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "numbers/number_text.h"
+
+namespace npc {
+namespace {
+
+struct OutputCase {
+  double value;
+  std::string expected;
+};
+
+class StreamOutputCase : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(StreamOutputCase, GivesTheText) {
+  EXPECT_EQ(streamOutputDouble(GetParam().value), GetParam().expected);
+}
+
+TEST_P(StreamOutputCase, AgreesWithAStandardStreamInTheCLocale) {
+  std::ostringstream stream;
+  stream.imbue(std::locale::classic());
+  stream << GetParam().value;
+  EXPECT_EQ(streamOutputDouble(GetParam().value), stream.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Part41, StreamOutputCase,
+    ::testing::Values(
+        // The starting values.
+        OutputCase{1e16, "1e+16"}, OutputCase{39, "39"}, OutputCase{1e10, "1e+10"},
+        OutputCase{45, "45"}, OutputCase{10, "10"}, OutputCase{1000, "1000"},
+        OutputCase{0, "0"},
+        // The edge cases of Part 4.1.
+        OutputCase{1234567, "1.23457e+06"}, OutputCase{0.00001, "1e-05"}, OutputCase{0.5, "0.5"},
+        // Plain from 1e-4 up to below 1e6 (after rounding to 6 digits).
+        OutputCase{0.0001, "0.0001"}, OutputCase{0.00012345, "0.00012345"},
+        OutputCase{999999, "999999"}, OutputCase{999999.5, "1e+06"},
+        OutputCase{123456, "123456"}, OutputCase{1234564, "1.23456e+06"},
+        OutputCase{2.35e16, "2.35e+16"}, OutputCase{1.25e16, "1.25e+16"},
+        OutputCase{1.5e16, "1.5e+16"}, OutputCase{0.1, "0.1"}, OutputCase{1.0 / 3.0, "0.333333"},
+        OutputCase{-39, "-39"}, OutputCase{-2.5e-7, "-2.5e-07"}, OutputCase{1e100, "1e+100"},
+        OutputCase{1e-300, "1e-300"}, OutputCase{DBL_MAX, "1.79769e+308"},
+        OutputCase{4.9406564584124654e-324, "4.94066e-324"}, OutputCase{-0.0, "-0"}));
+
+TEST(StreamOutputDouble, IndependentOfTheCLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(streamOutputDouble(0.5), "0.5");
+  EXPECT_EQ(streamOutputDouble(1234567), "1.23457e+06");
+  std::setlocale(LC_ALL, previous.c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stream input
+
+std::vector<double> readAll(const std::string& text, int count, double initial = -7.0) {
+  DoubleStreamInput input(text);
+  std::vector<double> values(static_cast<std::size_t>(count), initial);
+  for (double& value : values) input.read(value);
+  return values;
+}
+
+struct InputCase {
+  std::string text;
+  std::vector<double> expected;  // three reads, each target starting at -7
+};
+
+class StreamInputCase : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(StreamInputCase, ReadsTheNumbers) {
+  EXPECT_EQ(readAll(GetParam().text, 3), GetParam().expected) << "text: " << GetParam().text;
+}
+
+constexpr double kUnchanged = -7.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Part41, StreamInputCase,
+    ::testing::Values(
+        InputCase{"1e+16 \r\n39 \r\n1e+10 \r\n", {1e16, 39, 1e10}},
+        InputCase{"1.5e16 39 0", {1.5e16, 39, 0}},
+        InputCase{"\t 1\n\v2\f\r3", {1, 2, 3}},
+        // Signs, point forms, exponents.
+        InputCase{"+1 -2 +.5", {1, -2, 0.5}}, InputCase{"5. .25 -0.125", {5, 0.25, -0.125}},
+        InputCase{"1E5 1e-5 2.5e+3", {1e5, 1e-5, 2500}},
+        InputCase{"1.23457e+06 1e-05 0.5", {1234570, 1e-5, 0.5}},
+        // Reading stops at the first character that cannot continue the number.
+        InputCase{"1x2", {1, kUnchanged, kUnchanged}},
+        InputCase{"12abc 3", {12, kUnchanged, kUnchanged}},
+        InputCase{"1-2", {1, -2, kUnchanged}}, InputCase{"1.5.25", {1.5, 0.25, kUnchanged}},
+        InputCase{"1+2", {1, 2, kUnchanged}},
+        // An 'e' without a valid exponent ends the number before the 'e'.
+        InputCase{"1e 2", {1, kUnchanged, kUnchanged}},
+        InputCase{"1e+ 2", {1, kUnchanged, kUnchanged}},
+        InputCase{"1ex", {1, kUnchanged, kUnchanged}},
+        InputCase{"2E", {2, kUnchanged, kUnchanged}},
+        // No number: the target keeps its value and every later read does nothing.
+        InputCase{"", {kUnchanged, kUnchanged, kUnchanged}},
+        InputCase{"   \r\n", {kUnchanged, kUnchanged, kUnchanged}},
+        InputCase{"abc 1 2", {kUnchanged, kUnchanged, kUnchanged}},
+        InputCase{"1 two 3", {1, kUnchanged, kUnchanged}},
+        InputCase{". 1 2", {kUnchanged, kUnchanged, kUnchanged}},
+        InputCase{"- 1 2", {kUnchanged, kUnchanged, kUnchanged}},
+        InputCase{"+-1 2 3", {kUnchanged, kUnchanged, kUnchanged}},
+        InputCase{"e5 1 2", {kUnchanged, kUnchanged, kUnchanged}},
+        InputCase{"1 2", {1, 2, kUnchanged}},
+        InputCase{"1,5 2", {1, kUnchanged, kUnchanged}},
+        InputCase{"inf nan 1", {kUnchanged, kUnchanged, kUnchanged}},
+        // Beyond the double range: a failed read.
+        InputCase{"1 1e400 2", {1, kUnchanged, kUnchanged}},
+        InputCase{"-1e309 1 2", {kUnchanged, kUnchanged, kUnchanged}},
+        InputCase{"1e99999999999999999999 1", {kUnchanged, kUnchanged, kUnchanged}},
+        // Below the double range: gradual underflow, then zero.
+        InputCase{"1e-320 1e-400 1e-99999999999999999999",
+                  {1e-320, 0, 0}}));
+
+TEST(DoubleStreamInput, ConversionIsCorrectlyRounded) {
+  EXPECT_EQ(readAll("0.1", 1)[0], 0.1);
+  EXPECT_EQ(readAll("2.35e16", 1)[0], 2.35e16);
+  EXPECT_EQ(readAll("1.7976931348623157e308", 1)[0], DBL_MAX);
+  EXPECT_EQ(readAll("9007199254740993", 1)[0], 9007199254740992.0);  // tie to even
+  EXPECT_EQ(readAll("9007199254740993.0000000000000001", 1)[0], 9007199254740994.0);
+  EXPECT_EQ(readAll("0.000000000000000000000000000000000000000000000000001e51", 1)[0], 1.0);
+}
+
+TEST(DoubleStreamInput, FailedStateIsSticky) {
+  DoubleStreamInput input("x 1 2");
+  double target = 5;
+  EXPECT_FALSE(input.read(target));
+  EXPECT_TRUE(input.failed());
+  EXPECT_EQ(target, 5);
+  EXPECT_FALSE(input.read(target));
+  EXPECT_EQ(target, 5);
+}
+
+TEST(DoubleStreamInput, FailMarksTheReaderFailed) {
+  DoubleStreamInput input("1 2 3");
+  input.fail();
+  double target = 5;
+  EXPECT_FALSE(input.read(target));
+  EXPECT_EQ(target, 5);
+}
+
+TEST(DoubleStreamInput, ReadsWhatStreamOutputWrote) {
+  for (double value : {1e16, 39.0, 1e10, 45.0, 10.0, 1000.0, 0.0, 0.5, 1e-5, 2.35e16, 1.25e16}) {
+    DoubleStreamInput input(streamOutputDouble(value) + " \r\n");
+    double target = -1;
+    EXPECT_TRUE(input.read(target));
+    EXPECT_EQ(target, value);
+  }
+}
+
+TEST(DoubleStreamInput, IndependentOfTheCLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(readAll("0.5 2,5", 3), (std::vector<double>{0.5, 2, kUnchanged}));
+  std::setlocale(LC_ALL, previous.c_str());
+}
+
+}  // namespace
+}  // namespace npc
