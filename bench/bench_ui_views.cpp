@@ -1,0 +1,154 @@
+// The result views under a long sweep: publishing 1,000,000 points into the three chart series
+// and 1,000,000 rows into the results grid in sweep order, and repainting a chart of 1,000,000
+// points. Counters report the bytes the views hold and the process's resident memory.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/chart_widget.h"
+#include "ui/results_grid.h"
+
+namespace {
+
+constexpr int kPoints = 1'000'000;
+
+// Resident set size of the process in bytes.
+double residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * 4096.0;
+}
+
+// The sweep's temperatures: T rises from 10 K, so x = 1000/T falls.
+double temperature(int i) { return 10.0 + 0.00099 * i; }
+
+// Three charts filled as the Run command fills them, one point per chart per temperature.
+void fillCharts(npc::ChartWidget (&charts)[3], int points) {
+  for (npc::ChartWidget& chart : charts) chart.clearSeries();
+  for (int i = 0; i < points; ++i) {
+    const double t = temperature(i);
+    const double x = 1000.0 / t;
+    charts[0].addPoint(x, 1e16 * (1 - std::exp(-t / 60)));
+    charts[1].addPoint(x, t < 60 ? 0.0 : 1e20 * std::exp(-13000 / t));
+    charts[2].addPoint(x, 1.1 - 0.0005 * t);
+  }
+}
+
+void BM_PublishPointsIntoThreeSeries(benchmark::State& state) {
+  npc::ChartWidget charts[3];
+  for (int c = 0; c < 3; ++c) {
+    npc::configureChart(charts[c], c + 1);
+    if (state.range(0) != 0) charts[c].show();  // every add marks a shown chart for repainting
+  }
+  for (auto _ : state) fillCharts(charts, kPoints);
+  std::size_t bytes = 0;
+  for (const npc::ChartWidget& chart : charts) bytes += chart.series().storageBytes();
+  state.counters["series_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["rss_MB"] = residentBytes() / 1e6;
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_PublishPointsIntoThreeSeries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A pool of row texts as the run writes them (ffGeneral and ffExponent, precision 8).
+struct RowTexts {
+  std::vector<std::array<std::string, 5>> rows;
+  RowTexts() {
+    char buffer[5][32];
+    for (int i = 0; i < 997; ++i) {
+      std::snprintf(buffer[0], 32, "%.8g", 10 + 0.99 * i);
+      std::snprintf(buffer[1], 32, "%.7E", 1e16 * (1 + i * 1e-3));
+      std::snprintf(buffer[2], 32, "%.7E", 1e4 * (1 + i * 1e-3));
+      std::snprintf(buffer[3], 32, "%.8g", 0.9 - 0.0004 * i);
+      std::snprintf(buffer[4], 32, "%.8g", 1.17 - 0.0001 * i);
+      rows.push_back({buffer[0], buffer[1], buffer[2], buffer[3], buffer[4]});
+    }
+  }
+};
+const char* const kCaptions[5] = {"温度Ｔ[K]", "n(T)[cm^-3]", "p(T)[cm^-3]", "フェルミ準位EF[eV]", "禁制帯幅Eg[eV]"};
+
+// One run into the grid as the Run command writes it: the grid is emptied, then for every
+// temperature the caption row, one data row and the shape.
+void publishRows(npc::ResultsGridView& view, int rows, bool announceEveryRow) {
+  static const RowTexts texts;
+  npc::ResultsGridModel& grid = view.grid();
+  for (int i = 0; i < 5; ++i) {
+    grid.blankRow(i);
+    grid.blankColumn(i);
+  }
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 0; col < 5; ++col) grid.setCell(col, 0, kCaptions[col]);
+    const auto& text = texts.rows[row % texts.rows.size()];
+    for (int col = 0; col < 5; ++col) grid.setCell(col, row, text[col]);
+    view.shapeGrid(row + 1, 5, 50);
+    if (announceEveryRow) grid.publishPendingChanges();
+  }
+  QCoreApplication::processEvents();  // the handler returns: the changes are announced
+}
+
+void BM_PublishRowsIntoGrid(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const bool announceEveryRow = state.range(1) != 0;
+  npc::ResultsGridView view;
+  view.resize(409, 353);
+  view.show();
+  for (auto _ : state) {
+    state.PauseTiming();
+    view.grid().setRowCount(1);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    publishRows(view, rows, announceEveryRow);
+  }
+  state.counters["grid_store_MB"] = static_cast<double>(view.grid().storageBytes()) / 1e6;
+  state.counters["rss_MB"] = residentBytes() / 1e6;
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+// Coalesced announcements (as built) for a full million rows, and both ways for fewer rows to
+// show what announcing every row would cost.
+BENCHMARK(BM_PublishRowsIntoGrid)->Args({kPoints, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PublishRowsIntoGrid)->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
+
+// Renders the chart as a repaint would, into an image of the chart's size.
+void renderChart(npc::ChartWidget& chart, QImage& image) {
+  QPainter painter(&image);
+  chart.render(&painter);
+}
+
+void BM_RepaintChartOfAMillionPoints(benchmark::State& state) {
+  const bool dataChangedBeforeEachRepaint = state.range(0) != 0;
+  npc::ChartWidget charts[3];
+  for (int c = 0; c < 3; ++c) npc::configureChart(charts[c], c + 1);
+  fillCharts(charts, kPoints);
+  npc::ChartWidget& chart = charts[1];  // the p chart: logarithmic, with points at 0
+  QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+  int extra = 0;
+  for (auto _ : state) {
+    // One more point invalidates the cached reduction, so the whole series is walked again.
+    if (dataChangedBeforeEachRepaint) chart.addPoint(1000.0 / (2000.0 + ++extra), 1e5);
+    renderChart(chart, image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["rss_MB"] = residentBytes() / 1e6;
+}
+BENCHMARK(BM_RepaintChartOfAMillionPoints)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,290 @@
+// The result charts: the sorted series, the axes' labels and where points are drawn.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ui/chart_widget.h"
+
+namespace npc {
+namespace {
+
+using Points = std::vector<std::pair<double, double>>;
+
+Points contents(const ChartSeries& series) {
+  Points out;
+  for (const auto& p : series) out.emplace_back(p.x, p.y);
+  return out;
+}
+
+// The insertion rule read literally, on a plain vector: append unless x is smaller than the last
+// x, otherwise walk back over the larger ones.
+void referenceAdd(Points& points, double x, double y) {
+  std::size_t i = points.size();
+  if (!points.empty() && x < points.back().first) {
+    while (i > 0 && x < points[i - 1].first) --i;
+  }
+  points.insert(points.begin() + static_cast<std::ptrdiff_t>(i), {x, y});
+}
+
+TEST(ChartSeries, FallingXGivesTheSameListAsRisingX) {
+  ChartSeries rising, falling;
+  for (int t = 10; t <= 1000; t += 10) falling.add(1000.0 / t, t);  // a sweep: x = 1000/T falls
+  for (int t = 1000; t >= 10; t -= 10) rising.add(1000.0 / t, t);
+  EXPECT_EQ(contents(falling), contents(rising));
+  ASSERT_EQ(falling.size(), 100u);
+  EXPECT_EQ(falling[0].x, 1.0);
+  EXPECT_EQ(falling[99].x, 100.0);
+}
+
+TEST(ChartSeries, EqualXGoesAfterTheExistingEqualOnes) {
+  struct Case {
+    std::vector<double> xs;  // y is the order of adding
+    Points expected;
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, {{1, 0}, {1, 1}, {1, 2}}},
+      {{2, 1, 1}, {{1, 1}, {1, 2}, {2, 0}}},
+      {{1, 3, 2, 2, 1}, {{1, 0}, {1, 4}, {2, 2}, {2, 3}, {3, 1}}},
+      {{5, 4, 3, 4}, {{3, 2}, {4, 1}, {4, 3}, {5, 0}}},
+  };
+  for (const Case& c : cases) {
+    ChartSeries series;
+    for (std::size_t i = 0; i < c.xs.size(); ++i) series.add(c.xs[i], static_cast<double>(i));
+    EXPECT_EQ(contents(series), c.expected);
+  }
+}
+
+TEST(ChartSeries, MatchesTheLiteralRuleForAnyOrderOfAdding) {
+  // Few distinct x values give many equal ones; the mix of directions exercises inserting in
+  // both halves, at both ends and growing at both ends.
+  std::mt19937 random(12345);
+  for (int round = 0; round < 20; ++round) {
+    ChartSeries series;
+    Points reference;
+    std::uniform_int_distribution<int> pick(0, round < 10 ? 7 : 1000);
+    for (int i = 0; i < 400; ++i) {
+      const double x = pick(random) * 0.5;
+      series.add(x, i);
+      referenceAdd(reference, x, i);
+    }
+    ASSERT_EQ(contents(series), reference) << "round " << round;
+  }
+}
+
+TEST(ChartSeries, NaNXIsAppendedAndLaterPointsWalkBackToIt) {
+  ChartSeries series;
+  Points reference;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double x : {3.0, 1.0, nan, 2.0, 0.5, 4.0}) {
+    series.add(x, 0);
+    referenceAdd(reference, x, 0);
+  }
+  const Points got = contents(series);
+  ASSERT_EQ(got.size(), reference.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    if (std::isnan(reference[i].first)) {
+      EXPECT_TRUE(std::isnan(got[i].first)) << i;
+    } else {
+      EXPECT_EQ(got[i].first, reference[i].first) << i;
+    }
+  }
+}
+
+TEST(ChartSeries, ExtremesFollowTheDataAndClearEmptiesEverything) {
+  ChartSeries series;
+  series.add(2, 5);
+  series.add(1, -3);
+  series.add(3, 7);
+  EXPECT_EQ(series.minX(), 1);
+  EXPECT_EQ(series.maxX(), 3);
+  EXPECT_EQ(series.minY(), -3);
+  EXPECT_EQ(series.maxY(), 7);
+  const auto before = series.version();
+  series.clear();
+  EXPECT_NE(series.version(), before);
+  EXPECT_TRUE(series.empty());
+  EXPECT_EQ(series.minY(), 0);
+  EXPECT_EQ(series.maxY(), 0);
+  series.add(9, 4);
+  EXPECT_EQ(series.minY(), 4);
+  EXPECT_EQ(series.maxX(), 9);
+}
+
+// A chart of the main window's size with the given y values at x = 1, 2, 3, ...
+struct ChartFixture {
+  explicit ChartFixture(int chartNumber, const std::vector<double>& ys) {
+    configureChart(chart, chartNumber);
+    chart.resize(385, 345);
+    for (std::size_t i = 0; i < ys.size(); ++i) chart.addPoint(static_cast<double>(i + 1), ys[i]);
+  }
+  std::vector<std::string> leftTexts() const {
+    std::vector<std::string> texts;
+    for (const AxisLabel& label : chart.leftAxisLabels()) texts.push_back(label.text.toStdString());
+    return texts;
+  }
+  double bottomEdge() const { return chart.plotRect().top() + chart.plotRect().height(); }
+  double topEdge() const { return chart.plotRect().top(); }
+  ChartWidget chart;
+};
+
+TEST(ChartLogAxis, LabelsStandAtEveryPowerOfTenWithinTheRange) {
+  struct Case {
+    int chart;
+    std::vector<double> ys;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      // A smallest value of 0 takes 0.1 as the lower end, and labels start there.
+      {2, {0, 5, 1e3}, {"1e-1", "1e0", "1e1", "1e2", "1e3"}},
+      // Below zero the lower end is 1e-10.
+      {1, {-1, 1e-8}, {"1e-10", "1e-9", "1e-8"}},
+      // The first value is 10 to the rounded log of the minimum: 1e16 here.
+      {1, {3.2e15, 1e16}, {"1e16"}},
+      // 1e15 is below the minimum and gets no label.
+      {1, {2e15, 5e17}, {"1e16", "1e17"}},
+      {1, {1e10, 1e16}, {"1e10", "1e11", "1e12", "1e13", "1e14", "1e15", "1e16"}},
+      {2, {0.001, 10}, {"1e-3", "1e-2", "1e-1", "1e0", "1e1"}},
+      // Everything equal, or a single point: no labels at all.
+      {1, {5, 5, 5}, {}},
+      {1, {1e16}, {}},
+      {2, {0, 0}, {}},
+      // Nothing positive above the lower end.
+      {1, {-5, -1}, {}},
+  };
+  for (const Case& c : cases) {
+    ChartFixture f(c.chart, c.ys);
+    EXPECT_EQ(f.leftTexts(), c.labels) << "first y " << c.ys.front();
+  }
+}
+
+TEST(ChartLogAxis, PlacesTheLowerEndAtTheBottomAndTheMaximumAtTheTop) {
+  ChartFixture f(1, {1e10, 1e12, 1e16});
+  EXPECT_DOUBLE_EQ(f.chart.mapToPixels(1, 1e10).y(), f.bottomEdge());
+  EXPECT_DOUBLE_EQ(f.chart.mapToPixels(1, 1e16).y(), f.topEdge());
+  EXPECT_NEAR(f.chart.mapToPixels(1, 1e13).y(), (f.bottomEdge() + f.topEdge()) / 2, 1e-9);
+  const auto labels = f.chart.leftAxisLabels();
+  ASSERT_EQ(labels.size(), 7u);
+  EXPECT_DOUBLE_EQ(labels.front().position, f.bottomEdge());
+  EXPECT_DOUBLE_EQ(labels.back().position, f.topEdge());
+}
+
+TEST(ChartLogAxis, PointsAtOrBelowZeroSitOnTheBottomEdgeAndTinyOnesBelowThePlot) {
+  ChartFixture f(2, {0, 0.05, 1, 1e3});
+  EXPECT_EQ(f.chart.mapToPixels(1, 0).y(), f.bottomEdge());
+  EXPECT_EQ(f.chart.mapToPixels(1, -4).y(), f.bottomEdge());
+  EXPECT_DOUBLE_EQ(f.chart.mapToPixels(1, 0.1).y(), f.bottomEdge());
+  EXPECT_GT(f.chart.mapToPixels(1, 0.05).y(), f.bottomEdge());  // under 0.1: below the plot
+  // The line leaves the plot downwards there and is clipped: nothing is drawn outside it.
+  const QRect plot = f.chart.plotRect();
+  for (const QPolygonF& piece : f.chart.linePieces()) {
+    for (const QPointF& p : piece) EXPECT_LE(p.y(), plot.top() + plot.height() + 2);
+  }
+}
+
+TEST(ChartAxes, EqualValuesAreDrawnAtTheMiddle) {
+  for (int chart : {1, 3}) {
+    ChartFixture f(chart, {0.5, 0.5});
+    EXPECT_DOUBLE_EQ(f.chart.mapToPixels(1, 0.5).y(), (f.bottomEdge() + f.topEdge()) / 2) << chart;
+  }
+  ChartWidget single;
+  single.resize(385, 345);
+  single.addPoint(4, 2);
+  const QRect plot = single.plotRect();
+  EXPECT_DOUBLE_EQ(single.mapToPixels(4, 2).x(), plot.left() + plot.width() / 2.0);
+}
+
+TEST(ChartAxes, LinearLabelsAreNiceDistinctAndDoNotOverlap) {
+  // Chart3 (EF) has the linear left axis; x runs 1..n for every chart.
+  ChartFixture ef(3, {0.02, 0.31, 0.56, 1.05});
+  const auto left = ef.chart.leftAxisLabels();
+  ASSERT_GE(left.size(), 3u);
+  for (std::size_t i = 1; i < left.size(); ++i) {
+    EXPECT_LT(left[i].position, left[i - 1].position);  // rising values go up
+    EXPECT_NE(left[i].text, left[i - 1].text);
+    EXPECT_GE(left[i - 1].position - left[i].position, 12.0);
+  }
+  for (const AxisLabel& label : left) {
+    EXPECT_GE(label.value, 0.02 - 1e-12);
+    EXPECT_LE(label.value, 1.05 + 1e-12);
+  }
+
+  // Bottom axis: thousands separated; labels apart by more than their widths.
+  ChartWidget chart;
+  chart.resize(385, 345);
+  chart.addPoint(0, 1);
+  chart.addPoint(2000, 2);
+  const auto bottom = chart.bottomAxisLabels();
+  bool sawThousand = false;
+  for (std::size_t i = 0; i < bottom.size(); ++i) {
+    if (bottom[i].value == 1000) {
+      sawThousand = true;
+      EXPECT_EQ(bottom[i].text.toStdString(), "1,000");
+    }
+    if (i > 0) {
+      EXPECT_GT(bottom[i].position - bottom[i - 1].position, 20.0);
+    }
+  }
+  EXPECT_TRUE(sawThousand);
+
+  // Values far from zero with a range of a few units in their last place still get a finite
+  // set of labels.
+  ChartWidget far;
+  far.resize(385, 345);
+  far.addPoint(1e17, 1);
+  far.addPoint(1e17 + 64, 2);
+  EXPECT_LE(far.bottomAxisLabels().size(), 1000u);
+
+  // A narrow range never repeats a text that the pattern's two decimals would make equal.
+  ChartFixture narrow(3, {0.551, 0.5512, 0.559});
+  const auto narrowLabels = narrow.chart.leftAxisLabels();
+  for (std::size_t i = 1; i < narrowLabels.size(); ++i) EXPECT_NE(narrowLabels[i].text, narrowLabels[i - 1].text);
+}
+
+TEST(ChartLine, OnePointDrawsNoLineAndManyPointsStayBoundedByThePlotWidth) {
+  ChartWidget chart;
+  chart.resize(385, 345);
+  chart.addPoint(1, 1e16);
+  EXPECT_TRUE(chart.linePieces().empty());
+
+  for (int i = 1; i <= 200000; ++i) chart.addPoint(1000.0 / (10 + 0.005 * i), 1e10 + i * 1e11);
+  std::size_t vertices = 0;
+  for (const QPolygonF& piece : chart.linePieces()) vertices += static_cast<std::size_t>(piece.size());
+  EXPECT_GT(vertices, 0u);
+  EXPECT_LE(vertices, 4u * static_cast<std::size_t>(chart.plotRect().width() + 1) + 2);
+
+  chart.clearSeries();
+  EXPECT_TRUE(chart.linePieces().empty());
+  EXPECT_TRUE(chart.leftAxisLabels().empty());
+}
+
+TEST(ChartPainting, GrabShowsGradientFrameAndLine) {
+  ChartWidget chart;
+  configureChart(chart, 1);
+  chart.resize(385, 345);
+  chart.addPoint(1, 1e12);
+  chart.addPoint(3, 1e12);  // a flat line at mid-height
+  const QImage image = chart.grab().toImage();
+  ASSERT_EQ(image.size(), QSize(385, 345));
+
+  // Pale pink at the top edge, white at the bottom.
+  EXPECT_EQ(QColor(image.pixel(1, 0)), QColor(255, 202, 216));
+  const QColor bottom(image.pixel(1, 344));
+  EXPECT_GE(bottom.red(), 250);
+  EXPECT_GE(bottom.green(), 250);
+  EXPECT_GE(bottom.blue(), 250);
+
+  const QPointF middle = chart.mapToPixels(2, 1e12);
+  EXPECT_EQ(QColor(image.pixel(middle.toPoint())), QColor(255, 0, 0));
+  // The frame's left side is black.
+  const QRect plot = chart.plotRect();
+  EXPECT_EQ(QColor(image.pixel(plot.left(), plot.top() + 3)), QColor(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace npc

@@ -1,0 +1,101 @@
+#pragma once
+// Every message box of the program goes through MessageBoxes. Each box is described once here
+// (caption, buttons, icon, default button); the application shows it with QMessageBox, tests
+// script the answers.
+#include <QString>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace npc {
+
+enum class MessageBoxKind {
+  Consent,     // OK/Cancel, caption "お知らせ"
+  Inform,      // the simple message box
+  YesNo,       // Exit's question
+  Warning,     // one OK, a caption of its own
+  Error,       // the error box of an exception that left a command
+  MathReport,  // the math library's error report
+};
+enum class MessageBoxButtons { Ok, OkCancel, YesNo };
+enum class MessageBoxIcon { None, Error };
+
+// One box to show: texts in UTF-8.
+struct MessageBoxRequest {
+  MessageBoxKind kind;
+  std::string caption;
+  std::string text;
+  MessageBoxButtons buttons;
+  MessageBoxIcon icon;
+};
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+
+  // OK/Cancel, caption "お知らせ", no icon. True for OK.
+  bool consent(const std::string& text);
+  // One OK button, the application title as caption.
+  void inform(const std::string& text);
+  // Yes/No with Yes the default, no icon. True for Yes.
+  bool yesNo(const std::string& text, const std::string& caption);
+  // One OK button, no icon.
+  void warning(const std::string& text, const std::string& caption);
+  // The exception's message with errorBoxText()'s full stop, the error icon, one OK, the
+  // application title as caption.
+  void errorBox(const std::string& message);
+  // The stop icon, one OK, the program file's name as caption.
+  void mathReport(const std::string& text);
+
+ protected:
+  // Shows the box modally and returns true for OK or Yes.
+  virtual bool present(const MessageBoxRequest& request) = 0;
+};
+
+// The boxes on screen, owned by the given window (none before the main window exists).
+class QtMessageBoxes : public MessageBoxes {
+ public:
+  explicit QtMessageBoxes(QWidget* owner = nullptr) : owner_(owner) {}
+  void setOwner(QWidget* owner) { owner_ = owner; }
+
+ protected:
+  bool present(const MessageBoxRequest& request) override;
+
+ private:
+  QWidget* owner_;
+};
+
+// For tests: records every box and answers from a queue, then with the default answer.
+class ScriptedMessageBoxes : public MessageBoxes {
+ public:
+  void queueAnswer(bool answer) { answers_.push_back(answer); }
+  void setDefaultAnswer(bool answer) { defaultAnswer_ = answer; }
+  const std::vector<MessageBoxRequest>& shown() const { return shown_; }
+  void forget() { shown_.clear(); }
+
+ protected:
+  bool present(const MessageBoxRequest& request) override;
+
+ private:
+  std::vector<MessageBoxRequest> shown_;
+  std::deque<bool> answers_;
+  bool defaultAnswer_ = true;
+};
+
+// The error box's text: a full stop is added unless the message is empty or its last character
+// does not sort after '.' by character code. A character of more than one byte always sorts
+// after it: "abc" -> "abc.", "終了" -> "終了.", "(x)" and "1.0 " stay as they are.
+std::string errorBoxText(const std::string& message);
+
+// The program file's name without its folder ("npcalc").
+QString programFileName();
+// The application title: the program file's name without its folder and without everything
+// from its first '.' on, every letter after the first in lower case ("NPCALC.EXE" -> "Npcalc").
+QString applicationTitle();
+// The same rule for a given file name or path.
+QString applicationTitleFor(const QString& programPath);
+
+}  // namespace npc
