@@ -33,10 +33,6 @@ std::string normalisedNumberText(bool negative, const std::string& digits, long 
   return text;
 }
 
-// Smallest magnitude that rounds to infinity when stored into a double: DBL_MAX plus half of
-// its unit in the last place (a tie there rounds to the even significand, that is to 2^1024).
-constexpr Extended kDoubleOverflowThreshold = 0x1.fffffffffffff8p1023L;
-static_assert(static_cast<Extended>(DBL_MAX) < kDoubleOverflowThreshold);
 
 std::string nonFiniteText(Extended value) {
   if (std::isnan(value)) return "NAN";
@@ -110,19 +106,6 @@ Extended parseNumberText(const std::string& text) {
 
 // ---------------------------------------------------------------------------------------------
 // Storing into a double
-
-double storeDouble(Extended value) {
-  if (std::isfinite(value) && std::fabs(value) >= kDoubleOverflowThreshold) throw EOverflow();
-  double result;
-  {
-    detail::DefaultFloatingPointEnvironment defaultEnvironment;
-    Extended operand = value;
-    detail::pinInFloatingPointScope(operand);
-    result = static_cast<double>(operand);
-    detail::pinInFloatingPointScope(result);
-  }
-  return result;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Number formatting (ffGeneral, ffExponent) and plain number text

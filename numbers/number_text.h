@@ -2,6 +2,7 @@
 // Numbers as text: the conversions between the texts of the input boxes, the
 // results grid and the parameter file and the numbers of the engine.
 #include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "numbers/errors.h"
@@ -25,9 +26,18 @@ inline constexpr char kThousandsSeparator = ',';
 // range, throws EConvertError("'<text>' は浮動小数点数ではありません").
 Extended parseNumberText(const std::string& text);
 
+// Smallest magnitude that rounds to infinity when stored into a double: DBL_MAX plus half of
+// its unit in the last place (a tie there rounds to the even significand, that is to 2^1024).
+inline constexpr Extended kDoubleOverflowThreshold = 0x1.fffffffffffff8p1023L;
+static_assert(static_cast<Extended>(DBL_MAX) < kDoubleOverflowThreshold);
+
 // Stores an extended value into a double: rounds to nearest; a finite value beyond the double
 // range throws EOverflow and the caller's field is left unchanged (assign the result only).
-double storeDouble(Extended value);
+// Inline: the engine stores a dozen values per bisection step.
+inline double storeDouble(Extended value) {
+  if (std::fabs(value) >= kDoubleOverflowThreshold && std::isfinite(value)) throw EOverflow();
+  return static_cast<double>(value);
+}
 
 enum class FloatFormat { ffGeneral, ffExponent };
 
@@ -67,6 +77,10 @@ class DoubleStreamInput {
   bool failed() const { return failed_; }
   // Marks the reader failed, as an input stream whose file could not be opened.
   void fail() { failed_ = true; }
+  // Where the reader stands in the text: after the last number read, or where the failed read
+  // stopped. A reader of a text that may continue (a file read in pieces) must read on when
+  // this is the end of the text.
+  std::size_t position() const { return pos_; }
 
  private:
   std::string text_;

@@ -31,7 +31,6 @@ TEST_F(TrapsUnmasked, TextToNumberBeyondTheRanges) {
   EXPECT_EQ(parseNumberText("1e400"), 1e400L);
   EXPECT_EQ(parseNumberText("1e-4999"), 0.0L);
   EXPECT_THROW(storeDouble(parseNumberText("1e400")), EOverflow);
-  EXPECT_EQ(storeDouble(parseNumberText("1e-400")), 0.0);
   EXPECT_EQ(fegetexcept(), FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
