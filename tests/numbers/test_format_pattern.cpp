@@ -1,4 +1,4 @@
-// The format patterns of the chart axis labels (Part 2.2).
+// The format patterns of the chart axis labels.
 #include <gtest/gtest.h>
 
 #include <cmath>

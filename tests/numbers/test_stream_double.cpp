@@ -1,4 +1,4 @@
-// Stream output and stream input of a double (Part 4.1).
+// Stream output and stream input of a double, as the parameter file uses them.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{1e16, "1e+16"}, OutputCase{39, "39"}, OutputCase{1e10, "1e+10"},
         OutputCase{45, "45"}, OutputCase{10, "10"}, OutputCase{1000, "1000"},
         OutputCase{0, "0"},
-        // The edge cases of Part 4.1.
+        // The values of the parameter file's edge cases.
         OutputCase{1234567, "1.23457e+06"}, OutputCase{0.00001, "1e-05"}, OutputCase{0.5, "0.5"},
         // Plain from 1e-4 up to below 1e6 (after rounding to 6 digits).
         OutputCase{0.0001, "0.0001"}, OutputCase{0.00012345, "0.00012345"},
