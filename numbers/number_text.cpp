@@ -1,4 +1,4 @@
-// Text to number, number to text: the five conversions of the Overview's number texts
+// Text to number, number to text: the five conversions between the program's texts and numbers
 // (the axis-label patterns are in format_pattern.cpp).
 #include "numbers/number_text.h"
 

@@ -35,7 +35,7 @@ constexpr FloatFormat G = FloatFormat::ffGeneral;
 constexpr FloatFormat X = FloatFormat::ffExponent;
 
 INSTANTIATE_TEST_SUITE_P(
-    OverviewExamples, FormatNumberCase,
+    ReferenceExamples, FormatNumberCase,
     ::testing::Values(
         // Precision 8, digits 4 (the grid's columns).
         FormatCase{300.0L, G, 8, 4, "300"}, FormatCase{0.05L, G, 8, 4, "0.05"},
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Rounding up into the next power of ten.
         FormatCase{9.96e15L, X, 2, 4, "1.0E+16"}, FormatCase{-9.96e15L, X, 2, 4, "-1.0E+16"}));
 
-TEST(PlainNumberText, OverviewExamples) {
+TEST(PlainNumberText, ReferenceExamples) {
   EXPECT_EQ(plainNumberText(39.0L), "39");
   EXPECT_EQ(plainNumberText(1000.0L), "1000");
   EXPECT_EQ(plainNumberText(0.5L), "0.5");

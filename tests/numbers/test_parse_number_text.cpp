@@ -25,7 +25,7 @@ TEST_P(ParseAcceptedText, GivesTheExtendedValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Overview, ParseAcceptedText,
+    Reference, ParseAcceptedText,
     ::testing::Values(
         // The starting texts of the boxes.
         AcceptedText{"1e16", 1e16L}, AcceptedText{"39", 39.0L}, AcceptedText{"1e10", 1e10L},
@@ -75,7 +75,7 @@ TEST_P(ParseRejectedText, ThrowsEConvertErrorWithTheTextAsTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Overview, ParseRejectedText,
+    Reference, ParseRejectedText,
     ::testing::Values(
         RejectedText{""}, RejectedText{" "}, RejectedText{"   "}, RejectedText{"+"},
         RejectedText{"-"}, RejectedText{"+ 5"}, RejectedText{"- 5"}, RejectedText{",5"},
