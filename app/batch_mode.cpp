@@ -41,8 +41,10 @@ std::string csvCell(const std::string& text) {
   return quoted;
 }
 
-int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const std::string& programName) {
   MemoryRunView view;
+  view.programName = programName;
   view.onMessage = [&err](const std::string& line) { err << line << "\n" << std::flush; };
 
   if (args.empty() || args[0] != "--csv") return usageError(err, "the batch mode starts with --csv");

@@ -11,7 +11,9 @@ namespace npc {
 // args: the arguments after the program name, starting with "--csv".
 // Returns the exit status: 0 when the sweep ran to its end, 1 when the command ended early,
 // 2 for a usage error.
-int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// programName: the program file's name without its folder, for the captions of the messages.
+int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const std::string& programName = "npcalc");
 
 // Quotes a CSV cell where it needs it (a comma, a quote or a line break).
 std::string csvCell(const std::string& text);

@@ -17,7 +17,8 @@
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--csv") == 0) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return npc::runBatchMode(args, std::cout, std::cerr);
+    const std::string path = argv[0];
+    return npc::runBatchMode(args, std::cout, std::cerr, path.substr(path.find_last_of('/') + 1));
   }
   const bool screenshots = argc > 2 && std::strcmp(argv[1], "--screenshots") == 0;
 

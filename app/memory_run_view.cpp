@@ -17,11 +17,18 @@ bool MemoryRunView::askConsent(const std::string& text) {
   return consentAnswer;
 }
 
-// The simple message box is captioned with the application title.
-void MemoryRunView::inform(const std::string& text) { message("Npcalc", text); }
+std::string applicationTitleOf(const std::string& programName) {
+  // Without everything from the first '.' on, every letter after the first in lower case.
+  std::string title = programName.substr(0, programName.find('.'));
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
+  }
+  return title;
+}
 
-// The math library's report is captioned with the program file's name.
-void MemoryRunView::mathReport(const std::string& text) { message("npcalc", text); }
+void MemoryRunView::inform(const std::string& text) { message(applicationTitleOf(programName), text); }
+
+void MemoryRunView::mathReport(const std::string& text) { message(programName, text); }
 
 void MemoryRunView::errorBox(const std::string& text) {
   // A full stop is added unless the message is empty or ends in a character that does not sort

@@ -11,11 +11,18 @@
 
 namespace npc {
 
+// The application title for a program file name: without everything from the first '.' on,
+// every letter after the first in lower case ("NPCALC.EXE" -> "Npcalc", "npcalc" -> "npcalc").
+std::string applicationTitleOf(const std::string& programName);
+
 class MemoryRunView : public RunView {
  public:
   // Starting texts of Edit1..Edit7.
   std::array<std::string, 7> boxes = {"1e16", "39", "1e10", "45", "10", "1000", "10"};
   bool consentAnswer = false;
+  // The program file's name without its folder: the caption of the math library's reports; the
+  // simple message box is captioned with the application title made from it.
+  std::string programName = "npcalc";
   // Receives every message the window would show, as "CAPTION: TEXT".
   std::function<void(const std::string&)> onMessage;
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/batch_mode.h"
+#include "app/memory_run_view.h"
 
 namespace npc {
 namespace {
@@ -40,7 +41,7 @@ TEST(BatchMode, OptionsReplaceBoxTextsExactly) {
   const auto r = batch({"--csv", "--tstart", " 300 ", "--tend", "300"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(lines(r.out).size(), 2u);
-  EXPECT_EQ(r.err, "Npcalc: 終了値を開始値より大きくしてください\nverdict: n形半導体\n");
+  EXPECT_EQ(r.err, "npcalc: 終了値を開始値より大きくしてください\nverdict: n形半導体\n");
 }
 
 TEST(BatchMode, EndsAndStatuses) {
@@ -52,10 +53,10 @@ TEST(BatchMode, EndsAndStatuses) {
   };
   const Case cases[] = {
       {{"--csv", "--tstep", "0.5"}, 1, "お知らせ: 処理に時間がかかりますがよろしいですか\nverdict: \n", 1},
-      {{"--csv", "--tend", "1001"}, 1, "Npcalc: 開始値または終了値を1000より大きくしないでください\nverdict: \n", 1},
+      {{"--csv", "--tend", "1001"}, 1, "npcalc: 開始値または終了値を1000より大きくしないでください\nverdict: \n", 1},
       {{"--csv", "--nd", "abc"}, 1, "error: 'abc' は浮動小数点数ではありません.\nverdict: \n", 1},
       {{"--csv", "--tstart", "500", "--tend", "400"}, 0,
-       "Npcalc: 終了値を開始値より大きくしてください\nverdict: \n", 1},
+       "npcalc: 終了値を開始値より大きくしてください\nverdict: \n", 1},
       {{"--csv", "--tstart", "-10", "--tend", "10"}, 1,
        "npcalc: pow: DOMAIN error\nnpcalc: pow: DOMAIN error\nerror: 不正な浮動小数点数演算命令.\nverdict: \n", 1},
   };
@@ -83,6 +84,13 @@ TEST(BatchMode, UsageErrors) {
     EXPECT_NE(r.err.find("usage: npcalc --csv"), std::string::npos);
     EXPECT_TRUE(r.out.empty());
   }
+}
+
+TEST(BatchMode, CaptionsFollowTheProgramFileName) {
+  std::ostringstream out, err;
+  runBatchMode({"--csv", "--tend", "2000"}, out, err, "NPCALC.BIN");
+  EXPECT_EQ(err.str(), "Npcalc: 開始値または終了値を1000より大きくしないでください\nverdict: \n");
+  EXPECT_EQ(applicationTitleOf("npcalc"), "npcalc");
 }
 
 TEST(BatchMode, CsvCellsAreQuotedOnlyWhenNeeded) {
