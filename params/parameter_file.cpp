@@ -1,0 +1,292 @@
+// The parameter file (*.n_p): writing it safely and reading its seven numbers.
+#include "params/parameter_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+#include "numbers/number_text.h"
+
+namespace npc {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Reasons
+
+std::string reasonOfError(int error, bool reading) {
+  switch (error) {
+    case ENOENT:
+      return reading ? "ファイルがありません" : "フォルダがありません";
+    case ENOTDIR:
+      return "パスの途中にフォルダでない名前があります";
+    case EACCES:
+    case EPERM:
+      return reading ? "読み取りが許可されていません" : "書き込みが許可されていません";
+    case EROFS:
+      return "読み取り専用のファイルシステムです";
+    case ENOSPC:
+    case EDQUOT:
+      return "ディスクの空きが足りません";
+    case ENAMETOOLONG:
+      return "名前が長すぎます";
+    case ELOOP:
+      return "シンボリックリンクが多すぎるか循環しています";
+    case EISDIR:
+      return "フォルダです";
+    default:
+      return std::generic_category().message(error);
+  }
+}
+
+ParameterWriteResult writeFailure(const std::string& path, const std::string& reason) {
+  return {false, "ファイル「" + path + "」に保存できませんでした（" + reason + "）。"};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+// The permission bits that a newly created file gets from the process's file-creation mask.
+mode_t newFilePermissions() {
+  mode_t mask = 022;
+  bool known = false;
+  if (std::ifstream status("/proc/self/status"); status) {
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("Umask:", 0) == 0) {
+        mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        known = true;
+        break;
+      }
+    }
+  }
+  if (!known) {  // kernels before 4.7: read the mask by setting it
+    mask = ::umask(022);
+    ::umask(mask);
+  }
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Follows symbolic links so that a link stays a link and the file it names is replaced.
+// Returns false with errno set when the path cannot be examined (a missing target is fine).
+bool resolveTarget(const std::string& path, std::string& target, bool& exists, struct stat& info) {
+  namespace fs = std::filesystem;
+  target = path;
+  for (int depth = 0;; ++depth) {
+    if (::lstat(target.c_str(), &info) != 0) {
+      if (errno != ENOENT) return false;
+      exists = false;
+      return true;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      exists = true;
+      return true;
+    }
+    if (depth >= 40) {
+      errno = ELOOP;
+      return false;
+    }
+    std::error_code error;
+    const fs::path link = fs::read_symlink(target, error);
+    if (error) {
+      errno = error.value();
+      return false;
+    }
+    target = link.is_absolute() ? link.string() : (fs::path(target).parent_path() / link).string();
+  }
+}
+
+}  // namespace
+
+std::string parameterFileText(const ParameterValues& values) {
+  std::string text;
+  for (double value : values) {
+    text += streamOutputDouble(value);
+    text += " \r\n";
+  }
+  return text;
+}
+
+ParameterWriteResult writeParameterFile(const std::string& path, const ParameterValues& values) {
+  namespace fs = std::filesystem;
+  if (path.empty()) return writeFailure(path, "ファイル名が指定されていません");
+
+  std::string target;
+  bool exists = false;
+  struct stat info {};
+  if (!resolveTarget(path, target, exists, info))
+    return writeFailure(path, reasonOfError(errno, false));
+  if (exists) {
+    if (S_ISDIR(info.st_mode)) return writeFailure(path, "フォルダです");
+    if (!S_ISREG(info.st_mode)) return writeFailure(path, "通常のファイルではありません");
+    // rename() would replace a read-only file; and root may write any file, so a file without
+    // any write permission bit counts as read-only for everyone.
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+        ::access(target.c_str(), W_OK) != 0) {
+      return writeFailure(path, "読み取り専用のファイルです");
+    }
+  }
+  const fs::path targetPath(target);
+  if (!targetPath.has_filename()) return writeFailure(path, "ファイル名が指定されていません");
+  const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
+
+  std::string temporaryName = (folder / ".npcalc-save-XXXXXX").string();
+  const int fd = ::mkostemp(temporaryName.data(), O_CLOEXEC);
+  if (fd < 0) return writeFailure(path, reasonOfError(errno, false));
+
+  auto abandon = [&](int error) {
+    ::close(fd);
+    ::unlink(temporaryName.c_str());
+    return writeFailure(path, reasonOfError(error, false));
+  };
+  if (exists) {
+    // Keep the owner (possible only for root or the owner itself) and the permission bits.
+    if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+      // Not a reason to fail: the new file then belongs to this process's user.
+    }
+    ::fchmod(fd, info.st_mode & 07777);
+  } else {
+    ::fchmod(fd, newFilePermissions());
+  }
+  if (!writeAll(fd, parameterFileText(values))) return abandon(errno);
+  if (::fsync(fd) != 0) return abandon(errno);
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporaryName.c_str());
+    return writeFailure(path, reasonOfError(error, false));
+  }
+  if (::rename(temporaryName.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporaryName.c_str());
+    return writeFailure(path, reasonOfError(error, false));
+  }
+  // Make the new directory entry durable too (best effort).
+  if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      folderFd >= 0) {
+    ::fsync(folderFd);
+    ::close(folderFd);
+  }
+  return {true, {}};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+void ParameterReadResult::applyTo(ParameterValues& fields) const {
+  for (int i = 0; i < numbersRead; ++i)
+    fields[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)];
+}
+
+ParameterReadResult readParameterText(const std::string& text, const std::string& fileName) {
+  ParameterReadResult result;
+  DoubleStreamInput input(text);
+  std::size_t failedReadStart = 0;
+  for (std::size_t i = 0; i < kParameterCount; ++i) {
+    failedReadStart = input.position();
+    double value = 0;
+    if (!input.read(value)) break;
+    result.values[i] = value;
+    ++result.numbersRead;
+  }
+  if (result.numbersRead == static_cast<int>(kParameterCount)) {
+    result.status = ParameterReadResult::Ok;
+    return result;
+  }
+
+  result.status = ParameterReadResult::NotEnoughNumbers;
+  const std::string file = "ファイル「" + fileName + "」";
+  const std::string_view rest = std::string_view(text).substr(failedReadStart);
+  const bool onlyWhiteSpaceLeft = rest.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos;
+  const std::string_view scanned =
+      std::string_view(text).substr(failedReadStart, input.position() - failedReadStart);
+  const bool digitsScanned = scanned.find_first_of("0123456789") != std::string_view::npos;
+  const std::string ordinal = std::to_string(result.numbersRead + 1) + "個目";
+  if (onlyWhiteSpaceLeft) {
+    result.errorText = result.numbersRead == 0
+                           ? file + "に数値がありません（7個必要です）。"
+                           : file + "には数値が" + std::to_string(result.numbersRead) +
+                                 "個しかありません（7個必要です）。";
+  } else if (digitsScanned) {
+    result.errorText = file + "から7つの数値を読み取れませんでした（" + ordinal +
+                       "の数値が倍精度の範囲を超えています）。";
+  } else {
+    result.errorText =
+        file + "から7つの数値を読み取れませんでした（" + ordinal + "が数値ではありません）。";
+  }
+  return result;
+}
+
+namespace detail {
+
+ParameterReadResult readParameterFileInPieces(const std::string& path,
+                                              std::size_t firstPieceBytes) {
+  auto cannotOpen = [&](const std::string& reason) {
+    ParameterReadResult result;
+    result.status = ParameterReadResult::CannotOpen;
+    result.errorText = "ファイル「" + path + "」を開けませんでした（" + reason + "）。";
+    return result;
+  };
+  if (path.empty()) return cannotOpen("ファイル名が指定されていません");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return cannotOpen(reasonOfError(errno, true));
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return cannotOpen("フォルダです");
+  }
+
+  // Read in growing pieces until the seven numbers are decided: a reader that stopped at least
+  // three characters before the end of what has been read (a number looks ahead at most over an
+  // 'e' and a sign) gives the same result whatever follows. A huge file chosen by mistake is
+  // thus not read whole; a read error ends the text as the end of the file would.
+  constexpr std::size_t kLargestPiece = std::size_t{16} << 20;
+  std::size_t piece = std::max<std::size_t>(firstPieceBytes, 1);
+  std::string text;
+  for (;;) {
+    const std::size_t oldSize = text.size();
+    text.resize(oldSize + piece);
+    ssize_t got;
+    do {
+      got = ::read(fd, text.data() + oldSize, piece);
+    } while (got < 0 && errno == EINTR);
+    text.resize(oldSize + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got <= 0) break;  // end of file or a read error
+
+    DoubleStreamInput probe(text);
+    double ignored = 0;
+    for (std::size_t i = 0; i < kParameterCount && probe.read(ignored); ++i) {
+    }
+    if (probe.position() + 3 <= text.size()) break;
+    piece = std::min(piece * 2, kLargestPiece);
+  }
+  ::close(fd);
+  return readParameterText(text, path);
+}
+
+}  // namespace detail
+
+ParameterReadResult readParameterFile(const std::string& path) {
+  return detail::readParameterFileInPieces(path, std::size_t{64} << 10);
+}
+
+}  // namespace npc

@@ -1,0 +1,77 @@
+#pragma once
+// The parameter file (*.n_p): the seven numbers of the SweepParameters as text, one per line.
+//
+// params does not depend on the engine: the seven numbers travel as a plain array in the order
+// of the SweepParameters (ND, dED, NA, dEA, Tstart, Tend, Tstep).
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace npc {
+
+inline constexpr std::size_t kParameterCount = 7;
+using ParameterValues = std::array<double, kParameterCount>;
+
+// The index of each number in ParameterValues (the SweepParameters order).
+enum ParameterIndex : std::size_t {
+  kParameterND = 0,
+  kParameterDED = 1,
+  kParameterNA = 2,
+  kParameterDEA = 3,
+  kParameterTstart = 4,
+  kParameterTend = 5,
+  kParameterTstep = 6,
+};
+
+// The bytes of the file: for each number its stream output (6 significant digits, "1e+16",
+// "39") followed by " \r\n" (one space, then the line end as a text-mode stream on Windows
+// stores it). 43 bytes for the starting values, 28 for seven zeros.
+std::string parameterFileText(const ParameterValues& values);
+
+struct ParameterWriteResult {
+  bool ok = false;
+  std::string errorText;  // empty when ok; a Japanese sentence naming the file and the reason
+
+  explicit operator bool() const { return ok; }
+};
+
+// Writes the file at `path` (creating it or replacing it). Never leaves a half-written or
+// emptied file: the text goes to a new temporary file in the same folder, is flushed to the
+// disk and then renamed over the target; on any failure the temporary file is removed and an
+// existing target keeps its old content. Fails, among others, for an empty path, a path in a
+// missing folder, a folder that may not be written, a folder as the target, and an existing
+// file that may not be written (also when running as root: a file without any write permission
+// bit counts as read-only). A replaced file keeps its permission bits; a symbolic link stays a
+// link and its target file is replaced.
+ParameterWriteResult writeParameterFile(const std::string& path, const ParameterValues& values);
+
+struct ParameterReadResult {
+  enum Status { Ok, CannotOpen, NotEnoughNumbers };
+  Status status = CannotOpen;
+  int numbersRead = 0;       // 0 to 7: the numbers read before the first failed read
+  ParameterValues values{};  // values[0 .. numbersRead-1] hold the file's numbers; the rest 0
+  std::string errorText;     // empty when Ok; a Japanese sentence naming the file and the fault
+
+  bool ok() const { return status == Ok; }
+
+  // Open's rule: the fields read take the file's numbers, the fields from the first failed read
+  // on keep their values.
+  void applyTo(ParameterValues& fields) const;
+};
+
+// Reads the seven numbers of the file at `path` by the stream input of a double: any white
+// space between them, text after the seventh ignored. The path is used as given (no shell, no
+// interpretation). Ok only when all seven numbers are read.
+ParameterReadResult readParameterFile(const std::string& path);
+
+// The same reading applied to a text already in memory; `fileName` only names the file in the
+// error text.
+ParameterReadResult readParameterText(const std::string& text, const std::string& fileName);
+
+namespace detail {
+// readParameterFile with the size of the first piece read from the file (tests of the reading
+// in pieces use small pieces).
+ParameterReadResult readParameterFileInPieces(const std::string& path, std::size_t firstPieceBytes);
+}  // namespace detail
+
+}  // namespace npc
