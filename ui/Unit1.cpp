@@ -11,7 +11,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <QFile>
+
 #include "engine/run_command.h"
+#include "numbers/exact_exponent_text.h"
+#include "params/parameter_file.h"
 #include "ui/About.h"
 #include "ui/fonts.h"
 #include "ui/help.h"
@@ -381,12 +385,56 @@ void TForm1::Button2Click(QObject*) {
   });
 }
 
+namespace {
+
+npc::ParameterValues parameterValues(const npc::SweepParameters& p) {
+  return {p.ND, p.dED, p.NA, p.dEA, p.Tstart, p.Tend, p.Tstep};
+}
+
+npc::SweepParameters sweepParameters(const npc::ParameterValues& v) {
+  return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+}
+
+const std::string kWarningCaption = "警告";
+
+}  // namespace
+
 void TForm1::Save1Click(QObject*) {
-  guarded([] {});
+  guarded([this] {
+    // A cancelled dialog saves nothing.
+    if (!SaveDialog1->Execute(this)) return;
+    // The numbers of the last run or load, not the box texts.
+    const std::string path = QFile::encodeName(SaveDialog1->FileName).toStdString();
+    if (!npc::writeParameterFile(path, parameterValues(state.sweep))) {
+      boxes_.warning("ファイルが開けませんでした。", kWarningCaption);
+    }
+  });
 }
 
 void TForm1::Open1Click(QObject*) {
-  guarded([] {});
+  guarded([this] {
+    if (!OpenDialog1->Execute(this)) return;
+    const std::string path = QFile::encodeName(OpenDialog1->FileName).toStdString();
+    const npc::ParameterReadResult file = npc::readParameterFile(path);
+    if (!file.ok()) {
+      // Nothing changes: the numbers, the boxes and the results stay as they were.
+      boxes_.warning(file.errorText, kWarningCaption);
+      return;
+    }
+    state.sweep = sweepParameters(file.values);
+    // The densities in exponent form with as many digits as give the loaded value back, so that
+    // the run below uses the numbers of the file. Every box is written, visible or hidden; the
+    // doping mode and the layout stay.
+    const npc::SweepParameters& p = state.sweep;
+    Edit1->setText(QString::fromStdString(npc::exactExponentText(p.ND)));
+    Edit2->setText(QString::fromStdString(npc::plainNumberText(p.dED)));
+    Edit3->setText(QString::fromStdString(npc::exactExponentText(p.NA)));
+    Edit4->setText(QString::fromStdString(npc::plainNumberText(p.dEA)));
+    Edit5->setText(QString::fromStdString(npc::plainNumberText(p.Tstart)));
+    Edit6->setText(QString::fromStdString(npc::plainNumberText(p.Tend)));
+    Edit7->setText(QString::fromStdString(npc::plainNumberText(p.Tstep)));
+    runCommand();
+  });
 }
 
 // ---- RunView on the widgets ---------------------------------------------------------------
