@@ -1,22 +1,29 @@
 #include "app/batch_mode.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <ostream>
 
 #include "app/memory_run_view.h"
 #include "engine/engine_state.h"
 #include "engine/run_command.h"
+#include "params/parameter_file.h"
 
 namespace npc {
 
 namespace {
 
 const char* const kUsage =
-    "usage: npcalc --csv [--nd TEXT] [--ded TEXT] [--na TEXT] [--dea TEXT]\n"
-    "                    [--tstart TEXT] [--tend TEXT] [--tstep TEXT] [--yes]\n"
+    "usage: npcalc --csv [FILE.n_p] [--nd TEXT] [--ded TEXT] [--na TEXT] [--dea TEXT]\n"
+    "                    [--tstart TEXT] [--tend TEXT] [--tstep TEXT] [--yes] [--save FILE]\n"
     "  Runs the calculation without a window and prints the results grid as CSV.\n"
+    "  FILE.n_p is loaded first, as the Open command does.\n"
     "  Each option replaces the text of its input box (default: 1e16 39 1e10 45 10 1000 10).\n"
-    "  --yes answers OK to the question about steps below 1 K (default: Cancel).\n";
+    "  --yes answers OK to the question about steps below 1 K (default: Cancel).\n"
+    "  --save FILE saves the numbers of the run afterwards, as the Save command does.\n";
+
+const std::string kWarningCaption = "警告";
 
 // Option name -> input box (1..7).
 const std::map<std::string, int> kBoxOptions = {{"--nd", 1},     {"--ded", 2},    {"--na", 3},
@@ -48,24 +55,49 @@ int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::o
   view.onMessage = [&err](const std::string& line) { err << line << "\n" << std::flush; };
 
   if (args.empty() || args[0] != "--csv") return usageError(err, "the batch mode starts with --csv");
+  std::map<int, std::string> replacedBoxes;
+  std::optional<std::string> loadPath, savePath;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--yes") {
       view.consentAnswer = true;
     } else if (auto box = kBoxOptions.find(arg); box != kBoxOptions.end()) {
       if (i + 1 >= args.size()) return usageError(err, "missing text after " + arg);
-      view.boxes[box->second - 1] = args[++i];
+      replacedBoxes[box->second] = args[++i];
+    } else if (arg == "--save") {
+      if (i + 1 >= args.size()) return usageError(err, "missing file after --save");
+      savePath = args[++i];
+    } else if (arg.rfind("--", 0) != 0 && !loadPath) {
+      loadPath = arg;
     } else {
       return usageError(err, "unknown argument '" + arg + "'");
     }
   }
 
   EngineState state;
+  if (loadPath) {
+    // As the Open command: the numbers and the box texts come from the file.
+    const ParameterReadResult file = readParameterFile(*loadPath);
+    if (!file.ok()) {
+      view.warning(file.errorText, kWarningCaption);
+      return 1;
+    }
+    state.sweep = fromArray(file.values);
+    const auto texts = boxTextsForLoadedValues(file.values);
+    std::copy(texts.begin(), texts.end(), view.boxes.begin());
+  }
+  for (const auto& [box, text] : replacedBoxes) view.boxes[box - 1] = text;
+
   int status = 1;
   try {
     status = Button1Click(state, view) == RunOutcome::Completed ? 0 : 1;
   } catch (const Exception& e) {
     view.errorBox(e.message());
+  }
+  // Saved whatever way the run ended: the numbers it read, as the Save command writes them.
+  if (savePath && !writeParameterFile(*savePath, toArray(state.sweep))) {
+    view.warning("ファイルが開けませんでした。", kWarningCaption);
+    status = 1;
   }
 
   for (int row = 0; row < view.rowCount(); ++row) {

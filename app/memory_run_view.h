@@ -40,6 +40,8 @@ class MemoryRunView : public RunView {
 
   // Shows an error box (an exception that ended a command).
   void errorBox(const std::string& message);
+  // Shows a warning box with a caption of its own.
+  void warning(const std::string& text, const std::string& caption) { message(caption, text); }
 
   int rowCount() const { return rowCount_; }
   int colCount() const { return colCount_; }

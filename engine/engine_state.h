@@ -2,6 +2,7 @@
 // The whole calculation state of the main window: the seven input numbers of the last run or
 // load, the model's constants, every quantity of the carrier model and the solver, T and rowCount.
 // One plain struct, zero when the window is created, owned by the window by composition.
+#include <array>
 #include <cstdint>
 
 #include "numbers/number_text.h"
@@ -18,6 +19,14 @@ struct SweepParameters {
   double Tend = 0;    // [K]
   double Tstep = 0;   // [K]
 };
+
+// The seven numbers as an array in their order (the parameter file's), and back.
+inline std::array<double, 7> toArray(const SweepParameters& p) {
+  return {p.ND, p.dED, p.NA, p.dEA, p.Tstart, p.Tend, p.Tstep};
+}
+inline SweepParameters fromArray(const std::array<double, 7>& v) {
+  return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+}
 
 struct EngineState {
   SweepParameters sweep;

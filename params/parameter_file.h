@@ -68,6 +68,11 @@ ParameterReadResult readParameterFile(const std::string& path);
 // error text.
 ParameterReadResult readParameterText(const std::string& text, const std::string& fileName);
 
+// The texts that Open writes into the seven input boxes for loaded numbers: the densities (ND,
+// NA) in exponent form with the fewest digits, at least two, that give the value back exactly
+// (1.0E+16, 2.35E+16, 0.0E+0), the others as plain number text (39, 1000, 0.5).
+std::array<std::string, kParameterCount> boxTextsForLoadedValues(const ParameterValues& values);
+
 namespace detail {
 // readParameterFile with the size of the first piece read from the file (tests of the reading
 // in pieces use small pieces).

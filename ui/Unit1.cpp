@@ -14,7 +14,6 @@
 #include <QFile>
 
 #include "engine/run_command.h"
-#include "numbers/exact_exponent_text.h"
 #include "params/parameter_file.h"
 #include "ui/About.h"
 #include "ui/fonts.h"
@@ -387,14 +386,6 @@ void TForm1::Button2Click(QObject*) {
 
 namespace {
 
-npc::ParameterValues parameterValues(const npc::SweepParameters& p) {
-  return {p.ND, p.dED, p.NA, p.dEA, p.Tstart, p.Tend, p.Tstep};
-}
-
-npc::SweepParameters sweepParameters(const npc::ParameterValues& v) {
-  return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
-}
-
 const std::string kWarningCaption = "警告";
 
 }  // namespace
@@ -405,7 +396,7 @@ void TForm1::Save1Click(QObject*) {
     if (!SaveDialog1->Execute(this)) return;
     // The numbers of the last run or load, not the box texts.
     const std::string path = QFile::encodeName(SaveDialog1->FileName).toStdString();
-    if (!npc::writeParameterFile(path, parameterValues(state.sweep))) {
+    if (!npc::writeParameterFile(path, npc::toArray(state.sweep))) {
       boxes_.warning("ファイルが開けませんでした。", kWarningCaption);
     }
   });
@@ -421,18 +412,11 @@ void TForm1::Open1Click(QObject*) {
       boxes_.warning(file.errorText, kWarningCaption);
       return;
     }
-    state.sweep = sweepParameters(file.values);
-    // The densities in exponent form with as many digits as give the loaded value back, so that
-    // the run below uses the numbers of the file. Every box is written, visible or hidden; the
-    // doping mode and the layout stay.
-    const npc::SweepParameters& p = state.sweep;
-    Edit1->setText(QString::fromStdString(npc::exactExponentText(p.ND)));
-    Edit2->setText(QString::fromStdString(npc::plainNumberText(p.dED)));
-    Edit3->setText(QString::fromStdString(npc::exactExponentText(p.NA)));
-    Edit4->setText(QString::fromStdString(npc::plainNumberText(p.dEA)));
-    Edit5->setText(QString::fromStdString(npc::plainNumberText(p.Tstart)));
-    Edit6->setText(QString::fromStdString(npc::plainNumberText(p.Tend)));
-    Edit7->setText(QString::fromStdString(npc::plainNumberText(p.Tstep)));
+    state.sweep = npc::fromArray(file.values);
+    // Every box is written, visible or hidden; the doping mode and the layout stay. The run
+    // reads the boxes again, and their texts give back exactly the numbers of the file.
+    const auto texts = npc::boxTextsForLoadedValues(file.values);
+    for (int b = 1; b <= 7; ++b) box(b)->setText(QString::fromStdString(texts[b - 1]));
     runCommand();
   });
 }

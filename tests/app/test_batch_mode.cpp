@@ -1,6 +1,8 @@
 // The batch mode: arguments, CSV output, messages on the error stream and the exit status.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/batch_mode.h"
@@ -78,7 +80,8 @@ TEST(BatchMode, YesAnswersTheConsentQuestion) {
 
 TEST(BatchMode, UsageErrors) {
   for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--csv", "--bogus"}, {"--csv", "--nd"}, {"--table"}}) {
+           {"--csv", "--bogus"}, {"--csv", "--nd"}, {"--table"}, {"--csv", "a.n_p", "b.n_p"},
+           {"--csv", "--save"}}) {
     const auto r = batch(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("usage: npcalc --csv"), std::string::npos);
@@ -91,6 +94,55 @@ TEST(BatchMode, CaptionsFollowTheProgramFileName) {
   runBatchMode({"--csv", "--tend", "2000"}, out, err, "NPCALC.BIN");
   EXPECT_EQ(err.str(), "Npcalc: 開始値または終了値を1000より大きくしないでください\nverdict: \n");
   EXPECT_EQ(applicationTitleOf("npcalc"), "npcalc");
+}
+
+struct BatchFiles : ::testing::Test {
+  std::string folder = ::testing::TempDir() + "npcalc-batch-" +
+                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  void SetUp() override { std::filesystem::create_directories(folder); }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  std::string path(const std::string& name) const { return folder + "/" + name; }
+  static std::string read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(BatchFiles, LoadsAFileThenOptionsReplaceBoxes) {
+  std::ofstream(path("p.n_p")) << "2.35e16 39 0 0 300 400 10";
+  const auto r = batch({"--csv", path("p.n_p"), "--tend", "310"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(lines(r.out).size(), 3u);  // 300 and 310 K
+  EXPECT_EQ(r.err, "verdict: n形半導体\n");
+}
+
+TEST_F(BatchFiles, FileThatCannotBeLoadedRunsNothing) {
+  std::ofstream(path("bad.n_p")) << "1e16 39 word";
+  const auto r = batch({"--csv", path("bad.n_p"), "--save", path("out.n_p")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_EQ(r.err.rfind("警告: ", 0), 0u);
+  EXPECT_NE(r.err.find("bad.n_p"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path("out.n_p")));
+}
+
+TEST_F(BatchFiles, SaveWritesTheNumbersOfTheRunWhateverWayItEnded) {
+  EXPECT_EQ(batch({"--csv", "--save", path("a.n_p")}).status, 0);
+  EXPECT_EQ(read(path("a.n_p")), "1e+16 \r\n39 \r\n1e+10 \r\n45 \r\n10 \r\n1000 \r\n10 \r\n");
+
+  // Stopped at an invalid third box: the new ND and dED, the others as they were (loaded).
+  std::ofstream(path("start.n_p")) << "1e15 30 1e9 40 20 30 5";
+  const auto r = batch({"--csv", path("start.n_p"), "--nd", "1234567", "--ded", "0.00001", "--na", "x",
+                        "--save", path("b.n_p")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(read(path("b.n_p")), "1.23457e+06 \r\n1e-05 \r\n1e+09 \r\n40 \r\n20 \r\n30 \r\n5 \r\n");
+
+  const auto failed = batch({"--csv", "--save", path("missing/c.n_p")});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("警告: ファイルが開けませんでした。"), std::string::npos);
 }
 
 TEST(BatchMode, CsvCellsAreQuotedOnlyWhenNeeded) {
