@@ -1,5 +1,6 @@
 // npcalc: the main window, or with --csv the batch mode without a window.
 #include <QApplication>
+#include <QIcon>
 
 #include <cstring>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "ui/fonts.h"
 #include "ui/help.h"
 #include "ui/message_boxes.h"
+#include "ui/program_icon.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--csv") == 0) {
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   // The default user-interface font of our platform layer: the Japanese Gothic face at 9 points
   // (12 pixels), which the usage text and the message boxes were written for.
   QApplication::setFont(npc::pixelFont(npc::kGothicFamily, 12));
+  QApplication::setWindowIcon(QIcon(npc::programIcon()));
 
   npc::QtMessageBoxes screenBoxes;
   npc::ScriptedMessageBoxes scriptedBoxes;  // answers the boxes while rendering screenshots
