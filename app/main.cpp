@@ -1,6 +1,8 @@
 // npcalc: the main window, or with --csv the batch mode without a window.
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstring>
 #include <iostream>
@@ -26,6 +28,12 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   npc::installFontSubstitutions();
+  // The window speaks Japanese whatever the system's language: so do Qt's own buttons and dialogs
+  // ("はい", "キャンセル", the file dialogs).
+  QTranslator qtTexts;
+  if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTexts);
+  }
   // The default user-interface font of our platform layer: the Japanese Gothic face at 9 points
   // (12 pixels), which the usage text and the message boxes were written for.
   QApplication::setFont(npc::pixelFont(npc::kGothicFamily, 12));
