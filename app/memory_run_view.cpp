@@ -42,19 +42,28 @@ void MemoryRunView::blankRow(int row) {
   if (row >= 0 && row < static_cast<int>(rows_.size())) {
     for (auto& cell : rows_[row]) cell.clear();
   }
+  for (auto& [key, text] : otherCells_) {
+    if (key.second == row) text.clear();
+  }
 }
 
 void MemoryRunView::blankColumn(int col) {
-  for (int row = 0; row < rowCount_ && row < static_cast<int>(rows_.size()); ++row) {
-    if (col >= 0 && col < static_cast<int>(rows_[row].size())) rows_[row][col].clear();
+  if (col >= 0 && col < kRowColumns) {
+    for (int row = 0; row < rowCount_ && row < static_cast<int>(rows_.size()); ++row) rows_[row][col].clear();
+  }
+  for (auto& [key, text] : otherCells_) {
+    if (key.first == col && key.second < rowCount_) text.clear();
   }
 }
 
 void MemoryRunView::setCell(int col, int row, const std::string& text) {
+  if (col < 0 || row < 0) return;
+  if (col >= kRowColumns) {
+    otherCells_[{col, row}] = text;
+    return;
+  }
   if (row >= static_cast<int>(rows_.size())) rows_.resize(row + 1);
-  auto& cells = rows_[row];
-  if (col >= static_cast<int>(cells.size())) cells.resize(col + 1);
-  cells[col] = text;
+  rows_[row][col] = text;
 }
 
 void MemoryRunView::shapeGrid(int rowCount, int colCount, int col0Width) {
@@ -64,10 +73,12 @@ void MemoryRunView::shapeGrid(int rowCount, int colCount, int col0Width) {
 }
 
 const std::string& MemoryRunView::cell(int col, int row) const {
-  if (row < 0 || row >= static_cast<int>(rows_.size())) return kEmpty;
-  const auto& cells = rows_[row];
-  if (col < 0 || col >= static_cast<int>(cells.size())) return kEmpty;
-  return cells[col];
+  if (col >= kRowColumns) {
+    const auto it = otherCells_.find({col, row});
+    return it == otherCells_.end() ? kEmpty : it->second;
+  }
+  if (col < 0 || row < 0 || row >= static_cast<int>(rows_.size())) return kEmpty;
+  return rows_[row][col];
 }
 
 }  // namespace npc

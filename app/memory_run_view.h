@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -53,8 +55,11 @@ class MemoryRunView : public RunView {
  private:
   void message(const std::string& caption, const std::string& text);
 
-  // Cells are stored under their column and row, whatever the counts.
-  std::vector<std::vector<std::string>> rows_;
+  // Cells are stored under their column and row, whatever the counts: the five columns a run
+  // writes in one fixed row each (short texts live inside the strings), any other in a map.
+  static constexpr int kRowColumns = 5;
+  std::vector<std::array<std::string, kRowColumns>> rows_;
+  std::map<std::pair<int, int>, std::string> otherCells_;  // (col, row) for col >= 5
   int rowCount_ = 1;
   int colCount_ = 4;
   int col0Width_ = 100;
