@@ -1,22 +1,38 @@
 #include "engine/carrier_model.h"
 
+#include <cmath>
+
 namespace npc {
 
 namespace {
 
+// 2 x^1.5 stored as a double, x^1.5 from x sqrt(x) where that settles the stored value. The
+// product has an error of about one unit of 2^-63, the power function's about as much; the
+// stored double is certain wherever the bracket of +-2^-57 around the product stores to one
+// double. Only near a boundary between two doubles (a few cases in a hundred) is the power
+// function itself needed.
+bool doubledPowerFromRoot(double x, double& stored) {
+  if (!(x > 1e-200 && x < 1e200)) return false;
+  const Extended base = x;
+  const Extended product = base * std::sqrt(base);
+  const Extended low = 2 * (product * (1 - 0x1p-57L));
+  const Extended high = 2 * (product * (1 + 0x1p-57L));
+  stored = storeDouble(low);
+  return stored == storeDouble(high);
+}
+
 // 2 (2 pi m* m0 kB T / h^2)^1.5 for one density-of-states mass factor.
-double densityOfStates(const EngineState& s, double massFactor, MathReportSink& reports) {
+double densityOfStates(const EngineState& s, double massFactor, MathReportSink& reports, PowerRoute route) {
   const Extended numerator = ((static_cast<Extended>(massFactor) * s.m0) * s.kB) * s.T;
   const double x = storeDouble(divide(numerator, static_cast<Extended>(s.h) * s.h));
+  double stored;
+  if (route == PowerRoute::RootWherePossible && doubledPowerFromRoot(x, stored)) return stored;
   return storeDouble(2 * powOfDouble(x, 1.5L, reports));
 }
 
-// kB x T at extended precision.
-inline Extended thermalEnergy(const EngineState& s) { return static_cast<Extended>(s.kB) * s.T; }
-
 }  // namespace
 
-Extended temperatureSetup(EngineState& s, MathReportSink& reports) {
+Extended temperatureSetup(EngineState& s, MathReportSink& reports, PowerRoute route) {
   // Varshni: Eg(T) = Eg0 - alpha T^2 / (T + beta), in joules.
   const Extended shrink =
       divide((static_cast<Extended>(kVarshniAlpha) * s.T) * s.T, static_cast<Extended>(s.T) + kVarshniBeta) *
@@ -24,34 +40,58 @@ Extended temperatureSetup(EngineState& s, MathReportSink& reports) {
   const Extended bandGap = kBandGap0Joule - shrink;
   s.Eg = storeDouble(bandGap);
   s.EgShown = s.Eg;
-  s.Nc = densityOfStates(s, kElectronDosFactor, reports);
-  s.Nv = densityOfStates(s, kHoleDosFactor, reports);
+  s.Nc = densityOfStates(s, kElectronDosFactor, reports, route);
+  s.Nv = densityOfStates(s, kHoleDosFactor, reports, route);
   return bandGap;
 }
 
+double holeExponent(const EngineState& s, Extended kT) { return storeDouble(divide(-(s.EF - s.Ev), kT)); }
+
+double holeDensity(const EngineState& s, double exponent, MathReportSink& reports) {
+  return storeDouble(multiply(expOfDouble(exponent, reports), s.Nv));
+}
+
+double electronExponent(const EngineState& s, Extended kT) {
+  return storeDouble(divide(-(static_cast<Extended>(s.Eg) - s.EF), kT));
+}
+
+double electronDensity(const EngineState& s, double exponent, MathReportSink& reports) {
+  return storeDouble(multiply(expOfDouble(exponent, reports), static_cast<Extended>(s.Nc) * 6));
+}
+
+Extended donorArgument(const EngineState& s, Extended kT) { return divide(static_cast<Extended>(s.ED) - s.EF, kT); }
+
+Extended acceptorArgument(const EngineState& s, Extended kT) {
+  return divide(static_cast<Extended>(s.EA) - s.EF, kT);
+}
+
+IonisedDensity ionisedDonors(const EngineState& s, Extended argument, MathReportSink& reports) {
+  // Ground-state degeneracy 2. Written as 1 - 1/(1 + exp/2) so that the fraction is exactly 0
+  // once the bracket rounds to 1 and exactly 1 when the exponential is infinite.
+  IonisedDensity d;
+  d.fraction = 1 - 1 / (1 + 0.5L * expOfExtended(argument, reports));
+  d.product = multiply(d.fraction, static_cast<Extended>(s.sweep.ND) * 1000000);
+  d.stored = storeDouble(d.product);
+  return d;
+}
+
+IonisedDensity ionisedAcceptors(const EngineState& s, Extended argument, MathReportSink& reports) {
+  // Ground-state degeneracy 4.
+  IonisedDensity d;
+  d.fraction = 1 / (1 + 4 * expOfExtended(argument, reports));
+  d.product = multiply(d.fraction, static_cast<Extended>(s.sweep.NA) * 1000000);
+  d.stored = storeDouble(d.product);
+  return d;
+}
+
 void carrierEvaluation(EngineState& s, MathReportSink& reports) {
-  s.ED = storeDouble(static_cast<Extended>(s.Eg) - ((static_cast<Extended>(s.sweep.dED) * 0.001) * kElementaryCharge));
-  s.EA = storeDouble(((static_cast<Extended>(s.sweep.dEA) * 0.001) * kElementaryCharge) + s.Ev);
+  s.ED = storeDouble(donorLevelBeforeRounding(s));
+  s.EA = storeDouble(acceptorLevelBeforeRounding(s));
   const Extended kT = thermalEnergy(s);
-
-  // Holes: Boltzmann tail of the valence band. The exponent is rounded to double for exp().
-  const double holeExponent = storeDouble(divide(-(s.EF - s.Ev), kT));
-  s.p = storeDouble(multiply(expOfDouble(holeExponent, reports), s.Nv));
-
-  // Electrons: six equivalent conduction-band valleys, each with the density of states Nc.
-  const double electronExponent = storeDouble(divide(-(static_cast<Extended>(s.Eg) - s.EF), kT));
-  s.n = storeDouble(multiply(expOfDouble(electronExponent, reports), static_cast<Extended>(s.Nc) * 6));
-
-  // Ionised donors, ground-state degeneracy 2. Written as 1 - 1/(1 + exp/2) so that the fraction
-  // is exactly 0 once the bracket rounds to 1 and exactly 1 when the exponential is infinite.
-  const Extended donorExp = expOfExtended(divide(static_cast<Extended>(s.ED) - s.EF, kT), reports);
-  const Extended donorFraction = 1 - 1 / (1 + 0.5L * donorExp);
-  s.NDplus = storeDouble(multiply(donorFraction, static_cast<Extended>(s.sweep.ND) * 1000000));
-
-  // Ionised acceptors, ground-state degeneracy 4.
-  const Extended acceptorExp = expOfExtended(divide(static_cast<Extended>(s.EA) - s.EF, kT), reports);
-  const Extended acceptorFraction = 1 / (1 + 4 * acceptorExp);
-  s.NAminus = storeDouble(multiply(acceptorFraction, static_cast<Extended>(s.sweep.NA) * 1000000));
+  s.p = holeDensity(s, holeExponent(s, kT), reports);
+  s.n = electronDensity(s, electronExponent(s, kT), reports);
+  s.NDplus = ionisedDonors(s, donorArgument(s, kT), reports).stored;
+  s.NAminus = ionisedAcceptors(s, acceptorArgument(s, kT), reports).stored;
 }
 
 }  // namespace npc

@@ -39,11 +39,55 @@ inline Extended multiply(Extended a, Extended b) {
   return product;
 }
 
+// The impurity levels at extended precision, before the carrier evaluation stores them as the
+// doubles ED and EA: the donor level dED meV below the conduction-band edge Eg, the acceptor
+// level dEA meV above the valence-band edge Ev.
+inline Extended donorLevelBeforeRounding(const EngineState& s) {
+  return static_cast<Extended>(s.Eg) - ((static_cast<Extended>(s.sweep.dED) * 0.001) * kElementaryCharge);
+}
+inline Extended acceptorLevelBeforeRounding(const EngineState& s) {
+  return ((static_cast<Extended>(s.sweep.dEA) * 0.001) * kElementaryCharge) + s.Ev;
+}
+
+// How the setup forms the power x^1.5 of the densities of states: always with the power
+// function, or from x sqrt(x) wherever that gives the same stored double (and with the power
+// function elsewhere). Both give the same bits, the same reports and the same faults.
+enum class PowerRoute { PowerFunction, RootWherePossible };
+
 // Temperature setup: computes Eg, EgShown, Nc and Nv for state.T and returns the band gap at
 // extended precision before its rounding to double (the solver's upper bound).
-Extended temperatureSetup(EngineState& state, MathReportSink& reports);
+Extended temperatureSetup(EngineState& state, MathReportSink& reports,
+                          PowerRoute route = PowerRoute::PowerFunction);
 
 // Carrier evaluation at state.EF: ED, EA, p, n, NDplus, NAminus, in this order.
 void carrierEvaluation(EngineState& state, MathReportSink& reports);
+
+// The pieces of the carrier evaluation, each exactly as carrierEvaluation forms it; kT is
+// thermalEnergy(state), and ED, EA are those of the evaluation.
+
+// kB x T at extended precision.
+inline Extended thermalEnergy(const EngineState& s) { return static_cast<Extended>(s.kB) * s.T; }
+
+// Holes: Boltzmann tail of the valence band, exp(-(EF - Ev)/kT) Nv; the exponent is rounded to
+// double for exp(). p depends on EF only through that exponent.
+double holeExponent(const EngineState& state, Extended kT);
+double holeDensity(const EngineState& state, double exponent, MathReportSink& reports);
+
+// Electrons: six equivalent conduction-band valleys, each with the density of states Nc:
+// exp(-(Eg - EF)/kT) Nc 6, the exponent rounded to double.
+double electronExponent(const EngineState& state, Extended kT);
+double electronDensity(const EngineState& state, double exponent, MathReportSink& reports);
+
+// Ionised impurities from their extended exponents (ED - EF)/kT and (EA - EF)/kT: the fraction,
+// the density before it is stored (m^-3, extended) and the stored double.
+struct IonisedDensity {
+  Extended fraction;
+  Extended product;
+  double stored;
+};
+Extended donorArgument(const EngineState& state, Extended kT);
+Extended acceptorArgument(const EngineState& state, Extended kT);
+IonisedDensity ionisedDonors(const EngineState& state, Extended argument, MathReportSink& reports);
+IonisedDensity ionisedAcceptors(const EngineState& state, Extended argument, MathReportSink& reports);
 
 }  // namespace npc

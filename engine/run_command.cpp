@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/fermi_solver.h"
+#include "engine/parallel_sweep.h"
 
 namespace npc {
 
@@ -62,7 +63,19 @@ RunOutcome prepareRun(EngineState& s, RunView& view) {
   return RunOutcome::Completed;
 }
 
-void publishPoint(EngineState& s, RunView& view) {
+PointRow formatPointRow(const EngineState& s) {
+  const Extended nShown = static_cast<Extended>(s.n) * 1e-6;  // m^-3 to cm^-3
+  const Extended pShown = static_cast<Extended>(s.p) * 1e-6;
+  PointRow row;
+  row.cells[0] = formatNumber(s.T, FloatFormat::ffGeneral, 8, 4);
+  row.cells[1] = formatNumber(nShown, FloatFormat::ffExponent, 8, 4);
+  row.cells[2] = formatNumber(pShown, FloatFormat::ffExponent, 8, 4);
+  row.cells[3] = formatNumber(s.EF, FloatFormat::ffGeneral, 8, 4);
+  row.cells[4] = formatNumber(s.EgShown, FloatFormat::ffGeneral, 8, 4);
+  return row;
+}
+
+void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& texts) {
   const double x = storeDouble(1000 / static_cast<Extended>(s.T));
   const Extended nShown = static_cast<Extended>(s.n) * 1e-6;  // m^-3 to cm^-3
   const Extended pShown = static_cast<Extended>(s.p) * 1e-6;
@@ -73,11 +86,7 @@ void publishPoint(EngineState& s, RunView& view) {
   for (int col = 0; col < 5; ++col) view.setCell(col, 0, kHeaderTexts[col]);
   s.rowCount = s.rowCount + 1;
   const int row = s.rowCount;
-  view.setCell(0, row, formatNumber(s.T, FloatFormat::ffGeneral, 8, 4));
-  view.setCell(1, row, formatNumber(nShown, FloatFormat::ffExponent, 8, 4));
-  view.setCell(2, row, formatNumber(pShown, FloatFormat::ffExponent, 8, 4));
-  view.setCell(3, row, formatNumber(s.EF, FloatFormat::ffGeneral, 8, 4));
-  view.setCell(4, row, formatNumber(s.EgShown, FloatFormat::ffGeneral, 8, 4));
+  for (int col = 0; col < 5; ++col) view.setCell(col, row, texts.cells[col]);
   view.shapeGrid(s.rowCount + 1, 5, 50);
 
   // Three separate tests; equal doping overrides the comparison of n and p (in m^-3).
@@ -86,7 +95,17 @@ void publishPoint(EngineState& s, RunView& view) {
   if (s.sweep.ND == s.sweep.NA) view.setVerdict(kVerdictIntrinsic);
 }
 
+void publishPoint(EngineState& s, RunView& view) { publishFormattedPoint(s, view, formatPointRow(s)); }
+
 RunOutcome Button1Click(EngineState& s, RunView& view) {
+  const RunOutcome prepared = prepareRun(s, view);
+  if (prepared != RunOutcome::Completed) return prepared;
+  ParallelSweep sweep(s, view);
+  sweep.publishReady(std::chrono::milliseconds(0));
+  return RunOutcome::Completed;
+}
+
+RunOutcome Button1ClickSequential(EngineState& s, RunView& view) {
   const RunOutcome prepared = prepareRun(s, view);
   if (prepared != RunOutcome::Completed) return prepared;
   s.T = s.sweep.Tstart;

@@ -26,11 +26,19 @@ enum class RunOutcome {
   Cancelled,     // the consent question was answered Cancel
   RangeStopped,  // a temperature above 1000 K
   StepStalled,   // a step that cannot advance T
+  Stopped,       // the user stopped a running sweep ("中止"); the points published so far stay
 };
+// A window that stays responsive during a long sweep runs prepareRun and a ParallelSweep itself
+// (engine/parallel_sweep.h), publishing from its event loop, and reports a stop as Stopped.
 
-// The Run command. Exceptions (EConvertError, EOverflow, EZeroDivide, EInvalidOp) end it where
-// they arise; what was published before stays.
+// The Run command. The temperatures are solved on worker threads (ParallelSweep) and published
+// in order on the calling thread, which blocks until the sweep has ended; the views, the messages
+// and the engine state end exactly as the sequential sweep leaves them. Exceptions (EConvertError,
+// EOverflow, EZeroDivide, EInvalidOp) end it where they arise; what was published before stays.
 RunOutcome Button1Click(EngineState& state, RunView& view);
+
+// The same command with the sequential sweep of the reference solver: solve, publish, next T.
+RunOutcome Button1ClickSequential(EngineState& state, RunView& view);
 
 // Steps 1 to 7 of a run: reads the boxes, checks, stores the constants and empties the views.
 // Returns Completed when the sweep may start.
@@ -43,6 +51,16 @@ bool stepCannotAdvance(const SweepParameters& sweep);
 // Publishes the solved temperature of state (one point per chart, the header and data row, the
 // grid's shape, the verdict); increments state.rowCount.
 void publishPoint(EngineState& state, RunView& view);
+
+// The five texts of a solved temperature's data row (T, n and p in cm^-3, EF, Eg), formatted as
+// publishPoint formats them. Touches nothing else: it may run on any thread.
+struct PointRow {
+  std::string cells[5];
+};
+PointRow formatPointRow(const EngineState& state);
+
+// publishPoint with the data row already formatted by formatPointRow from the same state.
+void publishFormattedPoint(EngineState& state, RunView& view, const PointRow& row);
 
 // T + step as the sweep accumulates it.
 inline double nextTemperature(double T, double step) {

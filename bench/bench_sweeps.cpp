@@ -1,0 +1,179 @@
+// Long temperature sweeps: exact evaluations per temperature of the reference and the fast
+// solver, the 99,001- and 990,001-temperature sweeps (10 K to 1000 K in steps of 0.01 K and
+// 0.001 K) with the sequential reference sweep and the parallel sweep on one and on all cores,
+// and the 16,383-step bisection through the subnormal numbers.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/memory_run_view.h"
+#include "engine/fast_solver.h"
+#include "engine/parallel_sweep.h"
+#include "engine/run_command.h"
+
+namespace npc {
+namespace {
+
+struct SilentReports : MathReportSink {
+  void mathReport(const std::string&) override {}
+};
+
+// A view that keeps nothing: the cost of the engine, the formatting and the publishing calls.
+class NullRunView : public RunView {
+ public:
+  std::array<std::string, 7> boxes = {"1e16", "39", "1e10", "45", "10", "1000", "10"};
+  std::string boxText(int box) const override { return boxes.at(box - 1); }
+  bool askConsent(const std::string&) override { return true; }
+  void inform(const std::string&) override {}
+  void mathReport(const std::string&) override {}
+  void clearSeries(int) override {}
+  void addPoint(int, double, double, std::uint32_t) override {}
+  void blankRow(int) override {}
+  void blankColumn(int) override {}
+  void setCell(int, int, const std::string&) override {}
+  void shapeGrid(int, int, int) override {}
+  void setVerdict(const std::string&) override {}
+};
+
+EngineState stateFor(double T, double ND, double dED, double NA, double dEA) {
+  EngineState s;
+  s.sweep = {ND, dED, NA, dEA, 10, 1000, 10};
+  s.kB = kBoltzmann;
+  s.m0 = kElectronMass;
+  s.h = kPlanck;
+  s.T = T;
+  return s;
+}
+
+// Exact evaluations per temperature of the starting doping over 10..1000 K, both solvers, as
+// counters; the time is that of the fast solver.
+void BM_ExactEvaluationsPerTemperature(benchmark::State& st, double step) {
+  SilentReports reports;
+  SolverCounters reference, fast;
+  for (double T = 10; T <= 1000; T = nextTemperature(T, step)) {
+    EngineState s = stateFor(T, 1e16, 39, 1e10, 45);
+    solveTemperature(s, reports, &reference);
+  }
+  for (auto _ : st) {
+    fast = SolverCounters{};
+    for (double T = 10; T <= 1000; T = nextTemperature(T, step)) {
+      EngineState s = stateFor(T, 1e16, 39, 1e10, 45);
+      solveTemperatureFast(s, reports, &fast);
+    }
+  }
+  const double temperatures = static_cast<double>(fast.temperatures);
+  st.counters["temperatures"] = temperatures;
+  st.counters["reference_evals_per_T"] = static_cast<double>(reference.exactEvaluations) / temperatures;
+  st.counters["fast_evals_per_T"] = static_cast<double>(fast.exactEvaluations) / temperatures;
+  st.counters["fast_over_reference"] =
+      static_cast<double>(fast.exactEvaluations) / static_cast<double>(reference.exactEvaluations);
+  st.counters["steps_per_T"] = static_cast<double>(fast.steps) / temperatures;
+  st.counters["s_per_1M_T"] = benchmark::Counter(temperatures * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_ExactEvaluationsPerTemperature, step_10K, 10.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExactEvaluationsPerTemperature, step_0_01K, 0.01)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same solves with the reference solver, for the time per temperature.
+void BM_ReferenceSolverPerTemperature(benchmark::State& st, double step) {
+  SilentReports reports;
+  std::size_t count = 0;
+  for (auto _ : st) {
+    count = 0;
+    for (double T = 10; T <= 1000; T = nextTemperature(T, step)) {
+      EngineState s = stateFor(T, 1e16, 39, 1e10, 45);
+      solveTemperature(s, reports);
+      ++count;
+    }
+  }
+  st.counters["s_per_1M_T"] = benchmark::Counter(static_cast<double>(count) * 1e-6,
+                                               benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_ReferenceSolverPerTemperature, step_10K, 10.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReferenceSolverPerTemperature, step_0_01K, 0.01)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Whole sweeps, 10..1000 K with the starting doping, from the boxes to the last published point.
+enum class Engine { SequentialReference, ParallelOneThread, ParallelAllCores };
+
+template <typename View>
+void runSweep(Engine engine, View& view, EngineState& state, SolverCounters& counters) {
+  if (engine == Engine::SequentialReference) {
+    Button1ClickSequential(state, view);
+    return;
+  }
+  if (prepareRun(state, view) != RunOutcome::Completed) return;
+  ParallelSweep sweep(state, view, engine == Engine::ParallelOneThread ? 1 : 0);
+  sweep.publishReady(std::chrono::milliseconds(0));
+  counters = sweep.counters();
+}
+
+template <typename View>
+void BM_Sweep(benchmark::State& st, const char* step, Engine engine) {
+  SolverCounters counters;
+  std::int32_t rows = 0;
+  for (auto _ : st) {
+    View view;
+    view.boxes[6] = step;
+    if constexpr (requires { view.consentAnswer; }) view.consentAnswer = true;  // OK to a small step
+    EngineState state;
+    runSweep(engine, view, state, counters);
+    rows = state.rowCount;
+  }
+  st.counters["temperatures"] = rows;
+  st.counters["threads"] = engine == Engine::ParallelAllCores ? std::max(1u, std::thread::hardware_concurrency())
+                                                               : 1;
+  if (engine != Engine::SequentialReference && counters.temperatures > 0) {
+    st.counters["fast_evals_per_T"] =
+        static_cast<double>(counters.exactEvaluations) / static_cast<double>(counters.temperatures);
+  }
+  st.counters["s_per_1M_T"] = benchmark::Counter(static_cast<double>(rows) * 1e-6,
+                                               benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+}
+
+void BM_SweepIntoMemory(benchmark::State& st, const char* step, Engine engine) {
+  BM_Sweep<MemoryRunView>(st, step, engine);
+}
+void BM_SweepIntoNothing(benchmark::State& st, const char* step, Engine engine) {
+  BM_Sweep<NullRunView>(st, step, engine);
+}
+
+// 99,001 temperatures into the batch mode's view (every cell kept).
+BENCHMARK_CAPTURE(BM_SweepIntoMemory, T99001_sequential_reference, "0.01", Engine::SequentialReference)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SweepIntoMemory, T99001_fast_one_thread, "0.01", Engine::ParallelOneThread)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SweepIntoMemory, T99001_fast_all_cores, "0.01", Engine::ParallelAllCores)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// 990,001 temperatures into a view that keeps nothing.
+BENCHMARK_CAPTURE(BM_SweepIntoNothing, T990001_sequential_reference, "0.001", Engine::SequentialReference)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SweepIntoNothing, T990001_fast_one_thread, "0.001", Engine::ParallelOneThread)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SweepIntoNothing, T990001_fast_all_cores, "0.001", Engine::ParallelAllCores)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Acceptors only, NA = 1e21 cm^-3, 300 K: EFupper halves down through the subnormal numbers.
+void BM_SubnormalWalk16383Steps(benchmark::State& st, bool fastSolver) {
+  SilentReports reports;
+  SolverCounters counters;
+  for (auto _ : st) {
+    EngineState s = stateFor(300, 0, 0, 1e21, 45);
+    counters = SolverCounters{};
+    benchmark::DoNotOptimize(fastSolver ? solveTemperatureFast(s, reports, &counters)
+                                        : solveTemperature(s, reports, &counters));
+  }
+  st.counters["steps"] = static_cast<double>(counters.steps);
+  st.counters["exact_evals"] = static_cast<double>(counters.exactEvaluations);
+}
+BENCHMARK_CAPTURE(BM_SubnormalWalk16383Steps, reference, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SubnormalWalk16383Steps, fast, true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace npc
+
+BENCHMARK_MAIN();

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Times npcalc's batch mode against the plain SciPy solver (peer_brentq.py) on the same sweep:
+# 10 K to 1000 K in steps of 0.01 K (99,001 temperatures) with the starting doping, CSV to a
+# file. Each side runs three times; the best wall time counts. Prints both and their ratio.
+#
+# Usage: bench/compare-peer.sh path/to/npcalc     (for example build/app/npcalc)
+set -eu
+npcalc="${1:?usage: $0 path/to/npcalc}"
+here="$(cd "$(dirname "$0")" && pwd)"
+python=/usr/bin/python3
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+# Best wall time of three runs, in seconds; stdout of the last run goes to the file $1.
+best_of_three() {
+  file="$1"
+  shift
+  best=""
+  for run in 1 2 3; do
+    start=$(date +%s%N)
+    "$@" >"$file" 2>/dev/null
+    end=$(date +%s%N)
+    elapsed=$(( end - start ))
+    if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
+  done
+  awk -v ns="$best" 'BEGIN { printf "%.3f\n", ns / 1e9 }'
+}
+
+ours=$(best_of_three "$out/npcalc.csv" "$npcalc" --csv --tstep 0.01 --yes)
+peer=$(best_of_three "$out/peer.csv" "$python" "$here/peer_brentq.py" 10 1000 0.01)
+
+echo "rows: npcalc $(wc -l <"$out/npcalc.csv"), peer $(wc -l <"$out/peer.csv")"
+echo "300 K: npcalc $(grep '^300,' "$out/npcalc.csv")"
+echo "300 K: peer   $(grep '^300,' "$out/peer.csv")"
+echo "npcalc: ${ours} s (best of 3)"
+echo "peer:   ${peer} s (best of 3)"
+awk -v a="$ours" -v b="$peer" 'BEGIN { printf "peer / npcalc = %.1f\n", b / a }'

@@ -1,0 +1,541 @@
+#include "engine/fast_solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace npc {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Error bounds
+//
+// The reference evaluation rounds each result to extended precision (unit 2^-64) and stores p, n,
+// NDplus, NAminus and the charge sums as doubles (unit 2^-53); the exponents of p and n are
+// rounded to double before exp. Measured against the exact mathematical functions of the same
+// constants (kT, Eg, ED, EA, Nc, Nv, ND, NA as the evaluation holds them), every component it
+// computes is within a relative error made of those roundings, the error of the exponential, and
+// the exponent's rounding amplified by |x| (exp(x + dx) = exp(x) (1 + ~dx)). Our own evaluation
+// of the same functions carries errors of the same kinds at extended precision. The bounds below
+// add both, generously.
+
+constexpr Extended kUnitExtended = 0x1p-64L;
+constexpr Extended kUnitDouble = 0x1p-53L;
+// The extended exponential is within one unit of the last place (2^-63) of the exact value; we
+// allow 32 units.
+constexpr Extended kExpRelativeError = 0x1p-58L;
+
+// Relative error per unit of |x| of exp(x) for the double-rounded exponents of p and n: the
+// reference's subtraction, division and rounding to double, and our own subtraction and division.
+constexpr Extended kDoubleExponentError = kUnitDouble + 4.04L * kUnitExtended;
+// The same for the extended exponents of the ionised impurities (both evaluations extended).
+constexpr Extended kExtendedExponentError = 4.04L * kUnitExtended;
+// Our own exponential (through the double one, which is within one unit of 2^-52; we allow two,
+// and the correction's rounding).
+constexpr Extended kOwnExpError = 0x1p-51L + 4 * kUnitExtended;
+// Exponent-independent relative error of n and p: two exponentials, two extended products, the
+// rounding to double.
+constexpr Extended kCarrierError = kExpRelativeError + kOwnExpError + 4 * kUnitExtended + kUnitDouble;
+// Of NDplus and NAminus: two exponentials, the fraction's three operations in each evaluation,
+// the products, the rounding to double. (The donor fraction 1 - 1/(1 + exp/2) also carries an
+// absolute error of up to about 2 units of 2^-64 from the cancellation; see kDonorFractionError.)
+constexpr Extended kImpurityError = kExpRelativeError + kOwnExpError + 8 * kUnitExtended + kUnitDouble;
+constexpr Extended kDonorFractionError = 2.01L * kUnitExtended;
+// The charge sums: extended sum, extended product with 1e-6, rounding to double.
+constexpr Extended kChargeSumError = 3 * kUnitExtended + kUnitDouble;
+
+// A relative error bound made safe against the roundings of our own bound arithmetic and the
+// absolute rounding of tiny exponents.
+Extended safeguarded(Extended relative) { return relative * 1.01L + 16 * kUnitExtended + 1e-300L; }
+
+// The 0.001 cm^-3 of the loop's test, with room for the rounding of the mismatch to double.
+const Extended kCertainMismatch = static_cast<Extended>(kMismatchThreshold) * (1 + 1e-9L);
+const Extended kMetresToCentimetres = static_cast<Extended>(1e-6);  // the double the sums use
+
+// ---------------------------------------------------------------------------------------------
+// The model of one temperature as the carrier evaluation holds it.
+
+struct TemperatureModel {
+  Extended kT;    // kB x T, as the evaluation forms it
+  Extended Eg;    // the double band gap (conduction-band edge)
+  Extended top;   // the extended band gap: the initial upper bound
+  Extended ED;    // the donor and acceptor levels, as the evaluation stores them
+  Extended EA;
+  Extended Nc6;   // Nc x 6
+  Extended Nv;
+  Extended NDm;   // ND and NA in m^-3
+  Extended NAm;
+  // Absolute slack for exponentials cut to 0 at the ends of their range and subnormal roundings.
+  Extended electronSlack, holeSlack, donorSlack, acceptorSlack;
+};
+
+// True when the bounds below hold for every level strictly between 0 and the band gap, and no
+// evaluation in that range can report or fault: then the model is filled in. Otherwise the
+// reference loop solves the temperature.
+bool ordinaryTemperature(const EngineState& s, TemperatureModel& m) {
+  if (!(s.T > 0) || !std::isfinite(s.T)) return false;
+  if (s.Ev != 0 || !(s.kB > 0) || !std::isfinite(s.kB)) return false;
+  if (!(s.Nc > 0) || !(s.Nv > 0) || !std::isfinite(s.Nc) || !std::isfinite(s.Nv)) return false;
+  const SweepParameters& sw = s.sweep;
+  // No doping below zero (the charges would no longer be monotonic in EF) and none so large that
+  // storing a density could overflow.
+  if (!(sw.ND >= 0 && sw.ND <= 1e290) || !(sw.NA >= 0 && sw.NA <= 1e290)) return false;
+  const Extended donorLevel = donorLevelBeforeRounding(s);
+  const Extended acceptorLevel = acceptorLevelBeforeRounding(s);
+  if (!(std::fabs(donorLevel) < 1e300L) || !(std::fabs(acceptorLevel) < 1e300L)) return false;
+
+  m.kT = static_cast<Extended>(s.kB) * s.T;
+  m.Eg = s.Eg;
+  m.top = s.EFupper;
+  m.ED = storeDouble(donorLevel);
+  m.EA = storeDouble(acceptorLevel);
+  if (!(m.top > 0) || !(m.Eg > 0) || !(m.kT > 0)) return false;
+  // Exponents small enough that an error of a few units in their last place stays a small
+  // relative error of the exponential (and that no exponent overflows a double).
+  const Extended limit = 1e9L;
+  if (!(m.top / m.kT < limit) || !(std::fabs(m.ED) / m.kT < limit) || !(std::fabs(m.EA) / m.kT < limit))
+    return false;
+  // The largest exponents any level in (0, band gap] can give, formed as the evaluation forms
+  // them (its roundings are monotonic): at EF = 0 for the impurities, at the band gap for the
+  // electrons. None may reach the overflow report. The holes' exponent is never positive.
+  if (explOverflows(m.ED / m.kT) || explOverflows(m.EA / m.kT)) return false;
+  if (expOverflows(static_cast<double>(-(m.Eg - m.top) / m.kT))) return false;
+
+  m.Nc6 = static_cast<Extended>(s.Nc) * 6;
+  m.Nv = s.Nv;
+  m.NDm = static_cast<Extended>(sw.ND) * 1000000;
+  m.NAm = static_cast<Extended>(sw.NA) * 1000000;
+  // exp of a double is cut to 0 at or below -708.396 (where exp is about 2.23e-308); the extended
+  // one at -11355; a double result may be subnormal.
+  const Extended tiny = 1e-320L;
+  m.electronSlack = m.Nc6 * 3e-308L + tiny;
+  m.holeSlack = m.Nv * 3e-308L + tiny;
+  m.donorSlack = m.NDm * 1e-4900L + tiny;
+  m.acceptorSlack = m.NAm * 1e-4900L + tiny;
+  return true;
+}
+
+// The four densities at a level E [m^-3], as exact functions evaluated at extended precision,
+// with their exponents.
+struct Densities {
+  Extended n, p, NDplus, NAminus;
+  Extended xn, xp, xd, xa;  // (E - Eg)/kT, -E/kT, (ED - E)/kT, (EA - E)/kT
+};
+
+// exp(x) through the double exponential: x = xd + r with xd the nearest double and r exact, then
+// exp(xd) (1 + r + r^2/2). Within kOwnExpError of exp(x) where exp(xd) is a normal double;
+// elsewhere the extended exponential.
+Extended exponential(Extended x) {
+  const double xd = static_cast<double>(x);
+  if (!(xd > -700 && xd < 700)) return std::exp(x);
+  const Extended r = x - xd;
+  return static_cast<Extended>(std::exp(xd)) * (1 + r + r * r * 0.5L);
+}
+
+Densities densitiesAt(const TemperatureModel& m, Extended E) {
+  Densities d;
+  d.xn = (E - m.Eg) / m.kT;
+  d.xp = -E / m.kT;
+  d.xd = (m.ED - E) / m.kT;
+  d.xa = (m.EA - E) / m.kT;
+  d.n = m.Nc6 * exponential(d.xn);
+  d.p = m.Nv * exponential(d.xp);
+  // ND / (1 + 2 exp(-(ED - E)/kT)), the same value as (1 - 1/(1 + exp/2)) ND without cancellation.
+  d.NDplus = m.NDm / (1 + 2 * exponential(-d.xd));
+  d.NAminus = m.NAm / (1 + 4 * exponential(d.xa));
+  return d;
+}
+
+Extended larger(Extended a, Extended b) { return a > b ? a : b; }
+Extended atLeastZero(Extended a) { return a > 0 ? a : 0; }
+
+// True when every level E in [b, band gap] is certain to give negCharge >= posCharge with a
+// mismatch above 0.001 cm^-3, so that a midpoint there moves the upper bound and the loop goes on.
+// n and NAminus rise with E, p and NDplus fall: the charges at b bound those of the whole range.
+bool upperSideCertain(const TemperatureModel& m, Extended b) {
+  const Densities d = densitiesAt(m, b);
+  const Extended xnTop = (m.top - m.Eg) / m.kT;
+  const Extended xdTop = (m.ED - m.top) / m.kT;
+  const Extended xaTop = (m.EA - m.top) / m.kT;
+  const Extended rn = safeguarded(larger(std::fabs(d.xn), std::fabs(xnTop)) * kDoubleExponentError + kCarrierError);
+  const Extended ra = safeguarded(larger(std::fabs(d.xa), std::fabs(xaTop)) * kExtendedExponentError + kImpurityError);
+  // p exp(x) |x| is largest at the range's largest p: p(E) |x(E)| <= p(b) max(|x(b)|, 1).
+  const Extended rp = safeguarded(larger(std::fabs(d.xp), 1) * kDoubleExponentError + kCarrierError);
+  const Extended rd = safeguarded(larger(std::fabs(d.xd), std::fabs(xdTop)) * kExtendedExponentError + kImpurityError);
+  const Extended nLow = atLeastZero(d.n * (1 - rn) - m.electronSlack);
+  const Extended aLow = atLeastZero(d.NAminus * (1 - ra) - m.acceptorSlack);
+  const Extended pHigh = d.p * (1 + rp) + m.holeSlack;
+  const Extended dHigh = d.NDplus * (1 + rd) + m.NDm * kDonorFractionError + m.donorSlack;
+  const Extended sumError = safeguarded(kChargeSumError);
+  const Extended negLow = (nLow + aLow) * kMetresToCentimetres * (1 - sumError) - 1e-320L;
+  const Extended posHigh = (pHigh + dHigh) * kMetresToCentimetres * (1 + sumError) + 1e-320L;
+  return negLow - posHigh > kCertainMismatch;
+}
+
+// True when every level E in [0, a] is certain to give negCharge < posCharge with a mismatch
+// above 0.001 cm^-3, so that a midpoint there moves the lower bound and the loop goes on.
+bool lowerSideCertain(const TemperatureModel& m, Extended a) {
+  const Densities d = densitiesAt(m, a);
+  const Extended xd0 = m.ED / m.kT;
+  const Extended xa0 = m.EA / m.kT;
+  // n exp(x) |x| is largest at the range's largest n: n(E) |x(E)| <= n(a) max(|x(a)|, 1).
+  const Extended rn = safeguarded(larger(std::fabs(d.xn), 1) * kDoubleExponentError + kCarrierError);
+  const Extended ra = safeguarded(larger(std::fabs(d.xa), std::fabs(xa0)) * kExtendedExponentError + kImpurityError);
+  const Extended rp = safeguarded(std::fabs(d.xp) * kDoubleExponentError + kCarrierError);
+  const Extended rd = safeguarded(larger(std::fabs(d.xd), std::fabs(xd0)) * kExtendedExponentError + kImpurityError);
+  const Extended nHigh = d.n * (1 + rn) + m.electronSlack;
+  const Extended aHigh = d.NAminus * (1 + ra) + m.acceptorSlack;
+  const Extended pLow = atLeastZero(d.p * (1 - rp) - m.holeSlack);
+  const Extended dLow = atLeastZero(d.NDplus * (1 - rd) - m.NDm * kDonorFractionError - m.donorSlack);
+  const Extended sumError = safeguarded(kChargeSumError);
+  const Extended negHigh = (nHigh + aHigh) * kMetresToCentimetres * (1 + sumError) + 1e-320L;
+  const Extended posLow = (pLow + dLow) * kMetresToCentimetres * (1 - sumError) - 1e-320L;
+  return posLow - negHigh > kCertainMismatch;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Locating the neutral level: Newton's method, in double precision, on
+//   g(u) = ln(n + NAminus) - ln(p + NDplus),  u = E/kT,
+// which rises strictly with u. Every term is handled through its logarithm, so that no density
+// overflows or underflows at any temperature.
+
+struct LogModel {
+  double uGap;    // Eg/kT
+  double uDonor;  // ED/kT
+  double uAcceptor;
+  double uTop;    // band gap / kT
+  double lnNc6, lnNv, lnNDm, lnNAm;  // -inf for no doping
+};
+
+constexpr double kLn2 = 0.69314718055994530942;
+constexpr double kLn4 = 1.38629436111989061883;
+constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
+
+double softplus(double z) { return z > 0 ? z + std::log1p(std::exp(-z)) : std::log1p(std::exp(z)); }
+double logistic(double z) {
+  if (z >= 0) return 1 / (1 + std::exp(-z));
+  const double e = std::exp(z);
+  return e / (1 + e);
+}
+double logAddExp(double a, double b) {
+  const double hi = a > b ? a : b;
+  const double lo = a > b ? b : a;
+  if (lo == kMinusInfinity) return hi;
+  return hi + std::log1p(std::exp(lo - hi));
+}
+
+struct Balance {
+  double g;      // ln(negative charge) - ln(positive charge)
+  double slope;  // dg/du, always positive
+  double lnNeg;  // ln(n + NAminus)
+  double lnN, lnP, lnNDplus, lnNAminus;  // ln of the densities [m^-3]; -inf where absent
+};
+
+Balance balanceAt(const LogModel& lm, double u) {
+  Balance b;
+  b.lnN = lm.lnNc6 + (u - lm.uGap);
+  b.lnP = lm.lnNv - u;
+  const double zDonor = kLn2 + u - lm.uDonor;
+  const double zAcceptor = kLn4 + lm.uAcceptor - u;
+  b.lnNDplus = lm.lnNDm == kMinusInfinity ? kMinusInfinity : lm.lnNDm - softplus(zDonor);
+  b.lnNAminus = lm.lnNAm == kMinusInfinity ? kMinusInfinity : lm.lnNAm - softplus(zAcceptor);
+  b.lnNeg = logAddExp(b.lnN, b.lnNAminus);
+  const double lnPos = logAddExp(b.lnP, b.lnNDplus);
+  const double wN = std::exp(b.lnN - b.lnNeg);
+  const double wP = std::exp(b.lnP - lnPos);
+  b.g = b.lnNeg - lnPos;
+  b.slope = wN + (1 - wN) * logistic(zAcceptor) + wP + (1 - wP) * logistic(zDonor);
+  return b;
+}
+
+LogModel logModelOf(const TemperatureModel& m) {
+  LogModel lm;
+  lm.uGap = static_cast<double>(m.Eg / m.kT);
+  lm.uDonor = static_cast<double>(m.ED / m.kT);
+  lm.uAcceptor = static_cast<double>(m.EA / m.kT);
+  lm.uTop = static_cast<double>(m.top / m.kT);
+  lm.lnNc6 = std::log(static_cast<double>(m.Nc6));
+  lm.lnNv = std::log(static_cast<double>(m.Nv));
+  lm.lnNDm = m.NDm > 0 ? std::log(static_cast<double>(m.NDm)) : kMinusInfinity;
+  lm.lnNAm = m.NAm > 0 ? std::log(static_cast<double>(m.NAm)) : kMinusInfinity;
+  return lm;
+}
+
+// The neutral level in units of kT, clamped to [0, uTop], with the balance there.
+struct NeutralLevel {
+  double u;
+  Balance balance;
+  bool belowRange;  // neutrality at or below the valence-band edge
+  bool aboveRange;  // at or above the band gap
+};
+
+NeutralLevel findNeutralLevel(const LogModel& lm) {
+  NeutralLevel level{};
+  const Balance atBottom = balanceAt(lm, 0);
+  if (atBottom.g >= 0) return {0, atBottom, true, false};
+  const Balance atTop = balanceAt(lm, lm.uTop);
+  if (atTop.g <= 0) return {lm.uTop, atTop, false, true};
+
+  // Safeguarded Newton: keep a bracket [low, high] with g(low) < 0 < g(high), and bisect whenever
+  // a Newton step would leave it.
+  double low = 0, high = lm.uTop;
+  double u = atBottom.g > -atTop.g ? 0.25 * lm.uTop : 0.75 * lm.uTop;
+  Balance b = balanceAt(lm, u);
+  for (int iteration = 0; iteration < 200 && b.g != 0; ++iteration) {
+    if (b.g < 0) {
+      low = u;
+    } else {
+      high = u;
+    }
+    const double step = b.g / b.slope;
+    // Converged: the next step is below a few units in the last place of u.
+    if (std::fabs(step) <= 0x1p-50 * std::max(1.0, std::fabs(u))) break;
+    double next = u - step;
+    if (!(next > low && next < high)) next = 0.5 * (low + high);
+    if (next == u) break;
+    u = next;
+    b = balanceAt(lm, u);
+  }
+  level.u = u;
+  level.balance = b;
+
+  return level;
+}
+
+// How far from the computed neutral level the charge balance should be certain [J]: the error
+// budget of the two evaluations plus the mismatch threshold, over the slope dF/dE, plus the
+// uncertainty of the neutral level itself.
+Extended certaintyDistance(const TemperatureModel& m, const NeutralLevel& level) {
+  const Balance& b = level.balance;
+  const double uGap = static_cast<double>(m.Eg / m.kT);
+  const double errorPerUnit = 1.2e-16;
+  const double budget = std::exp(b.lnN) * ((std::fabs(level.u - uGap) + 4) * errorPerUnit) +
+                        std::exp(b.lnP) * ((level.u + 4) * errorPerUnit) +
+                        (std::exp(b.lnNDplus) + std::exp(b.lnNAminus)) * 4e-16 +
+                        static_cast<double>(m.NDm) * 1.1e-19 + 1.5e3;  // 0.001 cm^-3 = 1e3 m^-3
+  // dF/dE at the neutral level: charge x dg/du / kT; in units of kT.
+  const double charge = std::exp(b.lnNeg);
+  double distanceInKT = 1.0 * budget / (charge * b.slope);
+  if (!std::isfinite(distanceInKT)) distanceInKT = 1e-3;
+  distanceInKT += 1e-15 * std::max(1.0, level.u);
+  return static_cast<Extended>(distanceInKT) * m.kT;
+}
+
+// The levels a < b outside which every midpoint's side is proven; a = -inf or b = +inf when
+// no proof was found on that side.
+struct ProvenSides {
+  Extended lowerUpTo = -std::numeric_limits<Extended>::infinity();  // a
+  Extended upperFrom = std::numeric_limits<Extended>::infinity();   // b
+};
+
+ProvenSides proveSides(const TemperatureModel& m) {
+  ProvenSides sides;
+  const LogModel lm = logModelOf(m);
+  const NeutralLevel level = findNeutralLevel(lm);
+  const Extended neutral = level.belowRange ? 0 : level.aboveRange ? m.top : static_cast<Extended>(level.u) * m.kT;
+  const Extended distance = certaintyDistance(m, level);
+  constexpr int kAttempts = 10;
+
+  if (!level.aboveRange) {
+    // The neutral level at the valence-band edge: try the whole range first.
+    Extended shift = level.belowRange ? 0 : distance;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      const Extended b = neutral + shift;
+      if (!(b < m.top)) break;
+      if (upperSideCertain(m, b)) {
+        sides.upperFrom = b;
+        break;
+      }
+      shift = shift == 0 ? distance : shift * 2;
+    }
+  }
+  if (!level.belowRange) {
+    Extended shift = level.aboveRange ? 0 : distance;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      const Extended a = neutral - shift;
+      if (!(a > 0)) break;
+      if (lowerSideCertain(m, a)) {
+        sides.lowerUpTo = a;
+        break;
+      }
+      shift = shift == 0 ? distance : shift * 2;
+    }
+  }
+  return sides;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The exact evaluation, without the exponentials it can prove it would repeat.
+//
+// The steps evaluated near the neutral level differ in EF by a few units of its last place. p and
+// n depend on EF only through their exponents rounded to double, which then repeat, and the same
+// exponent gives the same density. The impurities' exponents stay extended and change at every
+// step, but by so little that the stored NDplus and NAminus can rarely change: where the largest
+// possible change of the density before its rounding keeps it inside one double, the stored
+// value is the one remembered. Only ordinary temperatures come here: no exponent reports.
+
+struct RememberedImpurity {
+  bool known = false;
+  Extended argument = 0;  // (ED - EF)/kT or (EA - EF)/kT
+  Extended fraction = 0;  // the ionised fraction computed from it
+  Extended product = 0;   // the density before it was stored
+  double stored = 0;
+};
+
+struct EvaluationMemo {
+  bool holeKnown = false;
+  bool electronKnown = false;
+  double holeExponent = 0;
+  double electronExponent = 0;
+  double p = 0;
+  double n = 0;
+  RememberedImpurity donor, acceptor;
+};
+
+// True when a density within `bound` of the remembered one stores as the remembered double. The
+// bound is taken twice over: it is a sum of worst-case roundings that real steps come close to.
+bool storesAsRemembered(const RememberedImpurity& r, Extended bound) {
+  if (!(std::fabs(r.product) < 1e300L)) return false;
+  return storeDouble(r.product - 2 * bound) == r.stored && storeDouble(r.product + 2 * bound) == r.stored;
+}
+
+// The largest difference of the logarithms of two computed exponentials, exp(argument) and the
+// remembered exp(r.argument); 0 when it cannot be bounded.
+Extended exponentialSpread(const RememberedImpurity& r, Extended argument) {
+  const Extended limit = 11000;  // normal extended exponentials, far from the range's ends
+  if (!r.known || !(std::fabs(argument) < limit) || !(std::fabs(r.argument) < limit)) return 0;
+  const Extended spread = std::fabs(argument - r.argument) * (1 + 0x1p-60L) + 2.01L * kExpRelativeError;
+  return spread < 0x1p-20L ? spread : 0;
+}
+
+// Donors: the exact fraction g = 1 - 1/(1 + e^y/2) changes with y = ln(exp) at the rate g (1 - g);
+// each computed fraction is within 2.001 units of 2^-64 of the exact one (the cancellation of
+// 1 - 1/(...)), and the product with ND adds one rounding.
+bool donorsRepeat(const RememberedImpurity& r, Extended argument, Extended densityM) {
+  const Extended spread = exponentialSpread(r, argument);
+  if (spread == 0) return false;
+  const Extended u = kUnitExtended;
+  const Extended g = r.fraction;
+  const Extended change = spread * (g + 2.001L * u + spread / 4) * (1 - g + 2.001L * u + spread / 4) + 4.002L * u;
+  const Extended bound = densityM * (change + (2 * g + change) * u) * (1 + 0x1p-50L) + 1e-4900L;
+  return storesAsRemembered(r, bound);
+}
+
+// Acceptors: the exact fraction g = 1/(1 + 4 e^y) changes in logarithm at the rate 1 - g, which
+// grows at most by e^spread along the way; each computed fraction is within 2.001 units of 2^-64
+// of the exact one, relatively.
+bool acceptorsRepeat(const RememberedImpurity& r, Extended argument, Extended densityM) {
+  const Extended spread = exponentialSpread(r, argument);
+  if (spread == 0) return false;
+  const Extended u = kUnitExtended;
+  const Extended g = r.fraction;
+  const Extended logChange = spread * (1 + 2 * spread) * (1 - g + 2.001L * u) + 4.002L * u;
+  const Extended change = g * logChange * (1 + 2 * logChange);
+  const Extended bound = densityM * (change + (2 * g + change) * u) * (1 + 0x1p-50L) + 1e-4900L;
+  return storesAsRemembered(r, bound);
+}
+
+void remember(RememberedImpurity& r, Extended argument, const IonisedDensity& d) {
+  r.known = true;
+  r.argument = argument;
+  r.fraction = d.fraction;
+  r.product = d.product;
+  r.stored = d.stored;
+}
+
+// carrierEvaluation, the same bits, with the memo.
+void evaluateCarriers(EngineState& s, MathReportSink& reports, const TemperatureModel& m, EvaluationMemo& memo) {
+  s.ED = storeDouble(donorLevelBeforeRounding(s));
+  s.EA = storeDouble(acceptorLevelBeforeRounding(s));
+  const Extended kT = thermalEnergy(s);
+
+  const double xp = holeExponent(s, kT);
+  if (!memo.holeKnown || xp != memo.holeExponent) {
+    memo.p = holeDensity(s, xp, reports);
+    memo.holeExponent = xp;
+    memo.holeKnown = true;
+  }
+  s.p = memo.p;
+
+  const double xn = electronExponent(s, kT);
+  if (!memo.electronKnown || xn != memo.electronExponent) {
+    memo.n = electronDensity(s, xn, reports);
+    memo.electronExponent = xn;
+    memo.electronKnown = true;
+  }
+  s.n = memo.n;
+
+  const Extended xd = donorArgument(s, kT);
+  if (!donorsRepeat(memo.donor, xd, m.NDm)) remember(memo.donor, xd, ionisedDonors(s, xd, reports));
+  s.NDplus = memo.donor.stored;
+
+  const Extended xa = acceptorArgument(s, kT);
+  if (!acceptorsRepeat(memo.acceptor, xa, m.NAm)) remember(memo.acceptor, xa, ionisedAcceptors(s, xa, reports));
+  s.NAminus = memo.acceptor.stored;
+}
+
+}  // namespace
+
+int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters* counters) {
+  startTemperature(s, reports, PowerRoute::RootWherePossible);
+  TemperatureModel model;
+  if (!ordinaryTemperature(s, model)) {
+    const int steps = continueBisection(s, reports);
+    if (counters) {
+      ++counters->temperatures;
+      ++counters->referenceLoops;
+      counters->steps += steps;
+      counters->exactEvaluations += steps;
+    }
+    finishTemperature(s);
+    return steps;
+  }
+
+  const ProvenSides sides = proveSides(model);
+  int steps = 0;
+  int evaluations = 0;
+  // The reference loop, with the carrier evaluation left out wherever the side is proven. A
+  // skipped step also proves the mismatch above 0.001 cm^-3, so the loop's test would hold; and
+  // the step on which the loop ends (its bounds can no longer be split) is always evaluated.
+  // The bounds are kept in locals between evaluations (the state's fields live in memory), and
+  // each midpoint is formed once: the test whether the bounds can still be split forms the next.
+  Extended lower = s.EFlower;
+  Extended upper = s.EFupper;
+  Extended mid = (lower + upper) * 0.5L;
+  EvaluationMemo memo;
+  while (s.mismatch > kMismatchThreshold) {
+    ++steps;
+    const bool movesUpper = mid >= sides.upperFrom;
+    if (movesUpper || mid <= sides.lowerUpTo) {
+      const Extended newLower = movesUpper ? lower : mid;
+      const Extended newUpper = movesUpper ? mid : upper;
+      const Extended next = (newLower + newUpper) * 0.5L;
+      if (next != newLower && next != newUpper) {
+        lower = newLower;
+        upper = newUpper;
+        mid = next;
+        continue;
+      }
+    }
+    ++evaluations;
+    s.EFlower = lower;
+    s.EFupper = upper;
+    s.EF = mid;
+    evaluateCarriers(s, reports, model, memo);
+    const bool ends = settleBisectionStep(s);
+    if (ends) break;
+    lower = s.EFlower;
+    upper = s.EFupper;
+    mid = (lower + upper) * 0.5L;
+  }
+  if (counters) {
+    ++counters->temperatures;
+    counters->steps += steps;
+    counters->exactEvaluations += evaluations;
+  }
+  finishTemperature(s);
+  return steps;
+}
+
+}  // namespace npc

@@ -1,0 +1,26 @@
+#pragma once
+// The Fermi-level solve of one temperature with far fewer carrier evaluations at extended
+// precision, and exactly the results of solveTemperature: the same bits in every field of the
+// engine state, the same math-library reports in the same order, the same faults.
+//
+// The bisection's path depends only on the sign of negCharge - posCharge at each midpoint and on
+// whether the mismatch exceeds 0.001 cm^-3. Away from the neutral level both are certain long
+// before the last bits of the charges matter. The solver first locates the neutral level in
+// double precision (Newton on the logarithm of the charge balance), then proves with rigorous
+// error bounds two levels a < b around it: below a every evaluation would move the lower bound,
+// above b the upper one, and the mismatch would exceed 0.001 cm^-3 on both sides. Midpoints
+// outside (a, b) take their side without an evaluation; the midpoints in between, and the step the
+// loop ends on, are evaluated exactly as the reference loop does it. The midpoints themselves are
+// always formed exactly as the reference forms them.
+//
+// Temperatures where the proof does not apply (T <= 0, so small a T that exponents could
+// overflow or report, negative or absurd doping, any non-finite value) are solved by the
+// reference loop itself.
+#include "engine/fermi_solver.h"
+
+namespace npc {
+
+// Solves state.T exactly as solveTemperature does; returns the number of bisection steps.
+int solveTemperatureFast(EngineState& state, MathReportSink& reports, SolverCounters* counters = nullptr);
+
+}  // namespace npc

@@ -1,0 +1,227 @@
+// The parallel sweep against the sequential sweep of the reference solver: the same messages in
+// the same order, the same points, cells, verdicts and grid shape, the same final engine state,
+// the same fault; with any number of workers, blocking or in small time slices; and a stop that
+// keeps what was published.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/fermi_solver.h"
+#include "engine/parallel_sweep.h"
+#include "engine/run_command.h"
+#include "engine_state_bits.h"
+#include "recording_view.h"
+
+namespace npc {
+namespace {
+
+using testing::RecordingView;
+using testing::sameEngineState;
+using Boxes = std::vector<std::string>;
+using std::chrono::milliseconds;
+
+struct SweepRun {
+  EngineState state;
+  RecordingView view;
+  RunOutcome outcome = RunOutcome::Completed;
+  std::string fault;  // the message of the exception that ended the run
+  std::size_t total = 0;
+};
+
+SweepRun sequentialRun(const Boxes& boxes) {
+  SweepRun run;
+  run.view.boxes = boxes;
+  try {
+    run.outcome = Button1ClickSequential(run.state, run.view);
+  } catch (const Exception& e) {
+    run.fault = e.message();
+  }
+  return run;
+}
+
+SweepRun parallelRun(const Boxes& boxes, unsigned threads, milliseconds budget) {
+  SweepRun run;
+  run.view.boxes = boxes;
+  try {
+    run.outcome = prepareRun(run.state, run.view);
+    if (run.outcome == RunOutcome::Completed) {
+      ParallelSweep sweep(run.state, run.view, threads);
+      run.total = sweep.total();
+      while (!sweep.publishReady(budget)) {
+      }
+      EXPECT_TRUE(sweep.ended());
+      EXPECT_EQ(sweep.published(), static_cast<std::size_t>(run.state.rowCount));
+    }
+  } catch (const Exception& e) {
+    run.fault = e.message();
+  }
+  return run;
+}
+
+void expectSameRun(const SweepRun& expected, const SweepRun& actual) {
+  EXPECT_EQ(expected.outcome, actual.outcome);
+  EXPECT_EQ(expected.fault, actual.fault);
+  EXPECT_EQ(expected.view.messages, actual.view.messages);
+  EXPECT_EQ(expected.view.calls, actual.view.calls);
+  for (int chart = 0; chart < 3; ++chart) EXPECT_EQ(expected.view.series[chart], actual.view.series[chart]) << chart;
+  EXPECT_EQ(expected.view.cells, actual.view.cells);
+  EXPECT_EQ(expected.view.verdictWrites, actual.view.verdictWrites);
+  EXPECT_EQ(expected.view.rowCount, actual.view.rowCount);
+  EXPECT_EQ(expected.view.colCount, actual.view.colCount);
+  EXPECT_EQ(expected.view.col0Width, actual.view.col0Width);
+  EXPECT_TRUE(sameEngineState(expected.state, actual.state));
+}
+
+struct SweepCase {
+  const char* name;
+  Boxes boxes;
+  bool faults;
+};
+
+const SweepCase kSweeps[] = {
+    {"starting values", {"1e16", "39", "1e10", "45", "10", "1000", "10"}, false},
+    {"down through 0 K", {"1e16", "39", "1e10", "45", "20", "30", "-10"}, true},
+    {"below 1.1 K with overflow reports, then 0 K", {"1e16", "39", "1e10", "45", "5", "10", "-0.25"}, true},
+    {"overflow reports", {"1e16", "39", "1e16", "1100", "0.5", "3", "0.05"}, false},
+    {"starting below 0 K", {"1e16", "39", "1e10", "45", "-20", "10", "10"}, true},
+    {"subnormal walk", {"0", "0", "1e21", "45", "290", "310", "10"}, false},
+    {"start above end", {"1e16", "39", "1e10", "45", "500", "400", "10"}, false},
+    {"one temperature", {"1e16", "39", "1e10", "45", "300", "300", "10"}, false},
+    {"equal doping", {"1e16", "39", "1e16", "45", "10", "1000", "7"}, false},
+    {"range stop", {"1e16", "39", "1e10", "45", "10", "1001", "10"}, false},
+};
+
+TEST(ParallelSweep, SameAsTheSequentialSweep) {
+  for (const auto& c : kSweeps) {
+    const SweepRun expected = sequentialRun(c.boxes);
+    EXPECT_EQ(!expected.fault.empty(), c.faults) << c.name;
+    for (const unsigned threads : {1u, 2u, 5u}) {
+      for (const int budget : {0, 1}) {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads, budget " +
+                     std::to_string(budget));
+        const SweepRun actual = parallelRun(c.boxes, threads, milliseconds(budget));
+        expectSameRun(expected, actual);
+        if (expected.outcome == RunOutcome::Completed) {
+          EXPECT_EQ(actual.total, expected.view.series[0].size() + (c.faults ? 1 : 0));
+        }
+      }
+    }
+  }
+}
+
+TEST(ParallelSweep, LongSweepsBeyondTheWindowAndAFaultFarIntoIt) {
+  const Boxes cases[] = {{"1e16", "39", "1e10", "45", "10", "1000", "0.1"},
+                         {"1e16", "39", "1e10", "45", "3", "10", "-0.001"}};
+  for (const auto& boxes : cases) {
+    SCOPED_TRACE(boxes[6]);
+    const SweepRun expected = sequentialRun(boxes);
+    ASSERT_GT(expected.view.series[0].size(), 2999u);
+    expectSameRun(expected, parallelRun(boxes, 2, milliseconds(0)));
+    expectSameRun(expected, parallelRun(boxes, 3, milliseconds(2)));
+  }
+}
+
+TEST(ParallelSweep, TheRunCommandSweepsInParallelAcrossRuns) {
+  // Two runs on the same state and views: the second starts from what the first left.
+  SweepRun sequential, parallel;
+  for (SweepRun* run : {&sequential, &parallel}) {
+    for (const Boxes& boxes : {Boxes{"1e16", "39", "1e10", "45", "10", "1000", "10"},
+                               Boxes{"1e15", "45", "1e14", "45", "4", "6", "-1"}}) {
+      run->view.boxes = boxes;
+      try {
+        run->outcome = run == &sequential ? Button1ClickSequential(run->state, run->view)
+                                          : Button1Click(run->state, run->view);
+      } catch (const Exception& e) {
+        run->fault = e.message();
+      }
+    }
+  }
+  EXPECT_EQ(parallel.fault, EZeroDivide().message());
+  expectSameRun(sequential, parallel);
+}
+
+TEST(ParallelSweep, StopKeepsThePublishedPoints) {
+  const Boxes boxes = {"1e16", "39", "1e10", "45", "10", "1000", "0.1"};
+  const SweepRun full = sequentialRun(boxes);
+  SweepRun run;
+  run.view.boxes = boxes;
+  ASSERT_EQ(prepareRun(run.state, run.view), RunOutcome::Completed);
+  ParallelSweep sweep(run.state, run.view, 2);
+  EXPECT_EQ(sweep.total(), full.view.series[0].size());
+  while (sweep.published() < 300) ASSERT_FALSE(sweep.publishReady(milliseconds(1)));
+  sweep.cancel();
+  EXPECT_TRUE(sweep.publishReady(milliseconds(1)));
+  EXPECT_TRUE(sweep.cancelled());
+  EXPECT_TRUE(sweep.ended());
+
+  const std::size_t k = sweep.published();
+  ASSERT_LT(k, full.view.series[0].size());
+  for (int chart = 0; chart < 3; ++chart) {
+    const auto& all = full.view.series[chart];
+    EXPECT_EQ(run.view.series[chart], std::vector<testing::RecordedPoint>(all.begin(), all.begin() + k));
+  }
+  EXPECT_EQ(run.state.rowCount, static_cast<int>(k));
+  EXPECT_EQ(run.view.rowCount, static_cast<int>(k) + 1);
+  EXPECT_EQ(run.view.rowText(static_cast<int>(k)), full.view.rowText(static_cast<int>(k)));
+  EXPECT_EQ(run.view.cell(0, static_cast<int>(k) + 1), "");
+
+  // The state holds the last published temperature; T has moved on to the next one.
+  EngineState last = run.state;
+  last.T = sweep.lastPublishedT();
+  solveTemperature(last, run.view);
+  EXPECT_EQ(run.state.T, nextTemperature(last.T, 0.1));
+  last.T = run.state.T;
+  EXPECT_TRUE(sameEngineState(last, run.state));
+  EXPECT_NEAR(last.T, 10 + 0.1 * static_cast<double>(k), 1e-6);
+}
+
+TEST(ParallelSweep, StopBeforeAnythingIsPublished) {
+  RecordingView view;
+  EngineState state;
+  ASSERT_EQ(prepareRun(state, view), RunOutcome::Completed);
+  ParallelSweep sweep(state, view);
+  sweep.cancel();
+  EXPECT_TRUE(sweep.publishReady(milliseconds(0)));
+  EXPECT_EQ(sweep.published(), 0u);
+  EXPECT_EQ(state.T, 10);
+  EXPECT_EQ(state.rowCount, 0);
+  EXPECT_TRUE(view.series[0].empty());
+}
+
+// A view whose math report runs a modal loop that calls back into the sweep, as a window's
+// timer would.
+class ReenteringView : public RecordingView {
+ public:
+  ParallelSweep* sweep = nullptr;
+  int reentries = 0;
+  void mathReport(const std::string& text) override {
+    RecordingView::mathReport(text);
+    if (sweep) {
+      EXPECT_FALSE(sweep->publishReady(milliseconds(1)));
+      ++reentries;
+    }
+  }
+};
+
+TEST(ParallelSweep, ACallFromInsideAMathReportPublishesNothing) {
+  const Boxes boxes = {"1e16", "39", "1e16", "1100", "0.5", "3", "0.05"};
+  const SweepRun expected = sequentialRun(boxes);
+  SweepRun actual;
+  ReenteringView view;
+  view.boxes = boxes;
+  ASSERT_EQ(prepareRun(actual.state, view), RunOutcome::Completed);
+  {
+    ParallelSweep sweep(actual.state, view, 2);
+    view.sweep = &sweep;
+    while (!sweep.publishReady(milliseconds(1))) {
+    }
+    view.sweep = nullptr;
+  }
+  EXPECT_GT(view.reentries, 0);
+  actual.view = view;
+  expectSameRun(expected, actual);
+}
+
+}  // namespace
+}  // namespace npc
