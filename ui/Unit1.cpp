@@ -1,6 +1,11 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -252,12 +257,84 @@ void TForm1::guarded(Handler&& handler) {
 // ---- Commands ----------------------------------------------------------------------------
 
 void TForm1::Button1Click(QObject*) {
+  if (sweepRunning()) return;
   guarded([this] { runCommand(); });
 }
 
-void TForm1::runCommand() { npc::Button1Click(state, *this); }
+void TForm1::runCommand() {
+  // The checks and their messages come first and empty the views; then the sweep.
+  if (npc::prepareRun(state, *this) != npc::RunOutcome::Completed) return;
+  runSweep();
+}
+
+void TForm1::runSweep() {
+  // The temperatures are solved on worker threads and published here, in order. While the
+  // sweep runs the window keeps repainting; after a moment a modal progress dialog offers
+  // "中止". A fault ends the sweep and reaches the guard as an exception.
+  npc::ParallelSweep sweep(state, *this);
+  currentSweep_ = &sweep;
+  struct EndOfSweep {
+    TForm1& form;
+    ~EndOfSweep() {
+      delete form.progress_;
+      form.progress_ = nullptr;
+      form.currentSweep_ = nullptr;
+      // A close asked for during the sweep ends the program now, as the close box does.
+      if (form.closeRequested_) QTimer::singleShot(0, &form, &QWidget::close);
+    }
+  } endOfSweep{*this};
+
+  QElapsedTimer clock;
+  clock.start();
+  constexpr std::chrono::milliseconds kSlice{40};
+  while (!sweep.publishReady(kSlice)) {
+    if (!progress_ && clock.elapsed() >= progressDelayMs) showProgress();
+    if (progress_) updateProgress();
+    // Until the modal dialog shows, the window only repaints; it takes no input.
+    QCoreApplication::processEvents(progress_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if ((progress_ && progress_->wasCanceled()) || closeRequested_) sweep.cancel();
+  }
+}
+
+void TForm1::showProgress() {
+  progress_ = new QProgressDialog(this);
+  progress_->setWindowTitle(npc::applicationTitle());
+  progress_->setWindowModality(Qt::WindowModal);
+  progress_->setCancelButtonText(QStringLiteral("中止"));
+  progress_->setAutoClose(false);
+  progress_->setAutoReset(false);
+  progress_->setMinimumDuration(0);
+  // The bar counts in thousandths, so any number of temperatures fits its range.
+  progress_->setRange(0, 1000);
+  progress_->setMinimumWidth(320);
+  updateProgress();
+  progress_->show();
+}
+
+void TForm1::updateProgress() {
+  const std::size_t done = currentSweep_->published();
+  const std::size_t total = std::max<std::size_t>(currentSweep_->total(), done);
+  progress_->setLabelText(QStringLiteral("計算中です。温度 %1 K まで（%2 / %3 点）")
+                              .arg(QString::fromStdString(npc::formatNumber(currentSweep_->lastPublishedT(),
+                                                                            npc::FloatFormat::ffGeneral, 8, 4)))
+                              .arg(done)
+                              .arg(total));
+  progress_->setValue(total == 0 ? 0 : static_cast<int>(1000.0 * static_cast<double>(done) / total));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (sweepRunning()) {
+    // End the sweep first; the window closes as soon as it has stopped.
+    closeRequested_ = true;
+    currentSweep_->cancel();
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
 
 void TForm1::Exit1Click(QObject*) {
+  if (sweepRunning()) return;
   guarded([this] {
     if (boxes_.yesNo("終了してよろしいですか", "終了")) close();
   });
@@ -276,6 +353,7 @@ void TForm1::Tutorial1Click(QObject*) {
 }
 
 void TForm1::RadioGroup1Click(QObject*) {
+  if (sweepRunning()) return;
   guarded([this] {
     // One row of the impurity panel: name label, unit label and edit box at line position k
     // (labels at 32k, the box 8 pixels higher).
@@ -351,6 +429,7 @@ void TForm1::RadioGroup1Click(QObject*) {
 }
 
 void TForm1::N2Click(QObject*) {
+  if (sweepRunning()) return;
   guarded([this] {
     Edit1->setText("1e16");
     Edit2->setText("39");
@@ -368,6 +447,7 @@ void TForm1::N2Click(QObject*) {
 }
 
 void TForm1::Button2Click(QObject*) {
+  if (sweepRunning()) return;
   guarded([this] {
     Edit1->clear();
     Edit2->clear();
@@ -391,6 +471,7 @@ const std::string kWarningCaption = "警告";
 }  // namespace
 
 void TForm1::Save1Click(QObject*) {
+  if (sweepRunning()) return;
   guarded([this] {
     // A cancelled dialog saves nothing.
     if (!SaveDialog1->Execute(this)) return;
@@ -403,6 +484,7 @@ void TForm1::Save1Click(QObject*) {
 }
 
 void TForm1::Open1Click(QObject*) {
+  if (sweepRunning()) return;
   guarded([this] {
     if (!OpenDialog1->Execute(this)) return;
     const std::string path = QFile::encodeName(OpenDialog1->FileName).toStdString();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine_state.h"
+#include "engine/parallel_sweep.h"
 #include "engine/run_view.h"
 #include "ui/chart_widget.h"
 #include "ui/file_dialog.h"
@@ -15,6 +16,8 @@
 #include "ui/results_grid.h"
 
 class QAction;
+class QCloseEvent;
+class QProgressDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -133,6 +136,17 @@ class TForm1 : public QMainWindow, public npc::RunView {
   npc::ChartWidget* chart(int number) const;
   QLineEdit* box(int number) const;
 
+  // A sweep still running after this long shows the progress dialog with its "中止" button.
+  int progressDelayMs = 300;
+  // True while the Run command's sweep is in progress (no other command starts meanwhile).
+  bool sweepRunning() const { return currentSweep_ != nullptr; }
+  // The progress dialog of the running sweep, once it shows.
+  QProgressDialog* sweepProgress() const { return progress_; }
+
+ protected:
+  // The close box ends a running sweep first, then the program, without a question.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   // Runs a handler; an exception ends it and shows the error box, the window stays usable.
   template <class Handler>
@@ -143,8 +157,14 @@ class TForm1 : public QMainWindow, public npc::RunView {
   void buildMenu();
   void setTabOrder();
   void runCommand();
+  void runSweep();
+  void showProgress();
+  void updateProgress();
 
   npc::MessageBoxes& boxes_;
+  npc::ParallelSweep* currentSweep_ = nullptr;
+  QProgressDialog* progress_ = nullptr;
+  bool closeRequested_ = false;
 };
 
 // The main window, created first at start-up.

@@ -1,0 +1,93 @@
+// A long sweep in the window: the progress dialog, "中止", no other command meanwhile, and the
+// close box during a sweep.
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <functional>
+
+#include "main_window_fixture.h"
+
+namespace npc {
+namespace {
+
+struct LongSweepTest : testing::MainWindowTest {
+  // Calls `action` once the progress dialog shows (polling from the sweep's own event loop).
+  void whenProgressShows(std::function<void(QProgressDialog&)> action) {
+    auto* poll = new QTimer(form.get());
+    QObject::connect(poll, &QTimer::timeout, form.get(), [this, poll, action] {
+      if (QProgressDialog* progress = form->sweepProgress()) {
+        poll->stop();
+        action(*progress);
+      }
+    });
+    poll->start(5);
+  }
+  void startLongSweep() {
+    form->progressDelayMs = 0;
+    form->show();
+    setBoxes({"1e16", "39", "1e10", "45", "10", "1000", "0.001"});
+    boxes.queueAnswer(true);  // the consent question for a step below 1 K
+  }
+};
+
+TEST_F(LongSweepTest, CancelEndsTheSweepAndKeepsThePublishedPoints) {
+  startLongSweep();
+  QString label;
+  whenProgressShows([&](QProgressDialog& progress) {
+    // No other command starts while the sweep runs.
+    form->Button1Click(nullptr);
+    form->Open1Click(nullptr);
+    form->Button2Click(nullptr);
+    form->RadioGroup1Click(nullptr);
+    form->Exit1Click(nullptr);
+    EXPECT_EQ(form->Edit1->text(), "1e16");
+    EXPECT_TRUE(progress.isModal() || progress.windowModality() != Qt::NonModal);
+    label = progress.labelText();
+    progress.cancel();  // "中止"
+  });
+  form->Button1->click();
+
+  EXPECT_FALSE(form->sweepRunning());
+  EXPECT_EQ(shown(), std::vector<std::string>{"お知らせ|処理に時間がかかりますがよろしいですか"});
+  EXPECT_TRUE(label.contains(QStringLiteral("温度")));
+  const std::size_t points = form->Chart1->series().size();
+  EXPECT_GT(points, 0u);
+  EXPECT_LT(points, 990001u);
+  EXPECT_EQ(form->Chart2->series().size(), points);
+  EXPECT_EQ(form->Chart3->series().size(), points);
+  EXPECT_EQ(static_cast<std::size_t>(form->state.rowCount), points);
+  EXPECT_EQ(form->StringGrid1->grid().RowCount(), form->state.rowCount + 1);
+  EXPECT_EQ(form->Edit8->text(), "n形半導体");
+  // The last published row is complete.
+  EXPECT_NE(cell(4, form->state.rowCount), "");
+  EXPECT_EQ(cell(0, form->state.rowCount + 1), "");
+
+  // The window is usable again.
+  setBoxes({"1e16", "39", "1e10", "45", "300", "300", "10"});
+  form->Button1->click();
+  EXPECT_EQ(form->Chart1->series().size(), 1u);
+}
+
+TEST_F(LongSweepTest, CloseBoxDuringASweepEndsTheSweepThenTheWindow) {
+  startLongSweep();
+  whenProgressShows([&](QProgressDialog&) { form->close(); });
+  form->Button1->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->sweepRunning());
+  EXPECT_EQ(boxes.shown().size(), 1u);  // only the consent question: closing asks nothing
+}
+
+TEST_F(LongSweepTest, ShortSweepShowsNoDialog) {
+  form->show();
+  bool progressSeen = false;
+  auto* poll = new QTimer(form.get());
+  QObject::connect(poll, &QTimer::timeout, form.get(), [&] { progressSeen |= form->sweepProgress() != nullptr; });
+  poll->start(0);
+  form->Button1->click();
+  EXPECT_FALSE(progressSeen);
+  EXPECT_EQ(form->Chart1->series().size(), 100u);
+}
+
+}  // namespace
+}  // namespace npc
