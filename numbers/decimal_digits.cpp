@@ -2,6 +2,7 @@
 // formatNumber and formatPattern).
 #include "numbers/decimal_digits.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -73,6 +74,99 @@ void roundHalfAwayToDigits(DecimalDigits& number, int count) {
     }
   }
   dropTrailingZeros(number);
+}
+
+namespace {
+
+// Powers of ten for scaling: 10^0 .. 10^27 are exact in the 64-bit significand (5^27 < 2^64);
+// 10^(27 j) for |j| <= kBigSteps are the correctly rounded extended values.
+constexpr int kExactPowers = 28;
+constexpr int kBigSteps = 180;
+
+struct PowersOfTen {
+  Extended exact[kExactPowers];
+  Extended big[2 * kBigSteps + 1];
+  PowersOfTen() {
+    exact[0] = 1;
+    for (int k = 1; k < kExactPowers; ++k) exact[k] = exact[k - 1] * 10;
+    DefaultFloatingPointEnvironment defaultEnvironment;
+    for (int j = -kBigSteps; j <= kBigSteps; ++j) {
+      const std::string text = "1e" + std::to_string(27 * j);
+      big[j + kBigSteps] = std::strtold(text.c_str(), nullptr);
+    }
+  }
+};
+
+const PowersOfTen& powersOfTen() {
+  static const PowersOfTen powers;
+  return powers;
+}
+
+// |value| x 10^k with a relative error below 2^-61, or 0 when k is out of the table's range.
+Extended scaleByPowerOfTen(Extended magnitude, int k) {
+  const int j = (k >= 0 ? k : k - (kExactPowers - 2)) / (kExactPowers - 1);  // floor(k / 27)
+  if (j < -kBigSteps || j > kBigSteps) return 0;
+  const int r = k - 27 * j;  // 0 .. 26
+  const PowersOfTen& p = powersOfTen();
+  return (magnitude * p.big[j + kBigSteps]) * p.exact[r];
+}
+
+// The fast path of expandAndRoundToDigits: scales the value to `count` integer digits with a
+// small, bounded error and rounds there. Declines (returns false) when the value lies so close
+// to a rounding boundary of the exact 18-digit expansion that the error could matter.
+bool roundedDigitsFast(Extended value, int count, DecimalDigits& number) {
+  if (count > 16 || value == 0 || !std::isfinite(value)) return false;
+  const Extended magnitude = std::fabs(value);
+  if (magnitude < 1e-4000L || magnitude > 1e4000L) return false;
+  const Extended lower = powersOfTen().exact[count - 1];  // 10^(count-1)
+  const Extended upper = lower * 10;                       // 10^count
+  // Decimal exponent E with 10^(E-1) <= |value| < 10^E, from the binary exponent.
+  int binaryExponent = 0;
+  std::frexp(magnitude, &binaryExponent);
+  int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398119521L)) + 1;
+  Extended scaled = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    scaled = scaleByPowerOfTen(magnitude, count - exponent);
+    if (scaled == 0) return false;
+    if (scaled < lower) {
+      --exponent;
+    } else if (scaled >= upper) {
+      ++exponent;
+    } else {
+      break;
+    }
+  }
+  if (scaled < lower || scaled >= upper) return false;
+
+  // scaled carries a relative error below 2^-61; the exact 18-digit expansion itself may differ
+  // from the value by half a unit of its 18th digit. Whether the digits beyond `count` reach
+  // one half is certain only outside both margins.
+  const Extended whole = std::floor(scaled);
+  const Extended fraction = scaled - whole;
+  const Extended margin = scaled * 0x1p-60L + 0.5L / powersOfTen().exact[18 - count];
+  if (std::fabs(fraction - 0.5L) <= margin) return false;
+
+  auto digits = static_cast<unsigned long long>(whole);
+  if (fraction > 0.5L) ++digits;
+  if (static_cast<Extended>(digits) >= upper) {  // 99..9 rounded up to 10^count
+    digits /= 10;
+    ++exponent;
+  }
+  number.negative = std::signbit(value);
+  number.exponent = exponent;
+  number.digits = std::to_string(digits);
+  dropTrailingZeros(number);
+  return true;
+}
+
+}  // namespace
+
+DecimalDigits expandAndRoundToDigits(Extended value, int count) {
+  DecimalDigits number;
+  if (roundedDigitsFast(value, count, number)) return number;
+  number = expandTo18Digits(value);
+  roundHalfAwayToDigits(number, count);
+  return number;
 }
 
 void roundHalfAwayToDecimals(DecimalDigits& number, int decimals) {

@@ -25,6 +25,10 @@ DecimalDigits expandTo18Digits(Extended value);
 // 1 x 10^exponent when d1 >= 5 and zero otherwise; a negative count gives zero.
 void roundHalfAwayToDigits(DecimalDigits& number, int count);
 
+// expandTo18Digits followed by roundHalfAwayToDigits(count), for 1 <= count <= 18: the same
+// result, reached for most values without the slow exact expansion.
+DecimalDigits expandAndRoundToDigits(Extended value, int count);
+
 // Rounds half away from zero at the decimal place 10^-decimals (decimals may be negative).
 void roundHalfAwayToDecimals(DecimalDigits& number, int decimals);
 

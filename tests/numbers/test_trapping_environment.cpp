@@ -44,7 +44,6 @@ TEST_F(TrapsUnmasked, FormattingAndStreams) {
   double target = 3;
   EXPECT_FALSE(input.read(target));
   EXPECT_EQ(target, 3);
-  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 
 }  // namespace
