@@ -3,6 +3,8 @@
 #include "numbers/decimal_digits.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 
@@ -85,10 +87,13 @@ constexpr int kBigSteps = 180;
 
 struct PowersOfTen {
   Extended exact[kExactPowers];
+  std::uint64_t exactInteger[20];  // 10^0 .. 10^19
   Extended big[2 * kBigSteps + 1];
   PowersOfTen() {
     exact[0] = 1;
     for (int k = 1; k < kExactPowers; ++k) exact[k] = exact[k - 1] * 10;
+    exactInteger[0] = 1;
+    for (int k = 1; k < 20; ++k) exactInteger[k] = exactInteger[k - 1] * 10;
     DefaultFloatingPointEnvironment defaultEnvironment;
     for (int j = -kBigSteps; j <= kBigSteps; ++j) {
       const std::string text = "1e" + std::to_string(27 * j);
@@ -118,12 +123,12 @@ bool roundedDigitsFast(Extended value, int count, DecimalDigits& number) {
   if (count > 16 || value == 0 || !std::isfinite(value)) return false;
   const Extended magnitude = std::fabs(value);
   if (magnitude < 1e-4000L || magnitude > 1e4000L) return false;
-  const Extended lower = powersOfTen().exact[count - 1];  // 10^(count-1)
-  const Extended upper = lower * 10;                       // 10^count
-  // Decimal exponent E with 10^(E-1) <= |value| < 10^E, from the binary exponent.
-  int binaryExponent = 0;
-  std::frexp(magnitude, &binaryExponent);
-  int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398119521L)) + 1;
+  const PowersOfTen& powers = powersOfTen();
+  const Extended lower = powers.exact[count - 1];  // 10^(count-1)
+  const Extended upper = powers.exact[count];      // 10^count
+  // Decimal exponent E with 10^(E-1) <= |value| < 10^E, estimated from the binary exponent
+  // (78913 / 2^18 is log10(2) to six digits) and corrected below.
+  int exponent = ((std::ilogb(magnitude) * 78913) >> 18) + 1;
   Extended scaled = 0;
   for (int attempt = 0; attempt < 3; ++attempt) {
     scaled = scaleByPowerOfTen(magnitude, count - exponent);
@@ -138,24 +143,42 @@ bool roundedDigitsFast(Extended value, int count, DecimalDigits& number) {
   }
   if (scaled < lower || scaled >= upper) return false;
 
+  // The nearest integer to scaled (< 10^16 < 2^63): added to 2^63, whose spacing is 1 in the
+  // 64-bit significand, the sum rounds to an integer and the significand holds it. This avoids
+  // the floating-point unit's slow conversions to integer.
+  constexpr Extended kTwo63 = 9223372036854775808.0L;
+  const Extended shifted = scaled + kTwo63;
+  std::uint64_t significand = 0;
+  std::memcpy(&significand, &shifted, sizeof significand);
+  std::uint64_t whole = significand - (std::uint64_t{1} << 63);
+  Extended fraction = scaled - static_cast<Extended>(shifted - kTwo63);
+  if (fraction < 0) {  // rounded up: step back to the integer part
+    --whole;
+    fraction += 1;
+  }
+
   // scaled carries a relative error below 2^-61; the exact 18-digit expansion itself may differ
   // from the value by half a unit of its 18th digit. Whether the digits beyond `count` reach
   // one half is certain only outside both margins.
-  const Extended whole = std::floor(scaled);
-  const Extended fraction = scaled - whole;
-  const Extended margin = scaled * 0x1p-60L + 0.5L / powersOfTen().exact[18 - count];
+  const Extended margin = scaled * 0x1p-60L + 0.5L / powers.exact[18 - count];
   if (std::fabs(fraction - 0.5L) <= margin) return false;
 
-  auto digits = static_cast<unsigned long long>(whole);
-  if (fraction > 0.5L) ++digits;
-  if (static_cast<Extended>(digits) >= upper) {  // 99..9 rounded up to 10^count
+  std::uint64_t digits = whole + (fraction > 0.5L ? 1 : 0);
+  if (digits == powers.exactInteger[count]) {  // 99..9 rounded up to 10^count
     digits /= 10;
     ++exponent;
   }
+  while (digits % 10 == 0) digits /= 10;  // trailing zeros are dropped
+  char text[20];
+  char* end = text + sizeof text;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
   number.negative = std::signbit(value);
   number.exponent = exponent;
-  number.digits = std::to_string(digits);
-  dropTrailingZeros(number);
+  number.digits.assign(p, end);
   return true;
 }
 
