@@ -100,13 +100,25 @@ int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::o
     status = 1;
   }
 
+  // The grid as CSV, gathered in large pieces (a long sweep has a million rows).
+  std::string text;
   for (int row = 0; row < view.rowCount(); ++row) {
     for (int col = 0; col < view.colCount(); ++col) {
-      if (col > 0) out << ',';
-      out << csvCell(view.cell(col, row));
+      if (col > 0) text += ',';
+      const std::string& cell = view.cell(col, row);
+      if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+        text += cell;
+      } else {
+        text += csvCell(cell);
+      }
     }
-    out << '\n';
+    text += '\n';
+    if (text.size() >= (1 << 16)) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      text.clear();
+    }
   }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
   err << "verdict: " << view.verdict() << "\n";
   return status;

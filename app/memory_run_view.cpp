@@ -38,32 +38,35 @@ void MemoryRunView::errorBox(const std::string& text) {
   message("error", shown);
 }
 
-void MemoryRunView::blankRow(int row) {
-  if (row >= 0 && row < static_cast<int>(rows_.size())) {
-    for (auto& cell : rows_[row]) cell.clear();
+void MemoryRunView::blankRow(int index) {
+  if (Row* cells = index >= 0 ? row(index) : nullptr) {
+    for (auto& cell : *cells) cell.clear();
   }
   for (auto& [key, text] : otherCells_) {
-    if (key.second == row) text.clear();
+    if (key.second == index) text.clear();
   }
 }
 
 void MemoryRunView::blankColumn(int col) {
   if (col >= 0 && col < kRowColumns) {
-    for (int row = 0; row < rowCount_ && row < static_cast<int>(rows_.size()); ++row) rows_[row][col].clear();
+    for (int index = 0; index < rowCount_ && index < storedRows_; ++index) (*row(index))[col].clear();
   }
   for (auto& [key, text] : otherCells_) {
     if (key.first == col && key.second < rowCount_) text.clear();
   }
 }
 
-void MemoryRunView::setCell(int col, int row, const std::string& text) {
-  if (col < 0 || row < 0) return;
+void MemoryRunView::setCell(int col, int index, const std::string& text) {
+  if (col < 0 || index < 0) return;
   if (col >= kRowColumns) {
-    otherCells_[{col, row}] = text;
+    otherCells_[{col, index}] = text;
     return;
   }
-  if (row >= static_cast<int>(rows_.size())) rows_.resize(row + 1);
-  rows_[row][col] = text;
+  while (index >= storedRows_) {
+    if (storedRows_ % kBlockRows == 0) blocks_.push_back(std::make_unique<Row[]>(kBlockRows));
+    ++storedRows_;
+  }
+  (*row(index))[col] = text;
 }
 
 void MemoryRunView::shapeGrid(int rowCount, int colCount, int col0Width) {
@@ -72,13 +75,13 @@ void MemoryRunView::shapeGrid(int rowCount, int colCount, int col0Width) {
   col0Width_ = col0Width;
 }
 
-const std::string& MemoryRunView::cell(int col, int row) const {
+const std::string& MemoryRunView::cell(int col, int index) const {
   if (col >= kRowColumns) {
-    const auto it = otherCells_.find({col, row});
+    const auto it = otherCells_.find({col, index});
     return it == otherCells_.end() ? kEmpty : it->second;
   }
-  if (col < 0 || row < 0 || row >= static_cast<int>(rows_.size())) return kEmpty;
-  return rows_[row][col];
+  const Row* cells = col >= 0 && index >= 0 ? row(index) : nullptr;
+  return cells ? (*cells)[col] : kEmpty;
 }
 
 }  // namespace npc

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <string>
 #include <vector>
@@ -57,8 +58,15 @@ class MemoryRunView : public RunView {
 
   // Cells are stored under their column and row, whatever the counts: the five columns a run
   // writes in one fixed row each (short texts live inside the strings), any other in a map.
+  // Rows are kept in blocks that never move, so a long run appends without copying.
   static constexpr int kRowColumns = 5;
-  std::vector<std::array<std::string, kRowColumns>> rows_;
+  static constexpr int kBlockRows = 4096;
+  using Row = std::array<std::string, kRowColumns>;
+  std::vector<std::unique_ptr<Row[]>> blocks_;
+  int storedRows_ = 0;
+  Row* row(int index) const {
+    return index < storedRows_ ? &blocks_[index / kBlockRows][index % kBlockRows] : nullptr;
+  }
   std::map<std::pair<int, int>, std::string> otherCells_;  // (col, row) for col >= 5
   int rowCount_ = 1;
   int colCount_ = 4;
