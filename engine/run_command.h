@@ -26,10 +26,9 @@ enum class RunOutcome {
   Cancelled,     // the consent question was answered Cancel
   RangeStopped,  // a temperature above 1000 K
   StepStalled,   // a step that cannot advance T
-  Stopped,       // the user stopped a running sweep ("中止"); the points published so far stay
 };
 // A window that stays responsive during a long sweep runs prepareRun and a ParallelSweep itself
-// (engine/parallel_sweep.h), publishing from its event loop, and reports a stop as Stopped.
+// (engine/parallel_sweep.h), publishing from its event loop, where "中止" cancels the sweep.
 
 // The Run command. The temperatures are solved on worker threads (ParallelSweep) and published
 // in order on the calling thread, which blocks until the sweep has ended; the views, the messages

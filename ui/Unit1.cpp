@@ -281,6 +281,7 @@ void TForm1::runSweep() {
       form.currentSweep_ = nullptr;
       // A close asked for during the sweep ends the program now, as the close box does.
       if (form.closeRequested_) QTimer::singleShot(0, &form, &QWidget::close);
+      form.closeRequested_ = false;
     }
   } endOfSweep{*this};
 
