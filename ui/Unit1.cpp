@@ -4,19 +4,18 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProgressDialog>
-#include <QTimer>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-
-#include <QFile>
+#include <QTimer>
 
 #include "engine/run_command.h"
 #include "params/parameter_file.h"
@@ -76,16 +75,14 @@ TForm1::TForm1(npc::MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent),
   client->setAutoFillBackground(true);
   setCentralWidget(client);
 
-  // The order of creation is the order of the form's members.
   buildResultViews(client);
   buildInputPanel(client);
   buildMenu();
   setTabOrder();
 
-  // Open where the window was designed; the outer size includes frame, title bar and menu.
-  const int clientWidth = kWindowWidth - 2 * kFrameBorder;
-  const int clientHeight = kWindowHeight - 2 * kFrameBorder - kTitleBarHeight - MainMenu1->sizeHint().height();
-  resize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
+  // Open where the window was designed. The designed outer size includes frame and title bar;
+  // the window manager adds its own, so the size asked for is the inside (menu bar included).
+  resize(kWindowWidth - 2 * kFrameBorder, kWindowHeight - 2 * kFrameBorder - kTitleBarHeight);
   move(kWindowLeft, kWindowTop);
 
   // The starting texts of the seven input boxes; Edit8 stays empty and no mode block runs.
