@@ -14,13 +14,7 @@ struct SilentReports : MathReportSink {
 };
 
 EngineState stateFor(double T, double ND, double dED, double NA, double dEA) {
-  EngineState s;
-  s.sweep = {ND, dED, NA, dEA, 10, 1000, 10};
-  s.kB = kBoltzmann;
-  s.m0 = kElectronMass;
-  s.h = kPlanck;
-  s.T = T;
-  return s;
+  return stateForTemperature(T, {ND, dED, NA, dEA, 10, 1000, 10});
 }
 
 void BM_CarrierEvaluation(benchmark::State& st) {

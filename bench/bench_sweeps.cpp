@@ -39,13 +39,7 @@ class NullRunView : public RunView {
 };
 
 EngineState stateFor(double T, double ND, double dED, double NA, double dEA) {
-  EngineState s;
-  s.sweep = {ND, dED, NA, dEA, 10, 1000, 10};
-  s.kB = kBoltzmann;
-  s.m0 = kElectronMass;
-  s.h = kPlanck;
-  s.T = T;
-  return s;
+  return stateForTemperature(T, {ND, dED, NA, dEA, 10, 1000, 10});
 }
 
 // Exact evaluations per temperature of the starting doping over 10..1000 K, both solvers, as

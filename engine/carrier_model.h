@@ -22,6 +22,23 @@ inline constexpr double kBoltzmann = 1.381e-23;
 inline constexpr double kElectronMass = 9.109e-31;
 inline constexpr double kPlanck = 6.626e-34;
 
+// Stores the constants every run stores before its sweep (Ev = 0, kB, m0, h), in this order.
+inline void storeModelConstants(EngineState& s) {
+  s.Ev = 0;
+  s.kB = kBoltzmann;
+  s.m0 = kElectronMass;
+  s.h = kPlanck;
+}
+
+// A state ready to solve temperature T: the sweep's numbers and the model's constants.
+inline EngineState stateForTemperature(double T, const SweepParameters& sweep) {
+  EngineState s;
+  s.sweep = sweep;
+  storeModelConstants(s);
+  s.T = T;
+  return s;
+}
+
 // Division as the floating-point unit does it, with its faults raised as our exceptions:
 // x/0 is EZeroDivide, 0/0 EInvalidOp.
 inline Extended divide(Extended dividend, Extended divisor) {

@@ -48,10 +48,7 @@ RunOutcome prepareRun(EngineState& s, RunView& view) {
     return RunOutcome::StepStalled;
   }
 
-  s.Ev = 0;
-  s.kB = kBoltzmann;
-  s.m0 = kElectronMass;
-  s.h = kPlanck;
+  storeModelConstants(s);
   s.rowCount = 0;
   for (int i = 0; i <= 4; ++i) {
     view.blankRow(i);

@@ -18,14 +18,7 @@ struct NoReports : MathReportSink {
 };
 
 EngineState stateFor(double T, double ND = 1e16, double dED = 39, double NA = 1e10, double dEA = 45) {
-  EngineState s;
-  s.sweep = {ND, dED, NA, dEA, 0, 0, 0};
-  s.Ev = 0;
-  s.kB = kBoltzmann;
-  s.m0 = kElectronMass;
-  s.h = kPlanck;
-  s.T = T;
-  return s;
+  return stateForTemperature(T, {ND, dED, NA, dEA, 0, 0, 0});
 }
 
 // Agreement to the significant digits a value is quoted with.

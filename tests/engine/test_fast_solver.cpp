@@ -23,14 +23,7 @@ struct Reports : MathReportSink {
 };
 
 EngineState stateFor(double T, double ND, double dED, double NA, double dEA) {
-  EngineState s;
-  s.sweep = {ND, dED, NA, dEA, 10, 1000, 10};
-  s.Ev = 0;
-  s.kB = kBoltzmann;
-  s.m0 = kElectronMass;
-  s.h = kPlanck;
-  s.T = T;
-  return s;
+  return stateForTemperature(T, {ND, dED, NA, dEA, 10, 1000, 10});
 }
 
 // What one solver did with one temperature.

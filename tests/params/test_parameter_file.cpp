@@ -1,4 +1,4 @@
-// The parameter file (*.n_p): its text, writing it safely and reading it (Part 4.1).
+// The parameter file (*.n_p): its text, writing it safely and reading it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
