@@ -383,13 +383,20 @@ struct RememberedImpurity {
   double stored = 0;
 };
 
+// p and n: the last exponent and density, and an anchor, the last exponent whose exponential was
+// computed. A nearby exponent's density is derived from the anchor as exp(x0) exp(x - x0) where
+// that provably stores the same double as a new exponential would.
+struct RememberedCarrier {
+  bool known = false;
+  double exponent = 0;
+  double stored = 0;
+  bool anchored = false;
+  double anchorExponent = 0;
+  Extended anchorExponential = 0;  // expOfDouble(anchorExponent), as the evaluation computed it
+};
+
 struct EvaluationMemo {
-  bool holeKnown = false;
-  bool electronKnown = false;
-  double holeExponent = 0;
-  double electronExponent = 0;
-  double p = 0;
-  double n = 0;
+  RememberedCarrier hole, electron;
   RememberedImpurity donor, acceptor;
 };
 
@@ -444,27 +451,49 @@ void remember(RememberedImpurity& r, Extended argument, const IonisedDensity& d)
   r.stored = d.stored;
 }
 
+// True when the double exponential of x lies inside its range, away from the cut to 0 and the
+// overflow report.
+bool ordinaryExponent(double x) { return x > kExpLowerBound + 1 && x < kExpUpperBound - 1; }
+
+// The density exp(x) x factor stored as a double, as holeDensity and electronDensity store it.
+// Repeats the remembered density for a repeated exponent; for a nearby one derives
+// exp(x) = exp(x0) exp(d) from the anchor x0 (d = x - x0 is exact, |d| < 2^-20, and the cubic
+// series of exp(d) is correct to 2^-80) and keeps it when every product within the error bound
+// of both computations stores as the same double; otherwise computes the exponential.
+double carrierDensity(RememberedCarrier& r, double x, Extended factor, MathReportSink& reports) {
+  if (r.known && x == r.exponent) return r.stored;
+  r.known = true;
+  r.exponent = x;
+  if (r.anchored && ordinaryExponent(x)) {
+    const Extended d = static_cast<Extended>(x) - r.anchorExponent;
+    if (std::fabs(d) < 0x1p-20L) {
+      const Extended growth = 1 + d * (1 + d * (0.5L + d * (1.0L / 6)));
+      const Extended product = (r.anchorExponential * growth) * factor;
+      // Both exponentials within kExpRelativeError of the exact one; a few roundings besides.
+      const Extended bound = 2 * (2 * kExpRelativeError + 16 * kUnitExtended);
+      const double low = storeDouble(product * (1 - bound));
+      if (low == storeDouble(product * (1 + bound))) {
+        r.stored = low;
+        return low;
+      }
+    }
+  }
+  const Extended exponential = expOfDouble(x, reports);
+  r.stored = storeDouble(multiply(exponential, factor));
+  r.anchored = ordinaryExponent(x) && exponential > 0;
+  r.anchorExponent = x;
+  r.anchorExponential = exponential;
+  return r.stored;
+}
+
 // carrierEvaluation, the same bits, with the memo.
 void evaluateCarriers(EngineState& s, MathReportSink& reports, const TemperatureModel& m, EvaluationMemo& memo) {
   s.ED = storeDouble(donorLevelBeforeRounding(s));
   s.EA = storeDouble(acceptorLevelBeforeRounding(s));
   const Extended kT = thermalEnergy(s);
 
-  const double xp = holeExponent(s, kT);
-  if (!memo.holeKnown || xp != memo.holeExponent) {
-    memo.p = holeDensity(s, xp, reports);
-    memo.holeExponent = xp;
-    memo.holeKnown = true;
-  }
-  s.p = memo.p;
-
-  const double xn = electronExponent(s, kT);
-  if (!memo.electronKnown || xn != memo.electronExponent) {
-    memo.n = electronDensity(s, xn, reports);
-    memo.electronExponent = xn;
-    memo.electronKnown = true;
-  }
-  s.n = memo.n;
+  s.p = carrierDensity(memo.hole, holeExponent(s, kT), m.Nv, reports);
+  s.n = carrierDensity(memo.electron, electronExponent(s, kT), m.Nc6, reports);
 
   const Extended xd = donorArgument(s, kT);
   if (!donorsRepeat(memo.donor, xd, m.NDm)) remember(memo.donor, xd, ionisedDonors(s, xd, reports));
