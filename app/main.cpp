@@ -1,22 +1,46 @@
 // npcalc: the main window, or with --csv the batch mode without a window.
-#include <QApplication>
-#include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
+//
+// The window and everything it needs (Qt, fonts, the display) live in a module next to the
+// program, loaded only when a window is wanted: the batch mode starts without them.
+#include <dlfcn.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/batch_mode.h"
-#include "app/screenshots.h"
-#include "ui/About.h"
-#include "ui/Unit1.h"
-#include "ui/fonts.h"
-#include "ui/help.h"
-#include "ui/message_boxes.h"
-#include "ui/program_icon.h"
+
+namespace {
+
+// The folder of the running program file.
+std::string programFolder() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  const std::string file(path, static_cast<std::size_t>(length));
+  return file.substr(0, file.find_last_of('/'));
+}
+
+int runWindow(int argc, char** argv) {
+  const std::string module = programFolder() + "/libnpcalc_window.so";
+  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    std::cerr << "npcalc: the window cannot start: " << dlerror() << "\n";
+    return 1;
+  }
+  using WindowMain = int (*)(int, char**);
+  auto windowMain = reinterpret_cast<WindowMain>(dlsym(handle, "npcalcWindowMain"));
+  if (!windowMain) {
+    std::cerr << "npcalc: the window cannot start: " << dlerror() << "\n";
+    return 1;
+  }
+  return windowMain(argc, argv);  // the module stays loaded until the process ends
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--csv") == 0) {
@@ -24,42 +48,5 @@ int main(int argc, char** argv) {
     const std::string path = argv[0];
     return npc::runBatchMode(args, std::cout, std::cerr, path.substr(path.find_last_of('/') + 1));
   }
-  const bool screenshots = argc > 2 && std::strcmp(argv[1], "--screenshots") == 0;
-
-  QApplication app(argc, argv);
-  npc::installFontSubstitutions();
-  // The window speaks Japanese whatever the system's language: so do Qt's own buttons and dialogs
-  // ("はい", "キャンセル", the file dialogs).
-  QTranslator qtTexts;
-  if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTexts);
-  }
-  // The default user-interface font of our platform layer: the Japanese Gothic face at 9 points
-  // (12 pixels), which the usage text and the message boxes were written for.
-  QApplication::setFont(npc::pixelFont(npc::kGothicFamily, 12));
-  QApplication::setWindowIcon(QIcon(npc::programIcon()));
-
-  npc::QtMessageBoxes screenBoxes;
-  npc::ScriptedMessageBoxes scriptedBoxes;  // answers the boxes while rendering screenshots
-  npc::MessageBoxes& boxes = screenshots ? static_cast<npc::MessageBoxes&>(scriptedBoxes) : screenBoxes;
-  int status = 0;
-  try {
-    // The main window first, then the two dialogs; they live until the program ends.
-    Form1 = new TForm1(boxes);
-    screenBoxes.setOwner(Form1);
-    AboutBox = new TAboutBox;
-    PagesDlg = new TPagesDlg;
-    if (screenshots) {
-      status = npc::renderScreenshots(*Form1, scriptedBoxes, QString::fromLocal8Bit(argv[2]));
-    } else {
-      Form1->show();
-      app.exec();
-    }
-  } catch (const npc::Exception& e) {
-    boxes.errorBox(e.message());
-  }
-  delete PagesDlg;
-  delete AboutBox;
-  delete Form1;
-  return status;
+  return runWindow(argc, argv);
 }
