@@ -270,36 +270,66 @@ struct NeutralLevel {
   bool aboveRange;  // at or above the band gap
 };
 
-NeutralLevel findNeutralLevel(const LogModel& lm) {
-  NeutralLevel level{};
-  const Balance atBottom = balanceAt(lm, 0);
-  if (atBottom.g >= 0) return {0, atBottom, true, false};
-  const Balance atTop = balanceAt(lm, lm.uTop);
-  if (atTop.g <= 0) return {lm.uTop, atTop, false, true};
+// A first estimate of the neutral level from the species that dominate: the majority carriers
+// against the net doping (all ionised, or frozen out towards the impurity level), moved towards
+// the intrinsic level where the intrinsic carriers outnumber the doping. Newton's method does
+// the rest; the estimate only saves it iterations.
+double estimateNeutralLevel(const LogModel& lm) {
+  const double intrinsic = 0.5 * (lm.uGap + lm.lnNv - lm.lnNc6);
+  double u = intrinsic;
+  const double donors = lm.lnNDm == kMinusInfinity ? 0 : std::exp(lm.lnNDm);
+  const double acceptors = lm.lnNAm == kMinusInfinity ? 0 : std::exp(lm.lnNAm);
+  if (donors > acceptors) {
+    const double ionised = lm.uGap + std::log(donors - acceptors) - lm.lnNc6;
+    const double frozen = 0.5 * (lm.uGap + lm.uDonor - kLn2 + lm.lnNDm - lm.lnNc6);
+    u = std::max(std::min(ionised, frozen), intrinsic);
+  } else if (acceptors > donors) {
+    const double ionised = lm.lnNv - std::log(acceptors - donors);
+    const double frozen = 0.5 * (lm.lnNv - lm.lnNAm + kLn4 + lm.uAcceptor);
+    u = std::min(std::max(ionised, frozen), intrinsic);
+  }
+  if (!std::isfinite(u)) u = 0.5 * lm.uTop;
+  return std::clamp(u, 0.01 * lm.uTop, 0.99 * lm.uTop);
+}
 
-  // Safeguarded Newton: keep a bracket [low, high] with g(low) < 0 < g(high), and bisect whenever
-  // a Newton step would leave it.
+NeutralLevel findNeutralLevel(const LogModel& lm) {
+  // Safeguarded Newton from the estimate: keep a bracket [low, high] with g(low) < 0 < g(high),
+  // and bisect whenever a Newton step would leave it. The ends of the range are evaluated only
+  // when the iteration heads for them: the neutral level may lie beyond.
   double low = 0, high = lm.uTop;
-  double u = atBottom.g > -atTop.g ? 0.25 * lm.uTop : 0.75 * lm.uTop;
+  bool lowChecked = false, highChecked = false;  // g(0) < 0, g(uTop) > 0 confirmed
+  double u = estimateNeutralLevel(lm);
   Balance b = balanceAt(lm, u);
   for (int iteration = 0; iteration < 200 && b.g != 0; ++iteration) {
     if (b.g < 0) {
       low = u;
+      lowChecked = true;
     } else {
       high = u;
+      highChecked = true;
     }
     const double step = b.g / b.slope;
     // Converged: the next step is below a few units in the last place of u.
     if (std::fabs(step) <= 0x1p-50 * std::max(1.0, std::fabs(u))) break;
     double next = u - step;
+    if (!(next > low) && !lowChecked) {
+      const Balance atBottom = balanceAt(lm, 0);
+      if (atBottom.g >= 0) return {0, atBottom, true, false};
+      lowChecked = true;
+    }
+    if (!(next < high) && !highChecked) {
+      const Balance atTop = balanceAt(lm, lm.uTop);
+      if (atTop.g <= 0) return {lm.uTop, atTop, false, true};
+      highChecked = true;
+    }
     if (!(next > low && next < high)) next = 0.5 * (low + high);
     if (next == u) break;
     u = next;
     b = balanceAt(lm, u);
   }
+  NeutralLevel level{};
   level.u = u;
   level.balance = b;
-
   return level;
 }
 
