@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <thread>
 #include <ostream>
 
 #include "app/memory_run_view.h"
@@ -46,6 +47,25 @@ std::string csvCell(const std::string& text) {
   }
   quoted += '"';
   return quoted;
+}
+
+// Rows first..last-1 of the grid as CSV lines.
+static std::string csvRows(const MemoryRunView& view, int first, int last) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(last - first) * 64);
+  for (int row = first; row < last; ++row) {
+    for (int col = 0; col < view.colCount(); ++col) {
+      if (col > 0) text += ',';
+      const std::string& cell = view.cell(col, row);
+      if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+        text += cell;
+      } else {
+        text += csvCell(cell);
+      }
+    }
+    text += '\n';
+  }
+  return text;
 }
 
 int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -100,25 +120,17 @@ int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::o
     status = 1;
   }
 
-  // The grid as CSV, gathered in large pieces (a long sweep has a million rows).
-  std::string text;
-  for (int row = 0; row < view.rowCount(); ++row) {
-    for (int col = 0; col < view.colCount(); ++col) {
-      if (col > 0) text += ',';
-      const std::string& cell = view.cell(col, row);
-      if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-        text += cell;
-      } else {
-        text += csvCell(cell);
-      }
-    }
-    text += '\n';
-    if (text.size() >= (1 << 16)) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      text.clear();
-    }
-  }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  // The grid as CSV. A long sweep has a million rows: the second half is put together on a
+  // thread of its own while this one writes the first.
+  const int rows = view.rowCount();
+  const int half = rows < 4096 ? rows : rows / 2;
+  std::string secondHalf;
+  std::thread secondHalfWriter;
+  if (half < rows) secondHalfWriter = std::thread([&] { secondHalf = csvRows(view, half, rows); });
+  const std::string firstHalf = csvRows(view, 0, half);
+  if (secondHalfWriter.joinable()) secondHalfWriter.join();
+  out.write(firstHalf.data(), static_cast<std::streamsize>(firstHalf.size()));
+  out.write(secondHalf.data(), static_cast<std::streamsize>(secondHalf.size()));
   out.flush();
   err << "verdict: " << view.verdict() << "\n";
   return status;

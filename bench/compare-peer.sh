@@ -1,7 +1,7 @@
 #!/bin/sh
 # Times npcalc's batch mode against the plain SciPy solver (peer_brentq.py) on the same sweep:
 # 10 K to 1000 K in steps of 0.01 K (99,001 temperatures) with the starting doping, CSV to a
-# file. Each side runs three times; the best wall time counts. Prints both and their ratio.
+# file. Each side runs five times; the best wall time counts. Prints both and their ratio.
 #
 # Usage: bench/compare-peer.sh path/to/npcalc     (for example build/app/npcalc)
 set -eu
@@ -12,12 +12,12 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-# Best wall time of three runs, in seconds; stdout of the last run goes to the file $1.
-best_of_three() {
+# Best wall time of five runs, in seconds; stdout of the last run goes to the file $1.
+best_of_five() {
   file="$1"
   shift
   best=""
-  for run in 1 2 3; do
+  for run in 1 2 3 4 5; do
     start=$(date +%s%N)
     "$@" >"$file" 2>/dev/null
     end=$(date +%s%N)
@@ -27,12 +27,12 @@ best_of_three() {
   awk -v ns="$best" 'BEGIN { printf "%.3f\n", ns / 1e9 }'
 }
 
-ours=$(best_of_three "$out/npcalc.csv" "$npcalc" --csv --tstep 0.01 --yes)
-peer=$(best_of_three "$out/peer.csv" "$python" "$here/peer_brentq.py" 10 1000 0.01)
+ours=$(best_of_five "$out/npcalc.csv" "$npcalc" --csv --tstep 0.01 --yes)
+peer=$(best_of_five "$out/peer.csv" "$python" "$here/peer_brentq.py" 10 1000 0.01)
 
 echo "rows: npcalc $(wc -l <"$out/npcalc.csv"), peer $(wc -l <"$out/peer.csv")"
 echo "300 K: npcalc $(grep '^300,' "$out/npcalc.csv")"
 echo "300 K: peer   $(grep '^300,' "$out/peer.csv")"
-echo "npcalc: ${ours} s (best of 3)"
-echo "peer:   ${peer} s (best of 3)"
+echo "npcalc: ${ours} s (best of 5)"
+echo "peer:   ${peer} s (best of 5)"
 awk -v a="$ours" -v b="$peer" 'BEGIN { printf "peer / npcalc = %.1f\n", b / a }'
