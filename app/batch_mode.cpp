@@ -38,15 +38,23 @@ int usageError(std::ostream& err, const std::string& problem) {
 
 }  // namespace
 
-std::string csvCell(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+void appendCsvCell(std::string& out, const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    out += text;
+    return;
   }
-  quoted += '"';
-  return quoted;
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+std::string csvCell(const std::string& text) {
+  std::string cell;
+  appendCsvCell(cell, text);
+  return cell;
 }
 
 // Rows first..last-1 of the grid as CSV lines.
@@ -56,12 +64,7 @@ static std::string csvRows(const MemoryRunView& view, int first, int last) {
   for (int row = first; row < last; ++row) {
     for (int col = 0; col < view.colCount(); ++col) {
       if (col > 0) text += ',';
-      const std::string& cell = view.cell(col, row);
-      if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-        text += cell;
-      } else {
-        text += csvCell(cell);
-      }
+      appendCsvCell(text, view.cell(col, row));
     }
     text += '\n';
   }

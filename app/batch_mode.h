@@ -17,5 +17,7 @@ int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::o
 
 // Quotes a CSV cell where it needs it (a comma, a quote or a line break).
 std::string csvCell(const std::string& text);
+// The same, appended to out.
+void appendCsvCell(std::string& out, const std::string& text);
 
 }  // namespace npc

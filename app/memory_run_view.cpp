@@ -30,13 +30,7 @@ void MemoryRunView::inform(const std::string& text) { message(applicationTitleOf
 
 void MemoryRunView::mathReport(const std::string& text) { message(programName, text); }
 
-void MemoryRunView::errorBox(const std::string& text) {
-  // A full stop is added unless the message is empty or ends in a character that does not sort
-  // after '.' (a multi-byte character always does).
-  std::string shown = text;
-  if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.') shown += '.';
-  message("error", shown);
-}
+void MemoryRunView::errorBox(const std::string& text) { message("error", errorBoxText(text)); }
 
 void MemoryRunView::blankRow(int index) {
   if (Row* cells = index >= 0 ? row(index) : nullptr) {

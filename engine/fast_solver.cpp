@@ -518,9 +518,10 @@ double carrierDensity(RememberedCarrier& r, double x, Extended factor, MathRepor
 
 // carrierEvaluation, the same bits, with the memo.
 void evaluateCarriers(EngineState& s, MathReportSink& reports, const TemperatureModel& m, EvaluationMemo& memo) {
-  s.ED = storeDouble(donorLevelBeforeRounding(s));
-  s.EA = storeDouble(acceptorLevelBeforeRounding(s));
-  const Extended kT = thermalEnergy(s);
+  // ED, EA and kT do not depend on EF: the model holds them as the evaluation forms them.
+  s.ED = static_cast<double>(m.ED);
+  s.EA = static_cast<double>(m.EA);
+  const Extended kT = m.kT;
 
   s.p = carrierDensity(memo.hole, holeExponent(s, kT), m.Nv, reports);
   s.n = carrierDensity(memo.electron, electronExponent(s, kT), m.Nc6, reports);

@@ -39,4 +39,15 @@ class EInvalidOp : public Exception {
   EInvalidOp() : Exception("不正な浮動小数点数演算命令") {}
 };
 
+// The error box's text for an exception's message: a full stop is added unless the message is
+// empty or its last character does not sort after '.' by character code. A character of more
+// than one byte always sorts after it: "abc" -> "abc.", "終了" -> "終了.", "(x)" and "1.0 " stay
+// as they are.
+inline std::string errorBoxText(const std::string& message) {
+  // The last byte stands for the last character: a byte of a multi-byte UTF-8 character is at
+  // least 0x80 and so always sorts after '.'.
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
 }  // namespace npc

@@ -33,9 +33,6 @@ class SeriesRef {
  public:
   explicit SeriesRef(ChartWidget* chart) : chart_(chart) {}
   void Clear() { chart_->clearSeries(); }
-  void AddXY(double x, double y) { chart_->addPoint(x, y); }
-  std::size_t Count() const { return chart_->series().size(); }
-  const ChartSeries& points() const { return chart_->series(); }
 
  private:
   ChartWidget* chart_;

@@ -71,15 +71,6 @@ bool ScriptedMessageBoxes::present(const MessageBoxRequest& request) {
   return answer;
 }
 
-std::string errorBoxText(const std::string& message) {
-  if (message.empty()) return message;
-  // The last byte stands for the last character: a byte of a multi-byte UTF-8 character is
-  // at least 0x80 and so always sorts after '.'.
-  const auto last = static_cast<unsigned char>(message.back());
-  if (last > static_cast<unsigned char>('.')) return message + ".";
-  return message;
-}
-
 QString programFileName() {
   QString path;
   if (QCoreApplication::instance()) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "numbers/errors.h"  // errorBoxText
+
 class QWidget;
 
 namespace npc {
@@ -84,11 +86,6 @@ class ScriptedMessageBoxes : public MessageBoxes {
   std::deque<bool> answers_;
   bool defaultAnswer_ = true;
 };
-
-// The error box's text: a full stop is added unless the message is empty or its last character
-// does not sort after '.' by character code. A character of more than one byte always sorts
-// after it: "abc" -> "abc.", "終了" -> "終了.", "(x)" and "1.0 " stay as they are.
-std::string errorBoxText(const std::string& message);
 
 // The program file's name without its folder ("npcalc").
 QString programFileName();
