@@ -39,7 +39,16 @@ int usageError(std::ostream& err, const std::string& problem) {
 }  // namespace
 
 void appendCsvCell(std::string& out, const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+  // A plain scan: the cells are short, and a search for any of four characters costs a
+  // library call per character.
+  bool plain = true;
+  for (const char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
     out += text;
     return;
   }
