@@ -26,10 +26,9 @@ constexpr Extended kUnitDouble = 0x1p-53L;
 // allow 32 units.
 constexpr Extended kExpRelativeError = 0x1p-58L;
 
-// Relative error per unit of |x| of exp(x) for the double-rounded exponents of p and n: the
-// reference's subtraction, division and rounding to double, and our own subtraction and division.
-constexpr Extended kDoubleExponentError = kUnitDouble + 4.04L * kUnitExtended;
-// The same for the extended exponents of the ionised impurities (both evaluations extended).
+// Relative error per unit of |x| of exp(x) for the extended exponents of the ionised impurities:
+// the subtraction and division of both evaluations. (The exponents of p and n are rounded to
+// double; the proofs form them exactly as the evaluation does.)
 constexpr Extended kExtendedExponentError = 4.04L * kUnitExtended;
 // Our own exponential (through the double one, which is within one unit of 2^-52; we allow two,
 // and the correction's rounding).
@@ -150,22 +149,28 @@ Densities densitiesAt(const TemperatureModel& m, Extended E) {
 Extended larger(Extended a, Extended b) { return a > b ? a : b; }
 Extended atLeastZero(Extended a) { return a > 0 ? a : 0; }
 
+// The exponents of n and p at a level E rounded to double as the evaluation rounds them. Every
+// rounding on the way is monotonic, so a level above E gives an electron exponent at least this
+// one and a hole exponent at most this one: the densities' bounds at E then hold on the whole
+// side without the error of the exponent's rounding, which |x| would amplify.
+double electronExponentAt(const TemperatureModel& m, Extended E) { return static_cast<double>(-(m.Eg - E) / m.kT); }
+double holeExponentAt(const TemperatureModel& m, Extended E) { return static_cast<double>(-E / m.kT); }
+
 // True when every level E in [b, band gap] is certain to give negCharge >= posCharge with a
 // mismatch above 0.001 cm^-3, so that a midpoint there moves the upper bound and the loop goes on.
 // n and NAminus rise with E, p and NDplus fall: the charges at b bound those of the whole range.
 bool upperSideCertain(const TemperatureModel& m, Extended b) {
   const Densities d = densitiesAt(m, b);
-  const Extended xnTop = (m.top - m.Eg) / m.kT;
   const Extended xdTop = (m.ED - m.top) / m.kT;
   const Extended xaTop = (m.EA - m.top) / m.kT;
-  const Extended rn = safeguarded(larger(std::fabs(d.xn), std::fabs(xnTop)) * kDoubleExponentError + kCarrierError);
+  const Extended rc = safeguarded(kCarrierError);
   const Extended ra = safeguarded(larger(std::fabs(d.xa), std::fabs(xaTop)) * kExtendedExponentError + kImpurityError);
-  // p exp(x) |x| is largest at the range's largest p: p(E) |x(E)| <= p(b) max(|x(b)|, 1).
-  const Extended rp = safeguarded(larger(std::fabs(d.xp), 1) * kDoubleExponentError + kCarrierError);
   const Extended rd = safeguarded(larger(std::fabs(d.xd), std::fabs(xdTop)) * kExtendedExponentError + kImpurityError);
-  const Extended nLow = atLeastZero(d.n * (1 - rn) - m.electronSlack);
+  const Extended n = m.Nc6 * exponential(electronExponentAt(m, b));
+  const Extended p = m.Nv * exponential(holeExponentAt(m, b));
+  const Extended nLow = atLeastZero(n * (1 - rc) - m.electronSlack);
   const Extended aLow = atLeastZero(d.NAminus * (1 - ra) - m.acceptorSlack);
-  const Extended pHigh = d.p * (1 + rp) + m.holeSlack;
+  const Extended pHigh = p * (1 + rc) + m.holeSlack;
   const Extended dHigh = d.NDplus * (1 + rd) + m.NDm * kDonorFractionError + m.donorSlack;
   const Extended sumError = safeguarded(kChargeSumError);
   const Extended negLow = (nLow + aLow) * kMetresToCentimetres * (1 - sumError) - 1e-320L;
@@ -179,14 +184,14 @@ bool lowerSideCertain(const TemperatureModel& m, Extended a) {
   const Densities d = densitiesAt(m, a);
   const Extended xd0 = m.ED / m.kT;
   const Extended xa0 = m.EA / m.kT;
-  // n exp(x) |x| is largest at the range's largest n: n(E) |x(E)| <= n(a) max(|x(a)|, 1).
-  const Extended rn = safeguarded(larger(std::fabs(d.xn), 1) * kDoubleExponentError + kCarrierError);
+  const Extended rc = safeguarded(kCarrierError);
   const Extended ra = safeguarded(larger(std::fabs(d.xa), std::fabs(xa0)) * kExtendedExponentError + kImpurityError);
-  const Extended rp = safeguarded(std::fabs(d.xp) * kDoubleExponentError + kCarrierError);
   const Extended rd = safeguarded(larger(std::fabs(d.xd), std::fabs(xd0)) * kExtendedExponentError + kImpurityError);
-  const Extended nHigh = d.n * (1 + rn) + m.electronSlack;
+  const Extended n = m.Nc6 * exponential(electronExponentAt(m, a));
+  const Extended p = m.Nv * exponential(holeExponentAt(m, a));
+  const Extended nHigh = n * (1 + rc) + m.electronSlack;
   const Extended aHigh = d.NAminus * (1 + ra) + m.acceptorSlack;
-  const Extended pLow = atLeastZero(d.p * (1 - rp) - m.holeSlack);
+  const Extended pLow = atLeastZero(p * (1 - rc) - m.holeSlack);
   const Extended dLow = atLeastZero(d.NDplus * (1 - rd) - m.NDm * kDonorFractionError - m.donorSlack);
   const Extended sumError = safeguarded(kChargeSumError);
   const Extended negHigh = (nHigh + aHigh) * kMetresToCentimetres * (1 + sumError) + 1e-320L;
@@ -333,22 +338,52 @@ NeutralLevel findNeutralLevel(const LogModel& lm) {
   return level;
 }
 
-// How far from the computed neutral level the charge balance should be certain [J]: the error
-// budget of the two evaluations plus the mismatch threshold, over the slope dF/dE, plus the
-// uncertainty of the neutral level itself.
-Extended certaintyDistance(const TemperatureModel& m, const NeutralLevel& level) {
+// The neutral level [J] refined by one Newton step on the charge balance
+//   F(E) = n + NAminus - p - NDplus
+// at extended precision. The double-precision iteration leaves the level uncertain by the
+// rounding of ln(charge) (about 1e-15 of E/kT); after this step the level is as certain as F
+// itself. The proofs start from it, and their band around it is that much narrower.
+struct RefinedLevel {
+  Extended E;
+  double uncertaintyInKT;
+};
+
+RefinedLevel refineNeutralLevel(const TemperatureModel& m, const NeutralLevel& level) {
+  const Extended E = static_cast<Extended>(level.u) * m.kT;
+  const double unrefined = 1e-15 * std::max(1.0, level.u);
+  const Densities d = densitiesAt(m, E);
+  const Extended negative = d.n + d.NAminus;
+  const Extended slopePerJoule = negative * static_cast<Extended>(level.balance.slope) / m.kT;  // dF/dE
+  const Extended step = ((d.n + d.NAminus) - (d.p + d.NDplus)) / slopePerJoule;
+  // The step is of the size of the double level's uncertainty; anything else means the balance
+  // could not be evaluated well here, and the double level stands.
+  if (!(std::fabs(step) <= 1e-10L * m.kT)) return {E, unrefined};
+  // F is within about 2^-51 of the charge (our exponentials) plus the exponents' roundings.
+  const double exponents = std::max({std::fabs(static_cast<double>(d.xn)), std::fabs(static_cast<double>(d.xp)),
+                                     std::fabs(static_cast<double>(d.xd)), std::fabs(static_cast<double>(d.xa))});
+  const double balanceError = 2 * (static_cast<double>(kOwnExpError) + exponents * 4 * 0x1p-64);
+  const double inKT = std::fabs(static_cast<double>(step / m.kT));
+  return {E - step, balanceError / level.balance.slope + inKT * inKT + 1e-18 * std::max(1.0, level.u)};
+}
+
+// How far from the neutral level the charge balance should be certain [J]: the error budget of
+// the two evaluations plus the mismatch threshold, over the slope dF/dE, plus the uncertainty of
+// the level itself. Only where the proofs are tried depends on it.
+Extended certaintyDistance(const TemperatureModel& m, const NeutralLevel& level, double levelUncertaintyInKT) {
   const Balance& b = level.balance;
-  const double uGap = static_cast<double>(m.Eg / m.kT);
-  const double errorPerUnit = 1.2e-16;
-  const double budget = std::exp(b.lnN) * ((std::fabs(level.u - uGap) + 4) * errorPerUnit) +
-                        std::exp(b.lnP) * ((level.u + 4) * errorPerUnit) +
-                        (std::exp(b.lnNDplus) + std::exp(b.lnNAminus)) * 4e-16 +
-                        static_cast<double>(m.NDm) * 1.1e-19 + 1.5e3;  // 0.001 cm^-3 = 1e3 m^-3
-  // dF/dE at the neutral level: charge x dg/du / kT; in units of kT.
+  const double n = std::exp(b.lnN), p = std::exp(b.lnP);
+  const double impurities = std::exp(b.lnNDplus) + std::exp(b.lnNAminus);
   const double charge = std::exp(b.lnNeg);
-  double distanceInKT = 1.0 * budget / (charge * b.slope);
+  const double budget = (n + p) * 2 * static_cast<double>(kCarrierError) +
+                        impurities * 2 * static_cast<double>(kImpurityError) +
+                        charge * 4 * static_cast<double>(kChargeSumError) +
+                        static_cast<double>(m.NDm) * 1.1e-19 + 1.5e3;  // 0.001 cm^-3 = 1e3 m^-3
+  // dF/dE at the neutral level: charge x dg/du / kT; in units of kT. The worst cases of the
+  // errors rarely add up: half the budget is nearly always enough, and where it is not the
+  // proof fails and is tried again at twice the distance.
+  double distanceInKT = 0.5 * budget / (charge * b.slope);
   if (!std::isfinite(distanceInKT)) distanceInKT = 1e-3;
-  distanceInKT += 1e-15 * std::max(1.0, level.u);
+  distanceInKT += levelUncertaintyInKT;
   return static_cast<Extended>(distanceInKT) * m.kT;
 }
 
@@ -363,8 +398,14 @@ ProvenSides proveSides(const TemperatureModel& m) {
   ProvenSides sides;
   const LogModel lm = logModelOf(m);
   const NeutralLevel level = findNeutralLevel(lm);
-  const Extended neutral = level.belowRange ? 0 : level.aboveRange ? m.top : static_cast<Extended>(level.u) * m.kT;
-  const Extended distance = certaintyDistance(m, level);
+  Extended neutral = level.belowRange ? 0 : m.top;
+  double uncertaintyInKT = 0;
+  if (!level.belowRange && !level.aboveRange) {
+    const RefinedLevel refined = refineNeutralLevel(m, level);
+    neutral = refined.E;
+    uncertaintyInKT = refined.uncertaintyInKT;
+  }
+  const Extended distance = certaintyDistance(m, level, uncertaintyInKT);
   constexpr int kAttempts = 10;
 
   if (!level.aboveRange) {
