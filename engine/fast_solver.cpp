@@ -297,6 +297,10 @@ double estimateNeutralLevel(const LogModel& lm) {
   return std::clamp(u, 0.01 * lm.uTop, 0.99 * lm.uTop);
 }
 
+// Where the double-precision iteration stops, relative to the level in units of kT: the
+// refinement's quadratic error from here is far below the proofs' distances.
+constexpr double kNewtonCloseEnough = 0x1p-36;
+
 NeutralLevel findNeutralLevel(const LogModel& lm) {
   // Safeguarded Newton from the estimate: keep a bracket [low, high] with g(low) < 0 < g(high),
   // and bisect whenever a Newton step would leave it. The ends of the range are evaluated only
@@ -314,8 +318,9 @@ NeutralLevel findNeutralLevel(const LogModel& lm) {
       highChecked = true;
     }
     const double step = b.g / b.slope;
-    // Converged: the next step is below a few units in the last place of u.
-    if (std::fabs(step) <= 0x1p-50 * std::max(1.0, std::fabs(u))) break;
+    // Close enough: Newton's step at extended precision (refineNeutralLevel) takes the level
+    // from here to the balance's own accuracy.
+    if (std::fabs(step) <= kNewtonCloseEnough * std::max(1.0, std::fabs(u))) break;
     double next = u - step;
     if (!(next > low) && !lowChecked) {
       const Balance atBottom = balanceAt(lm, 0);
@@ -340,9 +345,10 @@ NeutralLevel findNeutralLevel(const LogModel& lm) {
 
 // The neutral level [J] refined by one Newton step on the charge balance
 //   F(E) = n + NAminus - p - NDplus
-// at extended precision. The double-precision iteration leaves the level uncertain by the
-// rounding of ln(charge) (about 1e-15 of E/kT); after this step the level is as certain as F
-// itself. The proofs start from it, and their band around it is that much narrower.
+// at extended precision. The double-precision iteration stops near the level (and could not
+// place it closer than the rounding of ln(charge), about 1e-15 of E/kT); after this step the
+// level is as certain as F itself. The proofs start from it, and their band around it is that
+// much narrower.
 struct RefinedLevel {
   Extended E;
   double uncertaintyInKT;
@@ -350,14 +356,14 @@ struct RefinedLevel {
 
 RefinedLevel refineNeutralLevel(const TemperatureModel& m, const NeutralLevel& level) {
   const Extended E = static_cast<Extended>(level.u) * m.kT;
-  const double unrefined = 1e-15 * std::max(1.0, level.u);
+  const double unrefined = 2 * kNewtonCloseEnough * std::max(1.0, level.u);
   const Densities d = densitiesAt(m, E);
   const Extended negative = d.n + d.NAminus;
   const Extended slopePerJoule = negative * static_cast<Extended>(level.balance.slope) / m.kT;  // dF/dE
   const Extended step = ((d.n + d.NAminus) - (d.p + d.NDplus)) / slopePerJoule;
   // The step is of the size of the double level's uncertainty; anything else means the balance
   // could not be evaluated well here, and the double level stands.
-  if (!(std::fabs(step) <= 1e-10L * m.kT)) return {E, unrefined};
+  if (!(std::fabs(step) <= static_cast<Extended>(unrefined) * m.kT)) return {E, unrefined};
   // F is within about 2^-51 of the charge (our exponentials) plus the exponents' roundings.
   const double exponents = std::max({std::fabs(static_cast<double>(d.xn)), std::fabs(static_cast<double>(d.xp)),
                                      std::fabs(static_cast<double>(d.xd)), std::fabs(static_cast<double>(d.xa))});
