@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace npc {
@@ -443,6 +445,102 @@ ProvenSides proveSides(const TemperatureModel& m) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Proven steps by integers.
+//
+// Far from the neutral level every midpoint's side is proven and the loop only halves its bounds,
+// about fifty times a temperature. Once both bounds are positive normal numbers of one binade
+// [2^e, 2^(e+1)), their extended sum has the exponent e + 1 and the significand (Ml + Mu)/2
+// rounded to nearest even, and the product with 0.5 is exact: the midpoint is the rounded mean of
+// the two 64-bit significands, in the same binade. Comparisons with the proven levels become
+// comparisons of significands. These are exactly the steps the extended arithmetic takes, without
+// its latency and without a branch on each step's side.
+
+struct ExtendedBits {
+  std::uint64_t significand;
+  std::uint16_t signAndExponent;
+};
+
+ExtendedBits bitsOf(Extended x) {
+  ExtendedBits bits;
+  std::memcpy(&bits.significand, &x, sizeof bits.significand);
+  std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof bits.signAndExponent);
+  return bits;
+}
+
+Extended extendedOf(std::uint64_t significand, std::uint16_t signAndExponent) {
+  Extended x = 0;
+  std::memcpy(&x, &significand, sizeof significand);
+  std::memcpy(reinterpret_cast<char*>(&x) + 8, &signAndExponent, sizeof signAndExponent);
+  return x;
+}
+
+// (a + b)/2 rounded to nearest, a tie to even, for two significands with the leading bit set.
+std::uint64_t roundedMean(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t sum = a + b;  // the carry is always there: both are at least 2^63
+  std::uint64_t half = (sum >> 1) | (std::uint64_t{1} << 63);
+  if (sum & 1) half += half & 1;
+  return half;
+}
+
+constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 63;
+
+// A significand M of the binade with exponent field `exponent` stands against a level x as
+// M - 2^63 stands against the returned limits:
+//   M >= x  exactly when  M - 2^63 >= atOrAbove  (unsigned),
+//   M <= x  exactly when  M - 2^63 <= atOrBelow  (signed).
+struct SignificandLimits {
+  std::uint64_t atOrAbove;
+  std::int64_t atOrBelow;
+};
+
+SignificandLimits limitsAgainst(Extended x, std::uint16_t exponent) {
+  constexpr SignificandLimits kBelowTheBinade{0, -1};  // every M is above x
+  constexpr SignificandLimits kAboveTheBinade{kLeadingBit, std::numeric_limits<std::int64_t>::max()};
+  if (std::isnan(x)) return {kLeadingBit, -1};  // no comparison holds
+  const ExtendedBits bits = bitsOf(x);
+  if (x <= 0 || bits.signAndExponent < exponent) return kBelowTheBinade;
+  if (bits.signAndExponent > exponent) return kAboveTheBinade;
+  const std::uint64_t offset = bits.significand - kLeadingBit;
+  return {offset, static_cast<std::int64_t>(offset)};
+}
+
+// Takes the proven steps from the bounds (lower, upper) and their midpoint `mid`, as the loop
+// would, for as long as the bounds share one binade; returns how many. Leaves the bounds and the
+// midpoint as the loop holds them at the first step that needs an evaluation or whose bounds can
+// no longer be split.
+int takeProvenSteps(Extended& lower, Extended& upper, Extended& mid, const ProvenSides& sides) {
+  const ExtendedBits low = bitsOf(lower);
+  const ExtendedBits high = bitsOf(upper);
+  const std::uint16_t exponent = low.signAndExponent;
+  // Positive, normal, below the largest binade (where the sum would overflow).
+  if (exponent != high.signAndExponent || exponent == 0 || exponent >= 0x7FFE) return 0;
+  if (!(low.significand & kLeadingBit) || !(high.significand & kLeadingBit)) return 0;
+  const SignificandLimits upperLimits = limitsAgainst(sides.upperFrom, exponent);
+  const SignificandLimits lowerLimits = limitsAgainst(sides.lowerUpTo, exponent);
+
+  std::uint64_t L = low.significand, U = high.significand, M = roundedMean(L, U);
+  int steps = 0;
+  for (;;) {
+    const std::uint64_t offset = M - kLeadingBit;
+    const bool movesUpper = offset >= upperLimits.atOrAbove;
+    const bool movesLower = static_cast<std::int64_t>(offset) <= lowerLimits.atOrBelow;
+    if (!movesUpper && !movesLower) break;
+    const std::uint64_t newLower = movesUpper ? L : M;
+    const std::uint64_t newUpper = movesUpper ? M : U;
+    const std::uint64_t next = roundedMean(newLower, newUpper);
+    if (next == newLower || next == newUpper) break;
+    L = newLower;
+    U = newUpper;
+    M = next;
+    ++steps;
+  }
+  lower = extendedOf(L, exponent);
+  upper = extendedOf(U, exponent);
+  mid = extendedOf(M, exponent);
+  return steps;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The exact evaluation, without the exponentials it can prove it would repeat.
 //
 // The steps evaluated near the neutral level differ in EF by a few units of its last place. p and
@@ -622,6 +720,7 @@ int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters
         lower = newLower;
         upper = newUpper;
         mid = next;
+        steps += takeProvenSteps(lower, upper, mid, sides);
         continue;
       }
     }
