@@ -219,17 +219,26 @@ constexpr double kLn2 = 0.69314718055994530942;
 constexpr double kLn4 = 1.38629436111989061883;
 constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
 
-double softplus(double z) { return z > 0 ? z + std::log1p(std::exp(-z)) : std::log1p(std::exp(z)); }
-double logistic(double z) {
-  if (z >= 0) return 1 / (1 + std::exp(-z));
-  const double e = std::exp(z);
-  return e / (1 + e);
+// ln(1 + e^z) and its derivative, the logistic 1/(1 + e^-z), from one exponential.
+struct Softplus {
+  double value;
+  double slope;
+};
+Softplus softplus(double z) {
+  const double e = std::exp(-std::fabs(z));  // in (0, 1]
+  return {std::max(z, 0.0) + std::log1p(e), (z >= 0 ? 1 : e) / (1 + e)};
 }
-double logAddExp(double a, double b) {
-  const double hi = a > b ? a : b;
-  const double lo = a > b ? b : a;
-  if (lo == kMinusInfinity) return hi;
-  return hi + std::log1p(std::exp(lo - hi));
+
+// ln(e^a + e^b) and the share e^a / (e^a + e^b), from one exponential; a is finite, b = -inf
+// stands for an absent term.
+struct LogSum {
+  double value;
+  double shareOfFirst;
+};
+LogSum logAddExp(double a, double b) {
+  if (b == kMinusInfinity) return {a, 1};
+  const double e = std::exp(-std::fabs(a - b));
+  return {std::max(a, b) + std::log1p(e), (a >= b ? 1 : e) / (1 + e)};
 }
 
 struct Balance {
@@ -243,16 +252,18 @@ Balance balanceAt(const LogModel& lm, double u) {
   Balance b;
   b.lnN = lm.lnNc6 + (u - lm.uGap);
   b.lnP = lm.lnNv - u;
-  const double zDonor = kLn2 + u - lm.uDonor;
-  const double zAcceptor = kLn4 + lm.uAcceptor - u;
-  b.lnNDplus = lm.lnNDm == kMinusInfinity ? kMinusInfinity : lm.lnNDm - softplus(zDonor);
-  b.lnNAminus = lm.lnNAm == kMinusInfinity ? kMinusInfinity : lm.lnNAm - softplus(zAcceptor);
-  b.lnNeg = logAddExp(b.lnN, b.lnNAminus);
-  const double lnPos = logAddExp(b.lnP, b.lnNDplus);
-  const double wN = std::exp(b.lnN - b.lnNeg);
-  const double wP = std::exp(b.lnP - lnPos);
-  b.g = b.lnNeg - lnPos;
-  b.slope = wN + (1 - wN) * logistic(zAcceptor) + wP + (1 - wP) * logistic(zDonor);
+  // ln ND+ = ln ND - ln(1 + 2 e^(u - uD)), ln NA- = ln NA - ln(1 + 4 e^(uA - u)).
+  const Softplus donor = softplus(kLn2 + u - lm.uDonor);
+  const Softplus acceptor = softplus(kLn4 + lm.uAcceptor - u);
+  b.lnNDplus = lm.lnNDm == kMinusInfinity ? kMinusInfinity : lm.lnNDm - donor.value;
+  b.lnNAminus = lm.lnNAm == kMinusInfinity ? kMinusInfinity : lm.lnNAm - acceptor.value;
+  const LogSum negative = logAddExp(b.lnN, b.lnNAminus);
+  const LogSum positive = logAddExp(b.lnP, b.lnNDplus);
+  b.lnNeg = negative.value;
+  b.g = negative.value - positive.value;
+  // d ln n/du = 1, d ln NA-/du = logistic(acceptor z); d ln p/du = -1, d ln ND+/du = -logistic(donor z).
+  const double wN = negative.shareOfFirst, wP = positive.shareOfFirst;
+  b.slope = wN + (1 - wN) * acceptor.slope + wP + (1 - wP) * donor.slope;
   return b;
 }
 
