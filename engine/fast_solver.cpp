@@ -559,12 +559,15 @@ int takeProvenSteps(Extended& lower, Extended& upper, Extended& mid, const Prove
 // exponent gives the same density. The impurities' exponents stay extended and change at every
 // step, but by so little that the stored NDplus and NAminus can rarely change: where the largest
 // possible change of the density before its rounding keeps it inside one double, the stored
-// value is the one remembered. Only ordinary temperatures come here: no exponent reports.
+// value is the one remembered; elsewhere a density derived from the remembered exponential is
+// used where it provably stores as the evaluation's would. Only ordinary temperatures come here:
+// no exponent reports.
 
 struct RememberedImpurity {
   bool known = false;
-  Extended argument = 0;  // (ED - EF)/kT or (EA - EF)/kT
-  Extended fraction = 0;  // the ionised fraction computed from it
+  Extended argument = 0;     // (ED - EF)/kT or (EA - EF)/kT
+  Extended exponential = 0;  // its exponential, as the evaluation computed it
+  Extended fraction = 0;     // the ionised fraction computed from it
   Extended product = 0;   // the density before it was stored
   double stored = 0;
 };
@@ -604,34 +607,78 @@ Extended exponentialSpread(const RememberedImpurity& r, Extended argument) {
 
 // Donors: the exact fraction g = 1 - 1/(1 + e^y/2) changes with y = ln(exp) at the rate g (1 - g);
 // each computed fraction is within 2.001 units of 2^-64 of the exact one (the cancellation of
-// 1 - 1/(...)), and the product with ND adds one rounding.
-bool donorsRepeat(const RememberedImpurity& r, Extended argument, Extended densityM) {
-  const Extended spread = exponentialSpread(r, argument);
-  if (spread == 0) return false;
+// 1 - 1/(...)), and the product with ND adds one rounding. The largest difference of two computed
+// densities whose exponentials differ by at most `spread` in logarithm, one of them from the
+// fraction g.
+Extended donorDensityChange(Extended g, Extended spread, Extended densityM) {
   const Extended u = kUnitExtended;
-  const Extended g = r.fraction;
   const Extended change = spread * (g + 2.001L * u + spread / 4) * (1 - g + 2.001L * u + spread / 4) + 4.002L * u;
-  const Extended bound = densityM * (change + (2 * g + change) * u) * (1 + 0x1p-50L) + 1e-4900L;
-  return storesAsRemembered(r, bound);
+  return densityM * (change + (2 * g + change) * u) * (1 + 0x1p-50L) + 1e-4900L;
 }
 
 // Acceptors: the exact fraction g = 1/(1 + 4 e^y) changes in logarithm at the rate 1 - g, which
 // grows at most by e^spread along the way; each computed fraction is within 2.001 units of 2^-64
 // of the exact one, relatively.
-bool acceptorsRepeat(const RememberedImpurity& r, Extended argument, Extended densityM) {
-  const Extended spread = exponentialSpread(r, argument);
-  if (spread == 0) return false;
+Extended acceptorDensityChange(Extended g, Extended spread, Extended densityM) {
   const Extended u = kUnitExtended;
-  const Extended g = r.fraction;
   const Extended logChange = spread * (1 + 2 * spread) * (1 - g + 2.001L * u) + 4.002L * u;
   const Extended change = g * logChange * (1 + 2 * logChange);
-  const Extended bound = densityM * (change + (2 * g + change) * u) * (1 + 0x1p-50L) + 1e-4900L;
-  return storesAsRemembered(r, bound);
+  return densityM * (change + (2 * g + change) * u) * (1 + 0x1p-50L) + 1e-4900L;
+}
+
+bool donorsRepeat(const RememberedImpurity& r, Extended argument, Extended densityM) {
+  const Extended spread = exponentialSpread(r, argument);
+  return spread != 0 && storesAsRemembered(r, donorDensityChange(r.fraction, spread, densityM));
+}
+
+bool acceptorsRepeat(const RememberedImpurity& r, Extended argument, Extended densityM) {
+  const Extended spread = exponentialSpread(r, argument);
+  return spread != 0 && storesAsRemembered(r, acceptorDensityChange(r.fraction, spread, densityM));
+}
+
+// exp(argument) derived from the remembered exponential as exp(y0) exp(d): d = y - y0 is exact,
+// |d| < 2^-20, and the cubic series of exp(d) is correct to 2^-80. 0 when the argument is not
+// that near or the exponentials are not far inside the extended range.
+Extended exponentialNear(const RememberedImpurity& r, Extended argument) {
+  const Extended limit = 11000;
+  if (!r.known || !(std::fabs(argument) < limit) || !(std::fabs(r.argument) < limit)) return 0;
+  const Extended d = argument - r.argument;
+  if (!(std::fabs(d) < 0x1p-20L)) return 0;
+  return r.exponential * (1 + d * (1 + d * (0.5L + d * (1.0L / 6))));
+}
+
+// The derived exponential and the one the evaluation would compute are each within
+// kExpRelativeError of the exact value (the series and its roundings add a few units of 2^-64).
+constexpr Extended kDerivedSpread = 2.01L * kExpRelativeError + 8 * kUnitExtended;
+
+// The density from a derived exponential, stored as a double, where every density within the
+// bound of both computations stores as that same double: then it is the evaluation's own.
+bool storesCertainly(Extended product, Extended bound, double& stored) {
+  if (!(std::fabs(product) < 1e300L)) return false;
+  const double low = storeDouble(product - 2 * bound);
+  if (low != storeDouble(product + 2 * bound)) return false;
+  stored = low;
+  return true;
+}
+
+bool derivedDonors(const RememberedImpurity& r, Extended argument, Extended densityM, double& stored) {
+  const Extended e = exponentialNear(r, argument);
+  if (!(e > 0)) return false;
+  const Extended g = 1 - 1 / (1 + 0.5L * e);  // as ionisedDonors forms it
+  return storesCertainly(g * densityM, donorDensityChange(g, kDerivedSpread, densityM), stored);
+}
+
+bool derivedAcceptors(const RememberedImpurity& r, Extended argument, Extended densityM, double& stored) {
+  const Extended e = exponentialNear(r, argument);
+  if (!(e > 0)) return false;
+  const Extended g = 1 / (1 + 4 * e);  // as ionisedAcceptors forms it
+  return storesCertainly(g * densityM, acceptorDensityChange(g, kDerivedSpread, densityM), stored);
 }
 
 void remember(RememberedImpurity& r, Extended argument, const IonisedDensity& d) {
   r.known = true;
   r.argument = argument;
+  r.exponential = d.exponential;
   r.fraction = d.fraction;
   r.product = d.product;
   r.stored = d.stored;
@@ -682,13 +729,24 @@ void evaluateCarriers(EngineState& s, MathReportSink& reports, const Temperature
   s.p = carrierDensity(memo.hole, holeExponent(s, kT), m.Nv, reports);
   s.n = carrierDensity(memo.electron, electronExponent(s, kT), m.Nc6, reports);
 
+  // The impurities: the remembered density where it provably repeats, else one derived from the
+  // remembered exponential where that is provably the evaluation's, else the evaluation's own
+  // (which becomes the one remembered).
   const Extended xd = donorArgument(s, kT);
-  if (!donorsRepeat(memo.donor, xd, m.NDm)) remember(memo.donor, xd, ionisedDonors(s, xd, reports));
-  s.NDplus = memo.donor.stored;
+  if (donorsRepeat(memo.donor, xd, m.NDm)) {
+    s.NDplus = memo.donor.stored;
+  } else if (!derivedDonors(memo.donor, xd, m.NDm, s.NDplus)) {
+    remember(memo.donor, xd, ionisedDonors(s, xd, reports));
+    s.NDplus = memo.donor.stored;
+  }
 
   const Extended xa = acceptorArgument(s, kT);
-  if (!acceptorsRepeat(memo.acceptor, xa, m.NAm)) remember(memo.acceptor, xa, ionisedAcceptors(s, xa, reports));
-  s.NAminus = memo.acceptor.stored;
+  if (acceptorsRepeat(memo.acceptor, xa, m.NAm)) {
+    s.NAminus = memo.acceptor.stored;
+  } else if (!derivedAcceptors(memo.acceptor, xa, m.NAm, s.NAminus)) {
+    remember(memo.acceptor, xa, ionisedAcceptors(s, xa, reports));
+    s.NAminus = memo.acceptor.stored;
+  }
 }
 
 }  // namespace
