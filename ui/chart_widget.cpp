@@ -1,7 +1,14 @@
 #include "ui/chart_widget.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
@@ -136,6 +143,9 @@ ChartSettings ChartWidget::settingsForChart(int chartNumber) {
       s.leftAxisScale = AxisScale::Logarithmic;
       s.leftLabelPattern = "#.#e-#";
       s.leftAxisTitle = QStringLiteral("p(T)  [cm^-3]");
+      s.readoutSymbol = QStringLiteral("p");
+      s.readoutUnit = QStringLiteral("cm^-3");
+      s.readoutInExponentForm = true;
       s.gradientEndColour = QColor(128, 255, 255);
       s.panelColour = kButtonFace;
       s.lineColour = kBlue;
@@ -147,6 +157,9 @@ ChartSettings ChartWidget::settingsForChart(int chartNumber) {
       s.leftAxisScale = AxisScale::Linear;
       s.leftLabelPattern = "#0.##";
       s.leftAxisTitle = QStringLiteral("EF  [eV]");
+      s.readoutSymbol = QStringLiteral("EF");
+      s.readoutUnit = QStringLiteral("eV");
+      s.readoutInExponentForm = false;
       s.gradientEndColour = QColor(177, 252, 173);
       s.panelColour = QColor(212, 208, 200);
       s.lineColour = kTeal;
@@ -158,6 +171,9 @@ ChartSettings ChartWidget::settingsForChart(int chartNumber) {
       s.leftAxisScale = AxisScale::Logarithmic;
       s.leftLabelPattern = "#.#e-##";
       s.leftAxisTitle = QStringLiteral("n(T)  [cm^-3]");
+      s.readoutSymbol = QStringLiteral("n");
+      s.readoutUnit = QStringLiteral("cm^-3");
+      s.readoutInExponentForm = true;
       s.gradientEndColour = QColor(255, 202, 216);
       s.panelColour = kButtonFace;
       s.lineColour = kRed;
@@ -298,13 +314,39 @@ double ChartWidget::HorizontalMapping::map(double x) const {
   return clampPixel(left + (x - min) / (max - min) * (right - left));
 }
 
+std::optional<double> ChartWidget::VerticalMapping::valueAt(double py) const {
+  if (centred || !(bottom > top)) return std::nullopt;
+  const double fraction = (bottom - py) / (bottom - top);
+  if (scale == AxisScale::Logarithmic) {
+    if (!(logSpan > 0)) return std::nullopt;
+    return std::pow(10.0, logLower + fraction * logSpan);
+  }
+  return lowerEnd + fraction * (upperEnd - lowerEnd);
+}
+
+std::optional<double> ChartWidget::HorizontalMapping::valueAt(double px) const {
+  if (centred || !(right > left)) return std::nullopt;
+  return min + (px - left) / (right - left) * (max - min);
+}
+
 // ---------------------------------------------------------------------------------------------
 // ChartWidget
 
 ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);  // the gradient covers every pixel
+  setMouseTracking(true);                  // the readout follows the pointer
   setSettings(settingsForChart(1));
   resize(sizeHint());
+
+  contextMenu_ = new QMenu(this);
+  QAction* save = contextMenu_->addAction(QStringLiteral("画像を保存…"));
+  connect(save, &QAction::triggered, this, &ChartWidget::saveImageRequested);
+  QAction* copy = contextMenu_->addAction(QStringLiteral("画像をコピー"));
+  connect(copy, &QAction::triggered, this, [this] { copyImageToClipboard(); });
+  contextMenu_->addSeparator();
+  resetZoomAction_ = contextMenu_->addAction(QStringLiteral("全体表示"));
+  connect(resetZoomAction_, &QAction::triggered, this, &ChartWidget::resetZoom);
+  resetZoomAction_->setEnabled(false);
 }
 
 void ChartWidget::setSettings(const ChartSettings& settings) {
@@ -320,6 +362,8 @@ void ChartWidget::addPoint(double x, double y) {
 
 void ChartWidget::clearSeries() {
   series_.clear();
+  resetZoom();
+  hideReadout();
   update();
 }
 
@@ -334,7 +378,7 @@ QPointF ChartWidget::mapToPixels(double x, double y) const {
 
 const ChartWidget::Layout& ChartWidget::layout() const {
   if (layout_.seriesVersion != series_.version() || layout_.settingsVersion != settingsVersion_ ||
-      layout_.size != size()) {
+      layout_.zoomVersion != zoomVersion_ || layout_.size != size()) {
     rebuildLayout();
   }
   return layout_;
@@ -350,6 +394,7 @@ void ChartWidget::rebuildLayout() const {
   Layout& l = layout_;
   l.seriesVersion = series_.version();
   l.settingsVersion = settingsVersion_;
+  l.zoomVersion = zoomVersion_;
   l.size = size();
 
   const QFontMetrics titleMetrics(settings_.titleFont);
@@ -374,7 +419,9 @@ void ChartWidget::rebuildLayout() const {
   v.bottom = plotBottom;
   l.left.clear();
   if (hasData) {
-    const double min = series_.minY(), max = series_.maxY();
+    // A zoomed axis runs over its range; the lower end of a logarithmic one is always positive.
+    const double min = zoomY_ ? zoomY_->lower : series_.minY();
+    const double max = zoomY_ ? zoomY_->upper : series_.maxY();
     v.centred = min == max;
     v.upperEnd = max;
     if (v.scale == AxisScale::Logarithmic) {
@@ -397,10 +444,12 @@ void ChartWidget::rebuildLayout() const {
 
   l.axisTitleCentreX = kMargin + axisTitleMetrics.height() / 2;
   const int plotLeft = kMargin + axisTitleMetrics.height() + kGap + std::max(leftLabelWidth, 8) + kGap + kTick;
+  const double xMin = zoomX_ ? zoomX_->lower : series_.minX();
+  const double xMax = zoomX_ ? zoomX_->upper : series_.maxX();
   // Room on the right for half of the last bottom label, which is centred on the right edge.
   int rightRoom = 8;
   if (hasData) {
-    const QString last = QString::fromStdString(formatPattern(kBottomLabelPattern, series_.maxX()));
+    const QString last = QString::fromStdString(formatPattern(kBottomLabelPattern, xMax));
     rightRoom = std::max(rightRoom, labelMetrics.horizontalAdvance(last) / 2 + 2);
   }
   const int plotRight = std::max(plotLeft + 1, width() - kMargin - rightRoom);
@@ -412,8 +461,8 @@ void ChartWidget::rebuildLayout() const {
   h.right = plotRight;
   l.bottom.clear();
   if (hasData) {
-    h.min = series_.minX();
-    h.max = series_.maxX();
+    h.min = xMin;
+    h.max = xMax;
     h.centred = h.min == h.max;
     l.bottom = linearLabels(h.min, h.max, plotLeft, plotRight, kBottomLabelPattern,
                             [&](const QString& text) { return double(labelMetrics.horizontalAdvance(text)); },
@@ -421,26 +470,50 @@ void ChartWidget::rebuildLayout() const {
   }
 }
 
-const std::vector<QPolygonF>& ChartWidget::linePieces() const {
+// ---------------------------------------------------------------------------------------------
+// The line and its column index
+
+std::pair<std::size_t, std::size_t> ChartWidget::pointsInXRange() const {
+  const std::size_t n = series_.size();
+  if (!zoomX_ || !series_.xOrdered()) return {0, n};
+  // The points within the zoomed x range, and one more on each side so that the line runs on
+  // to the edges of the plot.
+  const auto before = [](const ChartSeries::Point& p, double x) { return p.x < x; };
+  const auto after = [](double x, const ChartSeries::Point& p) { return x < p.x; };
+  const std::size_t first =
+      static_cast<std::size_t>(std::lower_bound(series_.begin(), series_.end(), zoomX_->lower, before) - series_.begin());
+  const std::size_t end =
+      static_cast<std::size_t>(std::upper_bound(series_.begin(), series_.end(), zoomX_->upper, after) - series_.begin());
+  return {first > 0 ? first - 1 : 0, std::min(n, end + 1)};
+}
+
+const std::vector<QPolygonF>& ChartWidget::linePieces() const { return lineCache().pieces; }
+
+const ChartWidget::LineCache& ChartWidget::lineCache() const {
   const Layout& l = layout();
   if (line_.seriesVersion != series_.version() || line_.settingsVersion != settingsVersion_ ||
-      line_.plot != l.plot) {
+      line_.zoomVersion != zoomVersion_ || line_.plot != l.plot) {
     rebuildLine();
   }
-  return line_.pieces;
+  return line_;
 }
 
 void ChartWidget::rebuildLine() const {
   const Layout& l = layout_;
   line_.seriesVersion = series_.version();
   line_.settingsVersion = settingsVersion_;
+  line_.zoomVersion = zoomVersion_;
   line_.plot = l.plot;
   line_.pieces.clear();
-  if (series_.size() < 2) return;  // a single point draws no line
+  const int columns = std::max(1, l.plot.width());
+  line_.columns.assign(static_cast<std::size_t>(columns), ColumnSpan{});
+  line_.columnsComplete = series_.xOrdered();
 
   // Reduce the points to what a pixel column can show: the first point that falls in the
   // column, its lowest and highest, and the last. The line through these covers the same pixels
-  // as the line through all of them, and its length is bounded by the plot width.
+  // as the line through all of them, and its length is bounded by the plot width. A zoomed
+  // chart visits only the points of its x range (a binary search away in the sorted series), and
+  // the neighbours outside it get columns of their own on either side.
   struct Column {
     QPointF first, last;
     double high = 0, low = 0;  // smallest and largest pixel y
@@ -448,11 +521,12 @@ void ChartWidget::rebuildLine() const {
   };
   QPolygonF reduced;
   reduced.reserve(4 * (l.plot.width() + 2));
-  const int columns = std::max(1, l.plot.width());
-  int currentColumn = -1;
+  constexpr int kLeftOfPlot = -1;
+  const int rightOfPlot = columns;
+  int currentColumn = kLeftOfPlot - 1;
   Column c;
   auto flush = [&] {
-    if (currentColumn < 0) return;
+    if (currentColumn < kLeftOfPlot) return;
     reduced.append(c.first);
     const double x = c.first.x() == c.last.x() ? c.first.x() : (c.first.x() + c.last.x()) / 2;
     const double a = c.highFirst ? c.high : c.low, b = c.highFirst ? c.low : c.high;
@@ -460,10 +534,29 @@ void ChartWidget::rebuildLine() const {
     if (b != c.first.y() && b != c.last.y()) reduced.append(QPointF(x, b));
     if (c.last != c.first) reduced.append(c.last);
   };
-  for (const ChartSeries::Point& p : series_) {
+  const auto [from, to] = pointsInXRange();
+  for (std::size_t i = from; i < to; ++i) {
+    const ChartSeries::Point& p = series_[i];
     const QPointF at(l.horizontal.map(p.x), l.vertical.map(p.y));
     if (std::isnan(at.x()) || std::isnan(at.y())) continue;
-    const int column = std::clamp(static_cast<int>(std::floor(at.x() - l.plot.left())), 0, columns - 1);
+    int column;
+    if (at.x() < l.plot.left()) {
+      column = kLeftOfPlot;
+    } else if (at.x() > l.plot.left() + l.plot.width()) {
+      column = rightOfPlot;
+    } else {
+      column = std::clamp(static_cast<int>(std::floor(at.x() - l.plot.left())), 0, columns - 1);
+      ColumnSpan& span = line_.columns[static_cast<std::size_t>(column)];
+      if (span.count == 0) {
+        span = ColumnSpan{i, 1, at.y(), at.y()};
+      } else if (span.first + span.count == i) {
+        ++span.count;
+        span.top = std::min(span.top, at.y());
+        span.bottom = std::max(span.bottom, at.y());
+      } else {
+        line_.columnsComplete = false;  // the run of this column was broken (NaN x)
+      }
+    }
     if (column != currentColumn) {
       flush();
       currentColumn = column;
@@ -481,7 +574,7 @@ void ChartWidget::rebuildLine() const {
     c.last = at;
   }
   flush();
-  if (reduced.size() < 2) return;
+  if (series_.size() < 2 || reduced.size() < 2) return;  // a single point draws no line
 
   // Clip to the plot, with a margin for the pen; the painter clips the rest exactly.
   const QRectF clip = QRectF(l.plot).adjusted(-2, -2, 2, 2);
@@ -496,10 +589,302 @@ void ChartWidget::rebuildLine() const {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Zoom
+
+AxisRange ChartWidget::bottomAxisRange() const {
+  const HorizontalMapping& h = layout().horizontal;
+  return {h.min, h.max};
+}
+
+AxisRange ChartWidget::leftAxisRange() const {
+  const VerticalMapping& v = layout().vertical;
+  return {v.lowerEnd, v.upperEnd};
+}
+
+namespace {
+
+// A range fit to be zoomed into: finite, rising, wide enough to keep distinct pixel positions.
+bool usableRange(const AxisRange& r) {
+  if (!std::isfinite(r.lower) || !std::isfinite(r.upper) || !(r.lower < r.upper)) return false;
+  const double scale = std::max(std::abs(r.lower), std::abs(r.upper));
+  return r.upper - r.lower > scale * 1e-12;
+}
+
+// A logarithmic axis is zoomed no closer than one decade, about the same geometric centre, so
+// that at least one power of ten stays within it and labelled.
+AxisRange atLeastOneDecade(AxisRange r) {
+  const double logLower = std::log10(r.lower), logUpper = std::log10(r.upper);
+  if (logUpper - logLower >= 1) return r;
+  const double centre = (logLower + logUpper) / 2;
+  return {std::pow(10.0, centre - 0.5), std::pow(10.0, centre + 0.5)};
+}
+
+}  // namespace
+
+bool ChartWidget::zoomToPixels(QPointF corner, QPointF oppositeCorner) {
+  const Layout& l = layout();
+  if (series_.empty()) return false;
+  // The rectangle's sides, kept within the plot.
+  const auto within = [](double v, double low, double high) { return std::clamp(v, low, high); };
+  const HorizontalMapping& h = l.horizontal;
+  const VerticalMapping& v = l.vertical;
+  const double left = within(std::min(corner.x(), oppositeCorner.x()), h.left, h.right);
+  const double right = within(std::max(corner.x(), oppositeCorner.x()), h.left, h.right);
+  const double top = within(std::min(corner.y(), oppositeCorner.y()), v.top, v.bottom);
+  const double bottom = within(std::max(corner.y(), oppositeCorner.y()), v.top, v.bottom);
+  if (right - left < kSmallestZoomDrag || bottom - top < kSmallestZoomDrag) return false;
+
+  std::optional<AxisRange> x = zoomX_, y = zoomY_;
+  const auto xLower = h.valueAt(left), xUpper = h.valueAt(right);
+  if (xLower && xUpper && usableRange({*xLower, *xUpper})) x = AxisRange{*xLower, *xUpper};
+  const auto yLower = v.valueAt(bottom), yUpper = v.valueAt(top);
+  if (yLower && yUpper && usableRange({*yLower, *yUpper})) {
+    y = AxisRange{*yLower, *yUpper};
+    if (settings_.leftAxisScale == AxisScale::Logarithmic) y = atLeastOneDecade(*y);
+  }
+  if (x == zoomX_ && y == zoomY_) return false;
+  setZoom(x, y);
+  return true;
+}
+
+void ChartWidget::setZoom(std::optional<AxisRange> bottom, std::optional<AxisRange> left) {
+  if (bottom && !usableRange(*bottom)) bottom.reset();
+  if (left && !usableRange(*left)) left.reset();
+  if (left && settings_.leftAxisScale == AxisScale::Logarithmic) {
+    if (left->lower > 0) {
+      left = atLeastOneDecade(*left);
+    } else {
+      left.reset();  // nothing at or below zero has a place on a logarithmic axis
+    }
+  }
+  zoomX_ = bottom;
+  zoomY_ = left;
+  ++zoomVersion_;
+  resetZoomAction_->setEnabled(isZoomed());
+  hideReadout();
+  update();
+}
+
+void ChartWidget::resetZoom() {
+  if (!isZoomed()) return;
+  setZoom(std::nullopt, std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer readout
+
+std::optional<std::size_t> ChartWidget::nearestPoint(QPointF position) const {
+  const LineCache& cache = lineCache();
+  const Layout& l = layout_;
+  const QRectF plot = QRectF(l.plot).adjusted(-0.5, -0.5, 0.5, 0.5);
+  if (series_.empty() || !plot.contains(position)) return std::nullopt;
+
+  std::optional<std::size_t> best;
+  double bestDistance = std::numeric_limits<double>::infinity();  // squared, in pixels
+  const auto consider = [&](std::size_t i) {
+    const ChartSeries::Point& p = series_[i];
+    const QPointF at(l.horizontal.map(p.x), l.vertical.map(p.y));
+    if (!plot.contains(at)) return;  // clipped away: not drawn, not offered
+    const double dx = at.x() - position.x(), dy = at.y() - position.y();
+    const double distance = dx * dx + dy * dy;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+    }
+  };
+
+  if (!cache.columnsComplete) {
+    // Only a series with NaN x values lands here; they are rare enough to visit every point.
+    for (std::size_t i = 0; i < series_.size(); ++i) consider(i);
+    return best;
+  }
+
+  // Visit the pixel columns outwards from the pointer's, nearest first. A column cannot hold a
+  // point closer than its horizontal distance, nor closer than the distance to the rows its
+  // points span; once the horizontal distance alone exceeds the best found, the search ends.
+  const int columns = static_cast<int>(cache.columns.size());
+  const int home = std::clamp(static_cast<int>(std::floor(position.x() - l.plot.left())), 0, columns - 1);
+  const auto visit = [&](int column) {
+    const double columnLeft = l.plot.left() + column, columnRight = columnLeft + 1;
+    const double dx = position.x() < columnLeft ? columnLeft - position.x()
+                      : position.x() > columnRight ? position.x() - columnRight : 0;
+    if (dx * dx >= bestDistance) return false;
+    const ColumnSpan& span = cache.columns[static_cast<std::size_t>(column)];
+    if (span.count == 0) return true;
+    const double dy = position.y() < span.top ? span.top - position.y()
+                      : position.y() > span.bottom ? position.y() - span.bottom : 0;
+    if (dx * dx + dy * dy < bestDistance) {
+      for (std::size_t i = span.first; i < span.first + span.count; ++i) consider(i);
+    }
+    return true;
+  };
+  bool leftOpen = true, rightOpen = true;
+  visit(home);
+  for (int step = 1; leftOpen || rightOpen; ++step) {
+    if (leftOpen) leftOpen = home - step >= 0 && visit(home - step);
+    if (rightOpen) rightOpen = home + step < columns && visit(home + step);
+  }
+  return best;
+}
+
+QString ChartWidget::readoutText(std::size_t index) const {
+  if (index >= series_.size()) return {};
+  const ChartSeries::Point& p = series_[index];
+  const auto general = [](double v) { return QString::fromStdString(formatNumber(v, FloatFormat::ffGeneral, 8, 4)); };
+  // The temperature and the value in the forms of the results grid; 1000/T as stored.
+  const QString value = settings_.readoutInExponentForm
+                            ? QString::fromStdString(formatNumber(p.y, FloatFormat::ffExponent, 8, 4))
+                            : general(p.y);
+  QString text = QStringLiteral("T = %1 K\n1000/T = %2\n%3 = %4").arg(general(1000.0 / p.x), general(p.x),
+                                                                       settings_.readoutSymbol, value);
+  if (!settings_.readoutUnit.isEmpty()) text += QLatin1Char(' ') + settings_.readoutUnit;
+  return text;
+}
+
+std::optional<std::size_t> ChartWidget::shownReadout() const {
+  if (!readout_ || readout_->seriesVersion != series_.version()) return std::nullopt;
+  return readout_->index;
+}
+
+void ChartWidget::showReadoutAt(QPointF position) {
+  const std::optional<std::size_t> index = nearestPoint(position);
+  if (!index) {
+    hideReadout();
+    return;
+  }
+  readout_ = Readout{*index, series_.version(), position};
+  update();
+}
+
+void ChartWidget::hideReadout() {
+  if (!readout_) return;
+  readout_.reset();
+  update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void ChartWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  dragStart_ = event->position();
+  dragCurrent_ = *dragStart_;
+  hideReadout();
+}
+
+void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (dragStart_) {
+    dragCurrent_ = event->position();
+    update();
+    return;
+  }
+  showReadoutAt(event->position());
+}
+
+void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !dragStart_) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  const QPointF start = *dragStart_;
+  dragStart_.reset();
+  zoomToPixels(start, event->position());  // a click or a tiny drag changes nothing
+  update();
+  showReadoutAt(event->position());
+}
+
+void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mouseDoubleClickEvent(event);
+    return;
+  }
+  dragStart_.reset();
+  resetZoom();
+}
+
+void ChartWidget::leaveEvent(QEvent* event) {
+  hideReadout();
+  QWidget::leaveEvent(event);
+}
+
+void ChartWidget::contextMenuEvent(QContextMenuEvent* event) {
+  dragStart_.reset();
+  hideReadout();
+  resetZoomAction_->setEnabled(isZoomed());
+  contextMenu_->popup(event->globalPos());
+}
+
+QImage ChartWidget::picture(int scale) const {
+  scale = std::max(scale, 1);
+  QImage image(size() * scale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  QPainter painter(&image);
+  paintChart(painter);
+  painter.end();
+  return image;
+}
+
+void ChartWidget::copyImageToClipboard() const {
+  // As sharp as the screen shows it.
+  QApplication::clipboard()->setImage(picture(static_cast<int>(std::ceil(devicePixelRatioF()))));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
 void ChartWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintChart(painter);
+  paintOverlays(painter);
+}
+
+void ChartWidget::paintOverlays(QPainter& painter) const {
+  if (dragStart_) {
+    // The rectangle being dragged, within the plot.
+    const QRectF r = QRectF(*dragStart_, dragCurrent_).normalized().intersected(QRectF(layout().plot));
+    painter.setPen(QPen(kBlack, 1, Qt::DashLine));
+    painter.setBrush(QColor(0, 0, 0, 24));
+    painter.drawRect(r);
+  }
+  const std::optional<std::size_t> shown = shownReadout();
+  if (!shown) return;
+  const ChartSeries::Point& p = series_[*shown];
+  const QPointF at = mapToPixels(p.x, p.y);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(kBlack, 1));
+  painter.setBrush(settings_.lineColour);
+  painter.drawEllipse(at, 4, 4);
+
+  // The text in a box beside the pointer, turned to the other side where the chart ends.
+  const QFont font = pixelFont(kGothicFamily, 12);
+  const QFontMetrics metrics(font);
+  const QString text = readoutText(*shown);
+  const QRect textRect = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, text);
+  constexpr int kPadding = 4, kOffset = 14;
+  QRect box(0, 0, textRect.width() + 2 * kPadding, textRect.height() + 2 * kPadding);
+  const QPoint pointer = readout_->pointer.toPoint();
+  box.moveTopLeft(pointer + QPoint(kOffset, kOffset));
+  if (box.right() >= width()) box.moveRight(pointer.x() - kOffset);
+  if (box.bottom() >= height()) box.moveBottom(pointer.y() - kOffset);
+  box.moveLeft(std::max(0, box.left()));
+  box.moveTop(std::max(0, box.top()));
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(kGridGrey, 1));
+  painter.setBrush(QColor(255, 255, 255, 235));
+  painter.drawRect(box);
+  painter.setFont(font);
+  painter.setPen(kBlack);
+  painter.drawText(box.adjusted(kPadding, kPadding, -kPadding, -kPadding), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+void ChartWidget::paintChart(QPainter& painter) const {
   const Layout& l = layout();
   const std::vector<QPolygonF>& pieces = linePieces();
-  QPainter painter(this);
+  painter.save();
 
   // Background: a vertical blend from the end colour at the top edge to white at the bottom.
   QLinearGradient gradient(0, 0, 0, height());
@@ -580,6 +965,7 @@ void ChartWidget::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(x - w / 2, plotBottom + kTick + kGap, w, labelMetrics.height()),
                      Qt::AlignHCenter | Qt::AlignTop, label.text);
   }
+  painter.restore();
 }
 
 }  // namespace npc
