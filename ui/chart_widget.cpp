@@ -471,7 +471,15 @@ void ChartWidget::rebuildLayout() const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The line and its column index
+// The line and the readout's index of its points
+
+namespace {
+
+// Where the readout looks: the plot with half a pixel around it, so that points on its frame
+// count as inside.
+QRectF readoutArea(const QRect& plot) { return QRectF(plot).adjusted(-0.5, -0.5, 0.5, 0.5); }
+
+}  // namespace
 
 std::pair<std::size_t, std::size_t> ChartWidget::pointsInXRange() const {
   const std::size_t n = series_.size();
@@ -487,15 +495,13 @@ std::pair<std::size_t, std::size_t> ChartWidget::pointsInXRange() const {
   return {first > 0 ? first - 1 : 0, std::min(n, end + 1)};
 }
 
-const std::vector<QPolygonF>& ChartWidget::linePieces() const { return lineCache().pieces; }
-
-const ChartWidget::LineCache& ChartWidget::lineCache() const {
+const std::vector<QPolygonF>& ChartWidget::linePieces() const {
   const Layout& l = layout();
   if (line_.seriesVersion != series_.version() || line_.settingsVersion != settingsVersion_ ||
       line_.zoomVersion != zoomVersion_ || line_.plot != l.plot) {
     rebuildLine();
   }
-  return line_;
+  return line_.pieces;
 }
 
 void ChartWidget::rebuildLine() const {
@@ -505,9 +511,7 @@ void ChartWidget::rebuildLine() const {
   line_.zoomVersion = zoomVersion_;
   line_.plot = l.plot;
   line_.pieces.clear();
-  const int columns = std::max(1, l.plot.width());
-  line_.columns.assign(static_cast<std::size_t>(columns), ColumnSpan{});
-  line_.columnsComplete = series_.xOrdered();
+  if (series_.size() < 2) return;  // a single point draws no line
 
   // Reduce the points to what a pixel column can show: the first point that falls in the
   // column, its lowest and highest, and the last. The line through these covers the same pixels
@@ -521,6 +525,7 @@ void ChartWidget::rebuildLine() const {
   };
   QPolygonF reduced;
   reduced.reserve(4 * (l.plot.width() + 2));
+  const int columns = std::max(1, l.plot.width());
   constexpr int kLeftOfPlot = -1;
   const int rightOfPlot = columns;
   int currentColumn = kLeftOfPlot - 1;
@@ -546,16 +551,6 @@ void ChartWidget::rebuildLine() const {
       column = rightOfPlot;
     } else {
       column = std::clamp(static_cast<int>(std::floor(at.x() - l.plot.left())), 0, columns - 1);
-      ColumnSpan& span = line_.columns[static_cast<std::size_t>(column)];
-      if (span.count == 0) {
-        span = ColumnSpan{i, 1, at.y(), at.y()};
-      } else if (span.first + span.count == i) {
-        ++span.count;
-        span.top = std::min(span.top, at.y());
-        span.bottom = std::max(span.bottom, at.y());
-      } else {
-        line_.columnsComplete = false;  // the run of this column was broken (NaN x)
-      }
     }
     if (column != currentColumn) {
       flush();
@@ -574,7 +569,7 @@ void ChartWidget::rebuildLine() const {
     c.last = at;
   }
   flush();
-  if (series_.size() < 2 || reduced.size() < 2) return;  // a single point draws no line
+  if (reduced.size() < 2) return;
 
   // Clip to the plot, with a margin for the pen; the painter clips the rest exactly.
   const QRectF clip = QRectF(l.plot).adjusted(-2, -2, 2, 2);
@@ -587,6 +582,41 @@ void ChartWidget::rebuildLine() const {
       line_.pieces.push_back(QPolygonF{a, b});
     }
   }
+}
+
+const std::vector<ChartWidget::PointBox>& ChartWidget::readoutBoxes() const {
+  const Layout& l = layout();
+  ReadoutIndex& index = readoutIndex_;
+  if (index.seriesVersion == series_.version() && index.settingsVersion == settingsVersion_ &&
+      index.zoomVersion == zoomVersion_ && index.plot == l.plot) {
+    return index.boxes;
+  }
+  index.seriesVersion = series_.version();
+  index.settingsVersion = settingsVersion_;
+  index.zoomVersion = zoomVersion_;
+  index.plot = l.plot;
+  index.boxes.clear();
+  // Built when the pointer first asks after a change, not with every repaint: a sweep repaints
+  // often and nobody points meanwhile. Only the points drawn inside the plot are offered; a new
+  // box starts when the last is full or a point left out broke the run.
+  const QRectF area = readoutArea(l.plot);
+  const auto [from, to] = pointsInXRange();
+  for (std::size_t i = from; i < to; ++i) {
+    const QPointF at(l.horizontal.map(series_[i].x), l.vertical.map(series_[i].y));
+    if (!area.contains(at)) continue;  // clipped away, or NaN
+    std::vector<PointBox>& boxes = index.boxes;
+    if (boxes.empty() || boxes.back().count == kPointsPerBox || boxes.back().first + boxes.back().count != i) {
+      boxes.push_back(PointBox{i, 1, at.x(), at.x(), at.y(), at.y()});
+      continue;
+    }
+    PointBox& box = boxes.back();
+    ++box.count;
+    box.left = std::min(box.left, at.x());
+    box.right = std::max(box.right, at.x());
+    box.top = std::min(box.top, at.y());
+    box.bottom = std::max(box.bottom, at.y());
+  }
+  return index.boxes;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -675,17 +705,15 @@ void ChartWidget::resetZoom() {
 // Pointer readout
 
 std::optional<std::size_t> ChartWidget::nearestPoint(QPointF position) const {
-  const LineCache& cache = lineCache();
+  const std::vector<PointBox>& boxes = readoutBoxes();
   const Layout& l = layout_;
-  const QRectF plot = QRectF(l.plot).adjusted(-0.5, -0.5, 0.5, 0.5);
-  if (series_.empty() || !plot.contains(position)) return std::nullopt;
+  if (series_.empty() || !readoutArea(l.plot).contains(position)) return std::nullopt;
 
   std::optional<std::size_t> best;
   double bestDistance = std::numeric_limits<double>::infinity();  // squared, in pixels
   const auto consider = [&](std::size_t i) {
     const ChartSeries::Point& p = series_[i];
     const QPointF at(l.horizontal.map(p.x), l.vertical.map(p.y));
-    if (!plot.contains(at)) return;  // clipped away: not drawn, not offered
     const double dx = at.x() - position.x(), dy = at.y() - position.y();
     const double distance = dx * dx + dy * dy;
     if (distance < bestDistance) {
@@ -694,36 +722,36 @@ std::optional<std::size_t> ChartWidget::nearestPoint(QPointF position) const {
     }
   };
 
-  if (!cache.columnsComplete) {
-    // Only a series with NaN x values lands here; they are rare enough to visit every point.
-    for (std::size_t i = 0; i < series_.size(); ++i) consider(i);
-    return best;
-  }
-
-  // Visit the pixel columns outwards from the pointer's, nearest first. A column cannot hold a
-  // point closer than its horizontal distance, nor closer than the distance to the rows its
-  // points span; once the horizontal distance alone exceeds the best found, the search ends.
-  const int columns = static_cast<int>(cache.columns.size());
-  const int home = std::clamp(static_cast<int>(std::floor(position.x() - l.plot.left())), 0, columns - 1);
-  const auto visit = [&](int column) {
-    const double columnLeft = l.plot.left() + column, columnRight = columnLeft + 1;
-    const double dx = position.x() < columnLeft ? columnLeft - position.x()
-                      : position.x() > columnRight ? position.x() - columnRight : 0;
-    if (dx * dx >= bestDistance) return false;
-    const ColumnSpan& span = cache.columns[static_cast<std::size_t>(column)];
-    if (span.count == 0) return true;
-    const double dy = position.y() < span.top ? span.top - position.y()
-                      : position.y() > span.bottom ? position.y() - span.bottom : 0;
-    if (dx * dx + dy * dy < bestDistance) {
-      for (std::size_t i = span.first; i < span.first + span.count; ++i) consider(i);
-    }
-    return true;
+  // The boxes hold only the points drawn inside the plot. Every point of a box lies within it:
+  // the distance to the box is a lower bound for them, the
+  // distance to its farthest corner an upper bound for the nearest of them. Boxes whose lower
+  // bound exceeds the smallest upper bound cannot win; the rest are searched nearest first until
+  // the next box's bound is no better than the point found. (No order of the boxes is assumed,
+  // so a series with NaN x values is searched the same way.)
+  struct Candidate {
+    double lowerBound;
+    const PointBox* box;
   };
-  bool leftOpen = true, rightOpen = true;
-  visit(home);
-  for (int step = 1; leftOpen || rightOpen; ++step) {
-    if (leftOpen) leftOpen = home - step >= 0 && visit(home - step);
-    if (rightOpen) rightOpen = home + step < columns && visit(home + step);
+  const auto squared = [](double v) { return v * v; };
+  const auto lowerBound = [&](const PointBox& box) {
+    return squared(std::max({box.left - position.x(), 0.0, position.x() - box.right})) +
+           squared(std::max({box.top - position.y(), 0.0, position.y() - box.bottom}));
+  };
+  double smallestUpperBound = std::numeric_limits<double>::infinity();
+  for (const PointBox& box : boxes) {
+    smallestUpperBound = std::min(smallestUpperBound, squared(std::max(position.x() - box.left, box.right - position.x())) +
+                                                          squared(std::max(position.y() - box.top, box.bottom - position.y())));
+  }
+  std::vector<Candidate> candidates;
+  for (const PointBox& box : boxes) {
+    const double lower = lowerBound(box);
+    if (lower <= smallestUpperBound) candidates.push_back({lower, &box});
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.lowerBound < b.lowerBound; });
+  for (const Candidate& candidate : candidates) {
+    if (candidate.lowerBound >= bestDistance) break;
+    for (std::size_t i = candidate.box->first; i < candidate.box->first + candidate.box->count; ++i) consider(i);
   }
   return best;
 }

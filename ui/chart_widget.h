@@ -176,7 +176,7 @@ class ChartWidget : public QWidget {
 
   // The pointer readout: the point nearest to `position` in pixels among those drawn inside the
   // plot, or nothing when `position` lies outside the plot or no point is drawn there. Found
-  // through the per-column index of the line, without visiting every point.
+  // through boxes of 64 points built with the line, without visiting every point.
   std::optional<std::size_t> nearestPoint(QPointF position) const;
   // The readout's lines for a point of the series: "T = 300 K", "1000/T = 3.3333333" and the
   // value with the axis's unit ("n = 9.9685429E+15 cm^-3"), in the program's number formats.
@@ -250,11 +250,21 @@ class ChartWidget : public QWidget {
     int footTop = 0;
     int axisTitleCentreX = 0;
   };
-  // The points that fall into one pixel column of the plot: a run of the series (it is sorted
-  // by x) and the rows they span. The pointer readout searches these instead of every point.
-  struct ColumnSpan {
-    std::size_t first = 0, count = 0;
-    double top = 0, bottom = 0;  // smallest and largest pixel y of the run
+  // The readout's index of the points drawn: runs of consecutive points, at most
+  // kPointsPerBox each, with the box of pixels they lie in. A box far from the pointer cannot
+  // hold the nearest point, so only the few nearest boxes are searched point by point.
+  struct PointBox {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    double left = 0, right = 0, top = 0, bottom = 0;
+  };
+  static constexpr std::size_t kPointsPerBox = 64;
+  struct ReadoutIndex {
+    std::uint64_t seriesVersion = ~std::uint64_t{0};
+    std::uint64_t settingsVersion = 0;
+    std::uint64_t zoomVersion = 0;
+    QRect plot;
+    std::vector<PointBox> boxes;  // in series order
   };
   struct LineCache {
     std::uint64_t seriesVersion = ~std::uint64_t{0};
@@ -262,12 +272,10 @@ class ChartWidget : public QWidget {
     std::uint64_t zoomVersion = 0;
     QRect plot;
     std::vector<QPolygonF> pieces;
-    std::vector<ColumnSpan> columns;  // one per pixel column of the plot
-    bool columnsComplete = true;      // false when the x order is broken (NaN) and runs repeat
   };
 
   const Layout& layout() const;
-  const LineCache& lineCache() const;
+  const std::vector<PointBox>& readoutBoxes() const;
   void rebuildLayout() const;
   void rebuildLine() const;
   std::pair<std::size_t, std::size_t> pointsInXRange() const;
@@ -281,6 +289,7 @@ class ChartWidget : public QWidget {
   std::uint64_t zoomVersion_ = 0;
   mutable Layout layout_;
   mutable LineCache line_;
+  mutable ReadoutIndex readoutIndex_;
 
   // Mouse state: the zoom rectangle being dragged, and the readout shown while hovering.
   std::optional<QPointF> dragStart_;
