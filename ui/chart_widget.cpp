@@ -656,23 +656,19 @@ bool ChartWidget::zoomToPixels(QPointF corner, QPointF oppositeCorner) {
   const Layout& l = layout();
   if (series_.empty()) return false;
   // The rectangle's sides, kept within the plot.
-  const auto within = [](double v, double low, double high) { return std::clamp(v, low, high); };
   const HorizontalMapping& h = l.horizontal;
   const VerticalMapping& v = l.vertical;
-  const double left = within(std::min(corner.x(), oppositeCorner.x()), h.left, h.right);
-  const double right = within(std::max(corner.x(), oppositeCorner.x()), h.left, h.right);
-  const double top = within(std::min(corner.y(), oppositeCorner.y()), v.top, v.bottom);
-  const double bottom = within(std::max(corner.y(), oppositeCorner.y()), v.top, v.bottom);
+  const double left = std::clamp(std::min(corner.x(), oppositeCorner.x()), h.left, h.right);
+  const double right = std::clamp(std::max(corner.x(), oppositeCorner.x()), h.left, h.right);
+  const double top = std::clamp(std::min(corner.y(), oppositeCorner.y()), v.top, v.bottom);
+  const double bottom = std::clamp(std::max(corner.y(), oppositeCorner.y()), v.top, v.bottom);
   if (right - left < kSmallestZoomDrag || bottom - top < kSmallestZoomDrag) return false;
 
   std::optional<AxisRange> x = zoomX_, y = zoomY_;
   const auto xLower = h.valueAt(left), xUpper = h.valueAt(right);
   if (xLower && xUpper && usableRange({*xLower, *xUpper})) x = AxisRange{*xLower, *xUpper};
   const auto yLower = v.valueAt(bottom), yUpper = v.valueAt(top);
-  if (yLower && yUpper && usableRange({*yLower, *yUpper})) {
-    y = AxisRange{*yLower, *yUpper};
-    if (settings_.leftAxisScale == AxisScale::Logarithmic) y = atLeastOneDecade(*y);
-  }
+  if (yLower && yUpper && usableRange({*yLower, *yUpper})) y = AxisRange{*yLower, *yUpper};
   if (x == zoomX_ && y == zoomY_) return false;
   setZoom(x, y);
   return true;

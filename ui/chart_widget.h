@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QPoint>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRect>
@@ -176,7 +175,8 @@ class ChartWidget : public QWidget {
 
   // The pointer readout: the point nearest to `position` in pixels among those drawn inside the
   // plot, or nothing when `position` lies outside the plot or no point is drawn there. Found
-  // through boxes of 64 points built with the line, without visiting every point.
+  // through boxes of 64 points, built when the pointer first asks after a change, without
+  // visiting every point on each move.
   std::optional<std::size_t> nearestPoint(QPointF position) const;
   // The readout's lines for a point of the series: "T = 300 K", "1000/T = 3.3333333" and the
   // value with the axis's unit ("n = 9.9685429E+15 cm^-3"), in the program's number formats.
@@ -304,7 +304,6 @@ class ChartWidget : public QWidget {
   QMenu* contextMenu_ = nullptr;
   QAction* resetZoomAction_ = nullptr;
 };
-
 
 // Applies the settings of Chart1, Chart2 or Chart3 of the main window (chartNumber 1 to 3).
 void configureChart(ChartWidget& chart, int chartNumber);
