@@ -515,22 +515,28 @@ SignificandLimits limitsAgainst(Extended x, std::uint16_t exponent) {
   return {offset, static_cast<std::int64_t>(offset)};
 }
 
-// Takes the proven steps from the bounds (lower, upper) and their midpoint `mid`, as the loop
-// would, for as long as the bounds share one binade; returns how many. Leaves the bounds and the
-// midpoint as the loop holds them at the first step that needs an evaluation or whose bounds can
-// no longer be split.
-int takeProvenSteps(Extended& lower, Extended& upper, Extended& mid, const ProvenSides& sides) {
+// The bounds and their midpoint after a number of proven steps.
+struct ProvenSteps {
+  int count = 0;
+  Extended lower, upper, mid;
+};
+
+// Takes the proven steps from the bounds (lower, upper), as the loop would, for as long as the
+// bounds share one binade: the bounds and the midpoint as the loop holds them at the first step
+// that needs an evaluation or whose bounds can no longer be split. (By value: bounds whose
+// address is taken would live in memory throughout the loop.)
+ProvenSteps takeProvenSteps(Extended lower, Extended upper, const ProvenSides& sides) {
+  ProvenSteps result;
   const ExtendedBits low = bitsOf(lower);
   const ExtendedBits high = bitsOf(upper);
   const std::uint16_t exponent = low.signAndExponent;
   // Positive, normal, below the largest binade (where the sum would overflow).
-  if (exponent != high.signAndExponent || exponent == 0 || exponent >= 0x7FFE) return 0;
-  if (!(low.significand & kLeadingBit) || !(high.significand & kLeadingBit)) return 0;
+  if (exponent != high.signAndExponent || exponent == 0 || exponent >= 0x7FFE) return result;
+  if (!(low.significand & kLeadingBit) || !(high.significand & kLeadingBit)) return result;
   const SignificandLimits upperLimits = limitsAgainst(sides.upperFrom, exponent);
   const SignificandLimits lowerLimits = limitsAgainst(sides.lowerUpTo, exponent);
 
   std::uint64_t L = low.significand, U = high.significand, M = roundedMean(L, U);
-  int steps = 0;
   for (;;) {
     const std::uint64_t offset = M - kLeadingBit;
     const bool movesUpper = offset >= upperLimits.atOrAbove;
@@ -543,12 +549,12 @@ int takeProvenSteps(Extended& lower, Extended& upper, Extended& mid, const Prove
     L = newLower;
     U = newUpper;
     M = next;
-    ++steps;
+    ++result.count;
   }
-  lower = extendedOf(L, exponent);
-  upper = extendedOf(U, exponent);
-  mid = extendedOf(M, exponent);
-  return steps;
+  result.lower = extendedOf(L, exponent);
+  result.upper = extendedOf(U, exponent);
+  result.mid = extendedOf(M, exponent);
+  return result;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -749,6 +755,62 @@ void evaluateCarriers(EngineState& s, MathReportSink& reports, const Temperature
   }
 }
 
+// The reference loop, with the carrier evaluation left out wherever the side is proven. A
+// skipped step also proves the mismatch above 0.001 cm^-3, so the loop's test would hold; and
+// the step on which the loop ends (its bounds can no longer be split) is always evaluated.
+// The bounds are kept in locals between evaluations (the state's fields live in memory), and
+// each midpoint is formed once: the test whether the bounds can still be split forms the next.
+// Returns the number of steps; counts the evaluations.
+template <bool kIntegerSteps>
+int bisectWithProofs(EngineState& s, MathReportSink& reports, const TemperatureModel& model,
+                     const ProvenSides& sides, int& evaluations) {
+  int steps = 0;
+  Extended lower = s.EFlower;
+  Extended upper = s.EFupper;
+  Extended mid = (lower + upper) * 0.5L;
+  EvaluationMemo memo;
+  // Bounds that never come to share a binade (a level at a power of two) stop the integer steps
+  // from being tried again and again.
+  int integerAttempts = 64;
+  while (s.mismatch > kMismatchThreshold) {
+    ++steps;
+    const bool movesUpper = mid >= sides.upperFrom;
+    if (movesUpper || mid <= sides.lowerUpTo) {
+      const Extended newLower = movesUpper ? lower : mid;
+      const Extended newUpper = movesUpper ? mid : upper;
+      const Extended next = (newLower + newUpper) * 0.5L;
+      if (next != newLower && next != newUpper) {
+        lower = newLower;
+        upper = newUpper;
+        mid = next;
+        if (kIntegerSteps && integerAttempts > 0) {
+          const ProvenSteps taken = takeProvenSteps(lower, upper, sides);
+          if (taken.count > 0) {
+            steps += taken.count;
+            lower = taken.lower;
+            upper = taken.upper;
+            mid = taken.mid;
+          } else {
+            --integerAttempts;
+          }
+        }
+        continue;
+      }
+    }
+    ++evaluations;
+    s.EFlower = lower;
+    s.EFupper = upper;
+    s.EF = mid;
+    evaluateCarriers(s, reports, model, memo);
+    const bool ends = settleBisectionStep(s);
+    if (ends) break;
+    lower = s.EFlower;
+    upper = s.EFupper;
+    mid = (lower + upper) * 0.5L;
+  }
+  return steps;
+}
+
 }  // namespace
 
 int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters* counters) {
@@ -767,43 +829,13 @@ int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters
   }
 
   const ProvenSides sides = proveSides(model);
-  int steps = 0;
+  // The integer steps help where both sides are proven and the bounds come to share a binade.
+  // Without them the loop is kept apart: their call alone slows the walk of the extended steps
+  // through the subnormal numbers that a level at 0 makes.
   int evaluations = 0;
-  // The reference loop, with the carrier evaluation left out wherever the side is proven. A
-  // skipped step also proves the mismatch above 0.001 cm^-3, so the loop's test would hold; and
-  // the step on which the loop ends (its bounds can no longer be split) is always evaluated.
-  // The bounds are kept in locals between evaluations (the state's fields live in memory), and
-  // each midpoint is formed once: the test whether the bounds can still be split forms the next.
-  Extended lower = s.EFlower;
-  Extended upper = s.EFupper;
-  Extended mid = (lower + upper) * 0.5L;
-  EvaluationMemo memo;
-  while (s.mismatch > kMismatchThreshold) {
-    ++steps;
-    const bool movesUpper = mid >= sides.upperFrom;
-    if (movesUpper || mid <= sides.lowerUpTo) {
-      const Extended newLower = movesUpper ? lower : mid;
-      const Extended newUpper = movesUpper ? mid : upper;
-      const Extended next = (newLower + newUpper) * 0.5L;
-      if (next != newLower && next != newUpper) {
-        lower = newLower;
-        upper = newUpper;
-        mid = next;
-        steps += takeProvenSteps(lower, upper, mid, sides);
-        continue;
-      }
-    }
-    ++evaluations;
-    s.EFlower = lower;
-    s.EFupper = upper;
-    s.EF = mid;
-    evaluateCarriers(s, reports, model, memo);
-    const bool ends = settleBisectionStep(s);
-    if (ends) break;
-    lower = s.EFlower;
-    upper = s.EFupper;
-    mid = (lower + upper) * 0.5L;
-  }
+  const bool levelInside = sides.lowerUpTo > 0 && sides.upperFrom < std::numeric_limits<Extended>::infinity();
+  const int steps = levelInside ? bisectWithProofs<true>(s, reports, model, sides, evaluations)
+                                : bisectWithProofs<false>(s, reports, model, sides, evaluations);
   if (counters) {
     ++counters->temperatures;
     counters->steps += steps;
