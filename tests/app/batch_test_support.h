@@ -3,14 +3,13 @@
 // the files a test reads and writes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/batch_mode.h"
+#include "tests/hostile_inputs.h"
 
 namespace npc::testing {
 
@@ -45,27 +44,8 @@ struct BatchFiles : ::testing::Test {
     std::filesystem::remove_all(folder, ignored);
   }
   std::string path(const std::string& name) const { return folder + "/" + name; }
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static void write(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  // The names and bytes of every file in the folder (folders listed by name).
-  std::vector<std::string> folderContents() const {
-    std::vector<std::string> entries;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-      const std::string name = entry.path().lexically_relative(folder).string();
-      entries.push_back(entry.is_regular_file() && entry.file_size() < (1 << 20)
-                            ? name + "=" + read(entry.path().string())
-                            : name);
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
-  }
+  static std::string read(const std::string& file) { return fileBytes(file); }
+  static void write(const std::string& file, const std::string& bytes) { putFileBytes(file, bytes); }
 };
 
 }  // namespace npc::testing

@@ -43,14 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t stop = input.position();
 
   std::size_t taken = 0;
-  const npc::ParameterReadResult inPieces = npc::readParameterSource(
-      [&](char* buffer, std::size_t capacity) {
-        const std::size_t count = std::min(capacity, text.size() - taken);
-        std::memcpy(buffer, text.data() + taken, count);
-        taken += count;
-        return count;
-      },
-      piece, name);
+  const npc::ParameterReadResult inPieces =
+      npc::readParameterSource(npc::fuzz::piecesOf(text, taken), piece, name);
   FUZZ_CHECK(sameResult(whole, inPieces), "in pieces of " + std::to_string(piece) + ": " + shown);
   FUZZ_CHECK(inPieces.charactersRead == taken && taken <= stop + 3 + piece - 1,
              "took " + std::to_string(taken) + " characters to stop at " + std::to_string(stop));

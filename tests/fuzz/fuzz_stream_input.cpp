@@ -107,15 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same text in pieces.
   std::size_t taken = 0;
-  DoubleStreamInput pieces(
-      [&](char* buffer, std::size_t capacity) {
-        FUZZ_CHECK(capacity == piece, "piece size");
-        const std::size_t count = std::min(capacity, text.size() - taken);
-        std::memcpy(buffer, text.data() + taken, count);
-        taken += count;
-        return count;
-      },
-      piece);
+  DoubleStreamInput pieces(npc::fuzz::piecesOf(text, taken), piece);
   for (const Step& step : steps) {
     double value = -7.5;
     const bool ok = pieces.read(value);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <string>
 
 namespace npc::fuzz {
@@ -52,6 +54,16 @@ inline std::string expandRuns(const std::uint8_t* data, std::size_t size) {
     }
   }
   return text;
+}
+
+// A source that hands out `text` in pieces and counts in `taken` how much it has handed out.
+inline auto piecesOf(const std::string& text, std::size_t& taken) {
+  return [&text, &taken](char* buffer, std::size_t capacity) {
+    const std::size_t count = std::min(capacity, text.size() - taken);
+    std::memcpy(buffer, text.data() + taken, count);
+    taken += count;
+    return count;
+  };
 }
 
 }  // namespace npc::fuzz

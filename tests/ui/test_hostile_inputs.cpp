@@ -2,18 +2,19 @@
 // changes: the boxes, the grid, the charts, the verdict, the numbers of the last run, the files.
 #include <sys/stat.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "main_window_fixture.h"
+#include "tests/hostile_inputs.h"
 
 namespace npc {
 namespace {
+
+using testing::fileBytes;
+using testing::folderContents;
 
 // Everything the user can see or save.
 struct WindowContents {
@@ -28,29 +29,9 @@ struct WindowContents {
 
 struct HostileInputTest : testing::MainWindowTest {
   QTemporaryDir dir;
+  std::string folder = QFile::encodeName(dir.path()).toStdString();
 
-  std::string path(const QString& name) const { return QFile::encodeName(dir.filePath(name)).toStdString(); }
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static void write(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  // The folder's entries with the bytes of its small files.
-  std::vector<std::string> folderContents() const {
-    std::vector<std::string> entries;
-    QDir folder(dir.path());
-    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-      const std::string file = QFile::encodeName(folder.filePath(name)).toStdString();
-      const QFileInfo info(folder.filePath(name));
-      entries.push_back(name.toStdString() +
-                        (info.isFile() && info.size() < (1 << 20) ? "=" + read(file) : std::string()));
-    }
-    return entries;
-  }
+  std::string path(const std::string& name) const { return folder + "/" + name; }
   WindowContents contents() const {
     WindowContents c;
     for (int b = 1; b <= 8; ++b) c.boxes.push_back(form->box(b)->text());
@@ -64,111 +45,65 @@ struct HostileInputTest : testing::MainWindowTest {
       for (const auto& p : form->chart(chart)->series()) points.insert(points.end(), {p.x, p.y});
       c.series.push_back(points);
     }
-    c.sweep = {form->state.sweep.ND,     form->state.sweep.dED,  form->state.sweep.NA,
-               form->state.sweep.dEA,    form->state.sweep.Tstart, form->state.sweep.Tend,
-               form->state.sweep.Tstep};
+    const SweepParameters& s = form->state.sweep;
+    c.sweep = {s.ND, s.dED, s.NA, s.dEA, s.Tstart, s.Tend, s.Tstep};
     return c;
   }
+  static std::function<std::optional<QString>()> answer(const std::string& file) {
+    return [file] { return std::optional<QString>(QFile::decodeName(file.c_str())); };
+  }
   void save(const std::string& file) {
-    form->SaveDialog1->scriptedAnswer = [file] { return std::optional<QString>(QFile::decodeName(file.c_str())); };
+    form->SaveDialog1->scriptedAnswer = answer(file);
     form->Save1->trigger();
   }
   void open(const std::string& file) {
-    form->OpenDialog1->scriptedAnswer = [file] { return std::optional<QString>(QFile::decodeName(file.c_str())); };
+    form->OpenDialog1->scriptedAnswer = answer(file);
     form->Open1->trigger();
   }
 };
 
 TEST_F(HostileInputTest, BoxTexts) {
-  struct Case {
-    const char* what;
-    QString text;       // typed into the donor density's box
-    std::string shown;  // how the error box shows it
-  };
-  const QString manyDigits(10000, QChar('9'));
-  const QString longExponent = "1e" + QString(10000, QChar('1'));
-  const Case cases[] = {
-      {"empty", "", ""},
-      {"10,000 digits", manyDigits, manyDigits.toStdString()},
-      {"an exponent of 10,000 digits", longExponent, longExponent.toStdString()},
-      {"full-width digit", QStringLiteral("１e16"), "１e16"},
-      {"Unicode minus", QStringLiteral("−5"), "−5"},
-      {"NUL byte", QString::fromUtf16(u"1\u0000e16", 5), "1␀e16"},
-      {"newline", "1e16\n2", "1e16␊2"},
-      {"nan", "nan", "nan"},
-      {"inf", "inf", "inf"},
-      {"hexadecimal", "0x10", "0x10"},
-  };
   form->Button1->click();  // a run whose results must survive
   ASSERT_TRUE(boxes.shown().empty());
-  for (const Case& c : cases) {
+  for (const auto& c : testing::hostileBoxTexts()) {
     SCOPED_TRACE(c.what);
-    form->Edit1->setText(c.text);
-    ASSERT_EQ(form->Edit1->text(), c.text);
+    form->Edit1->setText(QString::fromStdString(c.text));
+    ASSERT_EQ(form->Edit1->text().toStdString(), c.text);
     const WindowContents before = contents();
     boxes.forget();
     form->Button1->click();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Error);
-    EXPECT_EQ(boxes.shown()[0].text, "'" + c.shown + "' は浮動小数点数ではありません.");
+    EXPECT_EQ(boxes.shown()[0].text, testing::notANumberMessage(c.shown));
     EXPECT_TRUE(contents() == before);
   }
 }
 
 TEST_F(HostileInputTest, ParameterFilesThatCannotBeLoaded) {
-  write(path("binary.n_p"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18));
-  write(path("empty.n_p"), "");
-  QDir(dir.path()).mkdir("folder.n_p");
-  {
-    std::ofstream digits(path("digits.n_p"), std::ios::binary);
-    const std::string block(1 << 20, '7');
-    for (int i = 0; i < 100; ++i) digits << block;  // 100 MB of one number
-  }
-  QDir(dir.path()).mkdir(QStringLiteral("測定 データ"));
-  const std::string japanese = path(QStringLiteral("測定 データ/ドナー 1e16.n_p"));
-  write(japanese, "");
-
-  struct Case {
-    std::string file;
-    std::string warning;  // after "ファイル「<file>」"
-  };
-  const Case cases[] = {
-      {path("binary.n_p"), "から7つの数値を読み取れませんでした（1個目が数値ではありません）。"},
-      {path("empty.n_p"), "に数値がありません（7個必要です）。"},
-      {path("folder.n_p"), "を開けませんでした（フォルダです）。"},
-      {path("digits.n_p"),
-       "から7つの数値を読み取れませんでした（1個目の数値が倍精度の範囲を超えています）。"},
-      {japanese, "に数値がありません（7個必要です）。"},
-      {path(QStringLiteral("ない フォルダ/p.n_p")), "を開けませんでした（ファイルがありません）。"},
-  };
+  const auto cases = testing::makeHostileParameterFiles(folder);
   form->Button1->click();
   const WindowContents before = contents();
-  const auto files = folderContents();
-  for (const Case& c : cases) {
+  const auto files = folderContents(folder);
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     boxes.forget();
     open(c.file);
-    EXPECT_EQ(shown(), std::vector<std::string>{"警告|ファイル「" + c.file + "」" + c.warning});
+    EXPECT_EQ(shown(), std::vector<std::string>{"警告|" + c.warning});
     EXPECT_TRUE(contents() == before);
-    EXPECT_EQ(folderContents(), files);
+    EXPECT_EQ(folderContents(folder), files);
   }
 }
 
 TEST_F(HostileInputTest, HugeAndJapaneseNamedFilesThatHoldTheNumbers) {
-  {
-    std::ofstream big(path("big.n_p"), std::ios::binary);
-    big << "1e16 39 1e10 45 300 310 10\n";
-    const std::string block(1 << 20, '\xA5');
-    for (int i = 0; i < 100; ++i) big << block;
-  }
+  testing::makeHugeFileWithTheNumbersFirst(path("big.n_p"));
   open(path("big.n_p"));
   EXPECT_TRUE(boxes.shown().empty());
-  EXPECT_EQ(form->chart(1)->series().size(), 2u);
+  EXPECT_EQ(form->chart(1)->series().size(), 2u);  // 300 and 310 K
 
-  QDir(dir.path()).mkdir(QStringLiteral("測定 データ"));
-  const std::string japanese = path(QStringLiteral("測定 データ/ドナー 1e16.n_p"));
+  std::filesystem::create_directory(path("測定 データ"));
+  const std::string japanese = path("測定 データ/ドナー 1e16.n_p");
   save(japanese);
-  EXPECT_EQ(read(japanese), "1e+16 \r\n39 \r\n1e+10 \r\n45 \r\n300 \r\n310 \r\n10 \r\n");
+  EXPECT_EQ(fileBytes(japanese), testing::kSavedNumbersOfTheHugeFile);
   form->Button2->click();  // Clear
   open(japanese);
   EXPECT_TRUE(boxes.shown().empty());
@@ -178,19 +113,19 @@ TEST_F(HostileInputTest, HugeAndJapaneseNamedFilesThatHoldTheNumbers) {
 
 TEST_F(HostileInputTest, SaveThatCannotWriteLosesNothing) {
   const std::string readOnly = path("readonly.n_p");
-  write(readOnly, "1e+15 \r\n30 \r\n1e+09 \r\n40 \r\n20 \r\n30 \r\n5 \r\n");
+  testing::putFileBytes(readOnly, "1e+15 \r\n30 \r\n1e+09 \r\n40 \r\n20 \r\n30 \r\n5 \r\n");
   ::chmod(readOnly.c_str(), 0444);
-  QDir(dir.path()).mkdir("folder.n_p");
+  std::filesystem::create_directory(path("folder.n_p"));
   form->Button1->click();
   const WindowContents before = contents();
-  const auto files = folderContents();
-  for (const std::string& target : {readOnly, path(QStringLiteral("ない フォルダ/p.n_p")), path("folder.n_p")}) {
+  const auto files = folderContents(folder);
+  for (const std::string& target : {readOnly, path("ない フォルダ/p.n_p"), path("folder.n_p")}) {
     SCOPED_TRACE(target);
     boxes.forget();
     save(target);
     EXPECT_EQ(shown(), std::vector<std::string>{"警告|ファイルが開けませんでした。"});
     EXPECT_TRUE(contents() == before);
-    EXPECT_EQ(folderContents(), files);
+    EXPECT_EQ(folderContents(folder), files);
   }
   // A read-only file can still be opened.
   boxes.forget();
