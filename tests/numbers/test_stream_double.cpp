@@ -5,6 +5,7 @@
 #include <clocale>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
@@ -193,6 +194,12 @@ TEST(DoubleStreamInput, VeryLongNumbersRoundAsAllTheirDigits) {
       EXPECT_EQ(input.position(), text.size());
     }
   }
+  // Halfway between the subnormals 2 and 3 x 2^-1074, written exactly: its 752 significant
+  // digits decide the rounding (to even), a further 1 rounds up.
+  char midpoint[1200];
+  std::snprintf(midpoint, sizeof midpoint, "%.1075Lf", std::ldexp(5.0L, -1075));
+  EXPECT_EQ(readAll(midpoint, 1)[0], 2 * 0x1p-1074);
+  EXPECT_EQ(readAll(std::string(midpoint) + "1", 1)[0], 3 * 0x1p-1074);
   EXPECT_EQ(readAll("9007199254740993." + zeros + "1", 1)[0], 9007199254740994.0);
   EXPECT_EQ(readAll("9007199254740993." + zeros, 1)[0], 9007199254740992.0);
 }
