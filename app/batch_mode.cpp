@@ -9,6 +9,8 @@
 #include "app/memory_run_view.h"
 #include "engine/engine_state.h"
 #include "engine/run_command.h"
+#include "params/atomic_file.h"
+#include "params/delimited_text.h"
 #include "params/parameter_file.h"
 
 namespace npc {
@@ -18,11 +20,14 @@ namespace {
 const char* const kUsage =
     "usage: npcalc --csv [FILE.n_p] [--nd TEXT] [--ded TEXT] [--na TEXT] [--dea TEXT]\n"
     "                    [--tstart TEXT] [--tend TEXT] [--tstep TEXT] [--yes] [--save FILE]\n"
+    "                    [--png-dir DIR [--scale N]]\n"
     "  Runs the calculation without a window and prints the results grid as CSV.\n"
     "  FILE.n_p is loaded first, as the Open command does.\n"
     "  Each option replaces the text of its input box (default: 1e16 39 1e10 45 10 1000 10).\n"
     "  --yes answers OK to the question about steps below 1 K (default: Cancel).\n"
-    "  --save FILE saves the numbers of the run afterwards, as the Save command does.\n";
+    "  --save FILE saves the numbers of the run afterwards, as the Save command does.\n"
+    "  --png-dir DIR writes the three charts afterwards as DIR/n.png, p.png and ef.png,\n"
+    "    385x345 pixels as in the window, or N times that with --scale N (1 to 4).\n";
 
 const std::string kWarningCaption = "警告";
 
@@ -38,48 +43,46 @@ int usageError(std::ostream& err, const std::string& problem) {
 
 }  // namespace
 
-void appendCsvCell(std::string& out, const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
-    out += text;
-    return;
-  }
-  out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
-std::string csvCell(const std::string& text) {
-  std::string cell;
-  appendCsvCell(cell, text);
-  return cell;
-}
-
 // Rows first..last-1 of the grid as CSV lines.
 static std::string csvRows(const MemoryRunView& view, int first, int last) {
   std::string text;
   text.reserve(static_cast<std::size_t>(last - first) * 64);
-  for (int row = first; row < last; ++row) {
-    for (int col = 0; col < view.colCount(); ++col) {
-      if (col > 0) text += ',';
-      appendCsvCell(text, view.cell(col, row));
-    }
-    text += '\n';
-  }
+  appendDelimitedRows(text, first, last, 0, view.colCount(), ',', "\n",
+                      [&view](int col, int row) -> const std::string& { return view.cell(col, row); });
   return text;
 }
 
+// Writes the pictures of the three charts into the folder. False after the first failure, which
+// is reported on the error stream.
+static bool writeChartPictures(MemoryRunView& view, const ChartPictureDrawer& drawCharts,
+                               const std::string& folder, int scale, std::ostream& err) {
+  const ChartPictures pictures = drawCharts ? drawCharts(view.allPoints(), scale)
+                                            : ChartPictures{{}, "no drawing of charts in this program"};
+  if (!pictures.error.empty()) {
+    err << "npcalc: the charts cannot be drawn: " << pictures.error << "\n";
+    return false;
+  }
+  for (std::size_t chart = 0; chart < 3; ++chart) {
+    const std::string path = folder + (folder.back() == '/' ? "" : "/") + kChartPictureNames[chart];
+    const FileWriteResult written = writeFileAtomically(path, pictures.png[chart]);
+    if (!written) {
+      view.warning(written.errorText, kWarningCaption);
+      return false;
+    }
+  }
+  return true;
+}
+
 int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 const std::string& programName) {
+                 const std::string& programName, const ChartPictureDrawer& drawCharts) {
   MemoryRunView view;
   view.programName = programName;
   view.onMessage = [&err](const std::string& line) { err << line << "\n" << std::flush; };
 
   if (args.empty() || args[0] != "--csv") return usageError(err, "the batch mode starts with --csv");
   std::map<int, std::string> replacedBoxes;
-  std::optional<std::string> loadPath, savePath;
+  std::optional<std::string> loadPath, savePath, pictureFolder;
+  std::optional<int> pictureScale;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--yes") {
@@ -90,12 +93,24 @@ int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::o
     } else if (arg == "--save") {
       if (i + 1 >= args.size()) return usageError(err, "missing file after --save");
       savePath = args[++i];
+    } else if (arg == "--png-dir") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return usageError(err, "missing folder after --png-dir");
+      pictureFolder = args[++i];
+    } else if (arg == "--scale") {
+      const std::string scale = i + 1 < args.size() ? args[++i] : "";
+      if (scale.size() != 1 || scale[0] < '1' || scale[0] > '4') {
+        return usageError(err, "--scale takes a whole number from 1 to 4");
+      }
+      pictureScale = scale[0] - '0';
     } else if (arg.rfind("--", 0) != 0 && !loadPath) {
       loadPath = arg;
     } else {
       return usageError(err, "unknown argument '" + arg + "'");
     }
   }
+
+  if (pictureScale && !pictureFolder) return usageError(err, "--scale needs --png-dir");
+  view.keepPoints = pictureFolder.has_value();
 
   EngineState state;
   if (loadPath) {
@@ -135,6 +150,9 @@ int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::o
   out.write(firstHalf.data(), static_cast<std::streamsize>(firstHalf.size()));
   out.write(secondHalf.data(), static_cast<std::streamsize>(secondHalf.size()));
   out.flush();
+
+  // The charts as the window would show them after the run, however it ended.
+  if (pictureFolder && !writeChartPictures(view, drawCharts, *pictureFolder, pictureScale.value_or(1), err)) status = 1;
   err << "verdict: " << view.verdict() << "\n";
   return status;
 }

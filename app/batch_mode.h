@@ -2,22 +2,32 @@
 // The batch mode: the Run command without a window. The seven box texts start as the window's
 // starting texts, options replace them, the same Run command runs through a RunView in memory,
 // the results grid is printed as CSV and every message as a line on the error stream.
+#include <array>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace npc {
 
-// args: the arguments after the program name, starting with "--csv".
-// Returns the exit status: 0 when the sweep ran to its end, 1 when the command ended early,
-// 2 for a usage error.
-// programName: the program file's name without its folder, for the captions of the messages.
-int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 const std::string& programName = "npcalc");
+// The PNG files of the three charts of a run, or why they could not be drawn.
+struct ChartPictures {
+  std::array<std::string, 3> png;  // n.png, p.png, ef.png
+  std::string error;               // empty when drawn
+};
+// Draws the charts from their points (x, y pairs in the order the run added them) at the scale.
+// The program draws them with the window module, loaded only then.
+using ChartPictureDrawer = std::function<ChartPictures(const std::array<std::vector<double>, 3>& points, int scale)>;
 
-// Quotes a CSV cell where it needs it (a comma, a quote or a line break).
-std::string csvCell(const std::string& text);
-// The same, appended to out.
-void appendCsvCell(std::string& out, const std::string& text);
+// args: the arguments after the program name, starting with "--csv".
+// Returns the exit status: 0 when the sweep ran to its end, 1 when the command ended early or a
+// file could not be written, 2 for a usage error.
+// programName: the program file's name without its folder, for the captions of the messages.
+// drawCharts: used only for --png-dir.
+int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const std::string& programName = "npcalc", const ChartPictureDrawer& drawCharts = {});
+
+// The file names of the chart pictures, chart 1 to 3.
+inline const std::array<std::string, 3> kChartPictureNames = {"n.png", "p.png", "ef.png"};
 
 }  // namespace npc

@@ -33,6 +33,19 @@ void MemoryRunView::mathReport(const std::string& text) { message(programName, t
 
 void MemoryRunView::errorBox(const std::string& text) { message("error", errorBoxText(text)); }
 
+void MemoryRunView::clearSeries(int chart) {
+  seriesSize_.at(chart - 1) = 0;
+  points_.at(chart - 1).clear();
+}
+
+void MemoryRunView::addPoint(int chart, double x, double y, std::uint32_t) {
+  ++seriesSize_.at(chart - 1);
+  if (!keepPoints) return;
+  std::vector<double>& points = points_.at(chart - 1);
+  points.push_back(x);
+  points.push_back(y);
+}
+
 void MemoryRunView::blankRow(int index) {
   if (Row* cells = index >= 0 ? row(index) : nullptr) {
     for (auto& cell : *cells) cell.clear();

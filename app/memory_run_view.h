@@ -1,6 +1,6 @@
 #pragma once
-// A RunView on plain memory: the boxes, the results grid with its counts, the series sizes, the
-// verdict, and every message in order. Used by the batch mode.
+// A RunView on plain memory: the boxes, the results grid with its counts, the series sizes (and
+// on request their points), the verdict, and every message in order. Used by the batch mode.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -28,13 +28,15 @@ class MemoryRunView : public RunView {
   std::string programName = "npcalc";
   // Receives every message the window would show, as "CAPTION: TEXT".
   std::function<void(const std::string&)> onMessage;
+  // Keep the points of the three series (for pictures of the charts), not only their number.
+  bool keepPoints = false;
 
   std::string boxText(int box) const override { return boxes.at(box - 1); }
   bool askConsent(const std::string& text) override;
   void inform(const std::string& text) override;
   void mathReport(const std::string& text) override;
-  void clearSeries(int chart) override { seriesSize_.at(chart - 1) = 0; }
-  void addPoint(int chart, double, double, std::uint32_t) override { ++seriesSize_.at(chart - 1); }
+  void clearSeries(int chart) override;
+  void addPoint(int chart, double x, double y, std::uint32_t colour) override;
   void blankRow(int row) override;
   void blankColumn(int col) override;
   void setCell(int col, int row, const std::string& text) override;
@@ -52,6 +54,9 @@ class MemoryRunView : public RunView {
   const std::string& cell(int col, int row) const;
   const std::string& verdict() const { return verdict_; }
   std::size_t seriesSize(int chart) const { return seriesSize_.at(chart - 1); }
+  // With keepPoints: the points of chart 1..3 in the order they were added, as x, y pairs.
+  const std::vector<double>& points(int chart) const { return points_.at(chart - 1); }
+  const std::array<std::vector<double>, 3>& allPoints() const { return points_; }
 
  private:
   void message(const std::string& caption, const std::string& text);
@@ -73,6 +78,7 @@ class MemoryRunView : public RunView {
   int col0Width_ = 100;
   std::string verdict_;
   std::array<std::size_t, 3> seriesSize_{};
+  std::array<std::vector<double>, 3> points_;
 };
 
 }  // namespace npc

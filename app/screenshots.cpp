@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -24,6 +26,13 @@ bool save(QWidget& widget, const QDir& dir, const QString& name) {
   return ok;
 }
 
+bool saveMenu(QMenu& menu, QPoint at, const QDir& dir, const QString& name) {
+  menu.popup(at);
+  const bool ok = save(menu, dir, name);
+  menu.hide();
+  return ok;
+}
+
 }  // namespace
 
 int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& folder) {
@@ -40,6 +49,24 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
     form.PageControl1->setCurrentIndex(tab);
     ok = save(form, dir, tabs[tab]) && ok;
   }
+
+  // A zoomed chart with the pointer readout showing, and the context menus.
+  form.PageControl1->setCurrentIndex(0);
+  ChartWidget& chart = *form.Chart1;
+  chart.setZoom(AxisRange{4, 40}, AxisRange{1e12, 3e16});
+  const ChartSeries& series = chart.series();
+  std::size_t at50 = 0;
+  while (at50 + 1 < series.size() && series[at50].x != 1000.0 / 50) ++at50;
+  const QPointF point = chart.mapToPixels(series[at50].x, series[at50].y) + QPointF(1, 1);
+  QMouseEvent hover(QEvent::MouseMove, point, chart.mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&chart, &hover);
+  ok = save(form, dir, "main-run-electrons-zoomed") && ok;
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&chart, &leave);
+  ok = saveMenu(*chart.contextMenu(), chart.mapToGlobal(point.toPoint()), dir, "menu-chart") && ok;
+  chart.resetZoom();
+  form.PageControl1->setCurrentIndex(3);
+  ok = saveMenu(*form.StringGrid1->contextMenu(), form.StringGrid1->mapToGlobal(QPoint(40, 40)), dir, "menu-grid") && ok;
 
   form.Edit5->setText("300");
   form.Edit6->setText("300");

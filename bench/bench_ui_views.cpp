@@ -1,6 +1,7 @@
 // The result views under a long sweep: publishing 1,000,000 points into the three chart series
-// and 1,000,000 rows into the results grid in sweep order, and repainting a chart of 1,000,000
-// points. Counters report the bytes the views hold and the process's resident memory.
+// and 1,000,000 rows into the results grid in sweep order, repainting a chart of 1,000,000
+// points (also zoomed), the pointer readout over it, and the copy and CSV texts of the grid.
+// Counters report the bytes the views hold and the process's resident memory.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -141,6 +142,61 @@ void BM_RepaintChartOfAMillionPoints(benchmark::State& state) {
   state.counters["rss_MB"] = residentBytes() / 1e6;
 }
 BENCHMARK(BM_RepaintChartOfAMillionPoints)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A repaint right after the zoom changed: only the points of the zoomed x range are walked (a
+// binary search finds them), here a tenth of the million.
+void BM_RepaintZoomedChartOfAMillionPoints(benchmark::State& state) {
+  npc::ChartWidget charts[3];
+  for (int c = 0; c < 3; ++c) npc::configureChart(charts[c], c + 1);
+  fillCharts(charts, kPoints);
+  npc::ChartWidget& chart = charts[0];
+  QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+  // x = 1000/T for T of 10..1000 K: the zoomed range holds the temperatures from 10 K to 109 K.
+  const npc::AxisRange ranges[2] = {{9.2, 100}, {9.17, 100}};
+  int which = 0;
+  for (auto _ : state) {
+    chart.setZoom(ranges[which ^= 1], npc::AxisRange{1e10, 1e16});
+    renderChart(chart, image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_RepaintZoomedChartOfAMillionPoints)->Unit(benchmark::kMillisecond);
+
+// The pointer readout over a chart of a million points: the nearest point to a position in the
+// plot, as every mouse move asks for it (the column index is built by the first call).
+void BM_ReadoutNearestPointAmongAMillion(benchmark::State& state) {
+  npc::ChartWidget charts[3];
+  for (int c = 0; c < 3; ++c) npc::configureChart(charts[c], c + 1);
+  fillCharts(charts, kPoints);
+  npc::ChartWidget& chart = charts[1];
+  const QRect plot = chart.plotRect();
+  benchmark::DoNotOptimize(chart.nearestPoint(plot.center()));
+  int probe = 0;
+  for (auto _ : state) {
+    ++probe;
+    const QPointF at(plot.left() + (probe * 37) % plot.width(), plot.top() + (probe * 53) % plot.height());
+    benchmark::DoNotOptimize(chart.nearestPoint(at));
+  }
+}
+BENCHMARK(BM_ReadoutNearestPointAmongAMillion)->Unit(benchmark::kMicrosecond);
+
+// Ctrl+A then Ctrl+C on a grid of a million rows: the text the clipboard receives, and the CSV
+// file of the same grid.
+void BM_TextOfAMillionRows(benchmark::State& state) {
+  const bool csvFile = state.range(0) != 0;
+  npc::ResultsGridView view;
+  publishRows(view, kPoints, false);
+  view.selectAll();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = csvFile ? view.grid().csvFileText() : view.selectedText();
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["text_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["rss_MB"] = residentBytes() / 1e6;
+}
+BENCHMARK(BM_TextOfAMillionRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -7,16 +7,17 @@ namespace npc {
 namespace {
 
 // 2 x^1.5 stored as a double, x^1.5 from x sqrt(x) where that settles the stored value. The
-// product has an error of about one unit of 2^-63, the power function's about as much; the
-// stored double is certain wherever the bracket of +-2^-57 around the product stores to one
-// double. Only near a boundary between two doubles (a few cases in a hundred) is the power
-// function itself needed.
+// product is within about 1.5 units of 2^-63 of the exact power (two roundings of extended
+// precision), the power function within about one (measured: at most 0.7 over two million
+// arguments of the densities' range). The stored double is certain wherever the bracket of
+// +-2^-60, three times both errors together, stores to one double. Only near a boundary between
+// two doubles (about one case in a hundred) is the power function itself needed.
 bool doubledPowerFromRoot(double x, double& stored) {
   if (!(x > 1e-200 && x < 1e200)) return false;
   const Extended base = x;
   const Extended product = base * std::sqrt(base);
-  const Extended low = 2 * (product * (1 - 0x1p-57L));
-  const Extended high = 2 * (product * (1 + 0x1p-57L));
+  const Extended low = 2 * (product * (1 - 0x1p-60L));
+  const Extended high = 2 * (product * (1 + 0x1p-60L));
   stored = storeDouble(low);
   return stored == storeDouble(high);
 }
@@ -69,7 +70,8 @@ IonisedDensity ionisedDonors(const EngineState& s, Extended argument, MathReport
   // Ground-state degeneracy 2. Written as 1 - 1/(1 + exp/2) so that the fraction is exactly 0
   // once the bracket rounds to 1 and exactly 1 when the exponential is infinite.
   IonisedDensity d;
-  d.fraction = 1 - 1 / (1 + 0.5L * expOfExtended(argument, reports));
+  d.exponential = expOfExtended(argument, reports);
+  d.fraction = 1 - 1 / (1 + 0.5L * d.exponential);
   d.product = multiply(d.fraction, static_cast<Extended>(s.sweep.ND) * 1000000);
   d.stored = storeDouble(d.product);
   return d;
@@ -78,7 +80,8 @@ IonisedDensity ionisedDonors(const EngineState& s, Extended argument, MathReport
 IonisedDensity ionisedAcceptors(const EngineState& s, Extended argument, MathReportSink& reports) {
   // Ground-state degeneracy 4.
   IonisedDensity d;
-  d.fraction = 1 / (1 + 4 * expOfExtended(argument, reports));
+  d.exponential = expOfExtended(argument, reports);
+  d.fraction = 1 / (1 + 4 * d.exponential);
   d.product = multiply(d.fraction, static_cast<Extended>(s.sweep.NA) * 1000000);
   d.stored = storeDouble(d.product);
   return d;

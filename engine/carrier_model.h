@@ -98,6 +98,7 @@ double electronDensity(const EngineState& state, double exponent, MathReportSink
 // Ionised impurities from their extended exponents (ED - EF)/kT and (EA - EF)/kT: the fraction,
 // the density before it is stored (m^-3, extended) and the stored double.
 struct IonisedDensity {
+  Extended exponential;  // exp(argument) as computed
   Extended fraction;
   Extended product;
   double stored;

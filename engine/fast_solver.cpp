@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace npc {
@@ -26,10 +28,9 @@ constexpr Extended kUnitDouble = 0x1p-53L;
 // allow 32 units.
 constexpr Extended kExpRelativeError = 0x1p-58L;
 
-// Relative error per unit of |x| of exp(x) for the double-rounded exponents of p and n: the
-// reference's subtraction, division and rounding to double, and our own subtraction and division.
-constexpr Extended kDoubleExponentError = kUnitDouble + 4.04L * kUnitExtended;
-// The same for the extended exponents of the ionised impurities (both evaluations extended).
+// Relative error per unit of |x| of exp(x) for the extended exponents of the ionised impurities:
+// the subtraction and division of both evaluations. (The exponents of p and n are rounded to
+// double; the proofs form them exactly as the evaluation does.)
 constexpr Extended kExtendedExponentError = 4.04L * kUnitExtended;
 // Our own exponential (through the double one, which is within one unit of 2^-52; we allow two,
 // and the correction's rounding).
@@ -150,22 +151,28 @@ Densities densitiesAt(const TemperatureModel& m, Extended E) {
 Extended larger(Extended a, Extended b) { return a > b ? a : b; }
 Extended atLeastZero(Extended a) { return a > 0 ? a : 0; }
 
+// The exponents of n and p at a level E rounded to double as the evaluation rounds them. Every
+// rounding on the way is monotonic, so a level above E gives an electron exponent at least this
+// one and a hole exponent at most this one: the densities' bounds at E then hold on the whole
+// side without the error of the exponent's rounding, which |x| would amplify.
+double electronExponentAt(const TemperatureModel& m, Extended E) { return static_cast<double>(-(m.Eg - E) / m.kT); }
+double holeExponentAt(const TemperatureModel& m, Extended E) { return static_cast<double>(-E / m.kT); }
+
 // True when every level E in [b, band gap] is certain to give negCharge >= posCharge with a
 // mismatch above 0.001 cm^-3, so that a midpoint there moves the upper bound and the loop goes on.
 // n and NAminus rise with E, p and NDplus fall: the charges at b bound those of the whole range.
 bool upperSideCertain(const TemperatureModel& m, Extended b) {
   const Densities d = densitiesAt(m, b);
-  const Extended xnTop = (m.top - m.Eg) / m.kT;
   const Extended xdTop = (m.ED - m.top) / m.kT;
   const Extended xaTop = (m.EA - m.top) / m.kT;
-  const Extended rn = safeguarded(larger(std::fabs(d.xn), std::fabs(xnTop)) * kDoubleExponentError + kCarrierError);
+  const Extended rc = safeguarded(kCarrierError);
   const Extended ra = safeguarded(larger(std::fabs(d.xa), std::fabs(xaTop)) * kExtendedExponentError + kImpurityError);
-  // p exp(x) |x| is largest at the range's largest p: p(E) |x(E)| <= p(b) max(|x(b)|, 1).
-  const Extended rp = safeguarded(larger(std::fabs(d.xp), 1) * kDoubleExponentError + kCarrierError);
   const Extended rd = safeguarded(larger(std::fabs(d.xd), std::fabs(xdTop)) * kExtendedExponentError + kImpurityError);
-  const Extended nLow = atLeastZero(d.n * (1 - rn) - m.electronSlack);
+  const Extended n = m.Nc6 * exponential(electronExponentAt(m, b));
+  const Extended p = m.Nv * exponential(holeExponentAt(m, b));
+  const Extended nLow = atLeastZero(n * (1 - rc) - m.electronSlack);
   const Extended aLow = atLeastZero(d.NAminus * (1 - ra) - m.acceptorSlack);
-  const Extended pHigh = d.p * (1 + rp) + m.holeSlack;
+  const Extended pHigh = p * (1 + rc) + m.holeSlack;
   const Extended dHigh = d.NDplus * (1 + rd) + m.NDm * kDonorFractionError + m.donorSlack;
   const Extended sumError = safeguarded(kChargeSumError);
   const Extended negLow = (nLow + aLow) * kMetresToCentimetres * (1 - sumError) - 1e-320L;
@@ -179,14 +186,14 @@ bool lowerSideCertain(const TemperatureModel& m, Extended a) {
   const Densities d = densitiesAt(m, a);
   const Extended xd0 = m.ED / m.kT;
   const Extended xa0 = m.EA / m.kT;
-  // n exp(x) |x| is largest at the range's largest n: n(E) |x(E)| <= n(a) max(|x(a)|, 1).
-  const Extended rn = safeguarded(larger(std::fabs(d.xn), 1) * kDoubleExponentError + kCarrierError);
+  const Extended rc = safeguarded(kCarrierError);
   const Extended ra = safeguarded(larger(std::fabs(d.xa), std::fabs(xa0)) * kExtendedExponentError + kImpurityError);
-  const Extended rp = safeguarded(std::fabs(d.xp) * kDoubleExponentError + kCarrierError);
   const Extended rd = safeguarded(larger(std::fabs(d.xd), std::fabs(xd0)) * kExtendedExponentError + kImpurityError);
-  const Extended nHigh = d.n * (1 + rn) + m.electronSlack;
+  const Extended n = m.Nc6 * exponential(electronExponentAt(m, a));
+  const Extended p = m.Nv * exponential(holeExponentAt(m, a));
+  const Extended nHigh = n * (1 + rc) + m.electronSlack;
   const Extended aHigh = d.NAminus * (1 + ra) + m.acceptorSlack;
-  const Extended pLow = atLeastZero(d.p * (1 - rp) - m.holeSlack);
+  const Extended pLow = atLeastZero(p * (1 - rc) - m.holeSlack);
   const Extended dLow = atLeastZero(d.NDplus * (1 - rd) - m.NDm * kDonorFractionError - m.donorSlack);
   const Extended sumError = safeguarded(kChargeSumError);
   const Extended negHigh = (nHigh + aHigh) * kMetresToCentimetres * (1 + sumError) + 1e-320L;
@@ -212,17 +219,26 @@ constexpr double kLn2 = 0.69314718055994530942;
 constexpr double kLn4 = 1.38629436111989061883;
 constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
 
-double softplus(double z) { return z > 0 ? z + std::log1p(std::exp(-z)) : std::log1p(std::exp(z)); }
-double logistic(double z) {
-  if (z >= 0) return 1 / (1 + std::exp(-z));
-  const double e = std::exp(z);
-  return e / (1 + e);
+// ln(1 + e^z) and its derivative, the logistic 1/(1 + e^-z), from one exponential.
+struct Softplus {
+  double value;
+  double slope;
+};
+Softplus softplus(double z) {
+  const double e = std::exp(-std::fabs(z));  // in (0, 1]
+  return {std::max(z, 0.0) + std::log1p(e), (z >= 0 ? 1 : e) / (1 + e)};
 }
-double logAddExp(double a, double b) {
-  const double hi = a > b ? a : b;
-  const double lo = a > b ? b : a;
-  if (lo == kMinusInfinity) return hi;
-  return hi + std::log1p(std::exp(lo - hi));
+
+// ln(e^a + e^b) and the share e^a / (e^a + e^b), from one exponential; a is finite, b = -inf
+// stands for an absent term.
+struct LogSum {
+  double value;
+  double shareOfFirst;
+};
+LogSum logAddExp(double a, double b) {
+  if (b == kMinusInfinity) return {a, 1};
+  const double e = std::exp(-std::fabs(a - b));
+  return {std::max(a, b) + std::log1p(e), (a >= b ? 1 : e) / (1 + e)};
 }
 
 struct Balance {
@@ -236,16 +252,18 @@ Balance balanceAt(const LogModel& lm, double u) {
   Balance b;
   b.lnN = lm.lnNc6 + (u - lm.uGap);
   b.lnP = lm.lnNv - u;
-  const double zDonor = kLn2 + u - lm.uDonor;
-  const double zAcceptor = kLn4 + lm.uAcceptor - u;
-  b.lnNDplus = lm.lnNDm == kMinusInfinity ? kMinusInfinity : lm.lnNDm - softplus(zDonor);
-  b.lnNAminus = lm.lnNAm == kMinusInfinity ? kMinusInfinity : lm.lnNAm - softplus(zAcceptor);
-  b.lnNeg = logAddExp(b.lnN, b.lnNAminus);
-  const double lnPos = logAddExp(b.lnP, b.lnNDplus);
-  const double wN = std::exp(b.lnN - b.lnNeg);
-  const double wP = std::exp(b.lnP - lnPos);
-  b.g = b.lnNeg - lnPos;
-  b.slope = wN + (1 - wN) * logistic(zAcceptor) + wP + (1 - wP) * logistic(zDonor);
+  // ln ND+ = ln ND - ln(1 + 2 e^(u - uD)), ln NA- = ln NA - ln(1 + 4 e^(uA - u)).
+  const Softplus donor = softplus(kLn2 + u - lm.uDonor);
+  const Softplus acceptor = softplus(kLn4 + lm.uAcceptor - u);
+  b.lnNDplus = lm.lnNDm == kMinusInfinity ? kMinusInfinity : lm.lnNDm - donor.value;
+  b.lnNAminus = lm.lnNAm == kMinusInfinity ? kMinusInfinity : lm.lnNAm - acceptor.value;
+  const LogSum negative = logAddExp(b.lnN, b.lnNAminus);
+  const LogSum positive = logAddExp(b.lnP, b.lnNDplus);
+  b.lnNeg = negative.value;
+  b.g = negative.value - positive.value;
+  // d ln n/du = 1, d ln NA-/du = logistic(acceptor z); d ln p/du = -1, d ln ND+/du = -logistic(donor z).
+  const double wN = negative.shareOfFirst, wP = positive.shareOfFirst;
+  b.slope = wN + (1 - wN) * acceptor.slope + wP + (1 - wP) * donor.slope;
   return b;
 }
 
@@ -292,6 +310,10 @@ double estimateNeutralLevel(const LogModel& lm) {
   return std::clamp(u, 0.01 * lm.uTop, 0.99 * lm.uTop);
 }
 
+// Where the double-precision iteration stops, relative to the level in units of kT: the
+// refinement's quadratic error from here is far below the proofs' distances.
+constexpr double kNewtonCloseEnough = 0x1p-36;
+
 NeutralLevel findNeutralLevel(const LogModel& lm) {
   // Safeguarded Newton from the estimate: keep a bracket [low, high] with g(low) < 0 < g(high),
   // and bisect whenever a Newton step would leave it. The ends of the range are evaluated only
@@ -309,8 +331,9 @@ NeutralLevel findNeutralLevel(const LogModel& lm) {
       highChecked = true;
     }
     const double step = b.g / b.slope;
-    // Converged: the next step is below a few units in the last place of u.
-    if (std::fabs(step) <= 0x1p-50 * std::max(1.0, std::fabs(u))) break;
+    // Close enough: Newton's step at extended precision (refineNeutralLevel) takes the level
+    // from here to the balance's own accuracy.
+    if (std::fabs(step) <= kNewtonCloseEnough * std::max(1.0, std::fabs(u))) break;
     double next = u - step;
     if (!(next > low) && !lowChecked) {
       const Balance atBottom = balanceAt(lm, 0);
@@ -333,22 +356,53 @@ NeutralLevel findNeutralLevel(const LogModel& lm) {
   return level;
 }
 
-// How far from the computed neutral level the charge balance should be certain [J]: the error
-// budget of the two evaluations plus the mismatch threshold, over the slope dF/dE, plus the
-// uncertainty of the neutral level itself.
-Extended certaintyDistance(const TemperatureModel& m, const NeutralLevel& level) {
+// The neutral level [J] refined by one Newton step on the charge balance
+//   F(E) = n + NAminus - p - NDplus
+// at extended precision. The double-precision iteration stops near the level (and could not
+// place it closer than the rounding of ln(charge), about 1e-15 of E/kT); after this step the
+// level is as certain as F itself. The proofs start from it, and their band around it is that
+// much narrower.
+struct RefinedLevel {
+  Extended E;
+  double uncertaintyInKT;
+};
+
+RefinedLevel refineNeutralLevel(const TemperatureModel& m, const NeutralLevel& level) {
+  const Extended E = static_cast<Extended>(level.u) * m.kT;
+  const double unrefined = 2 * kNewtonCloseEnough * std::max(1.0, level.u);
+  const Densities d = densitiesAt(m, E);
+  const Extended negative = d.n + d.NAminus;
+  const Extended slopePerJoule = negative * static_cast<Extended>(level.balance.slope) / m.kT;  // dF/dE
+  const Extended step = ((d.n + d.NAminus) - (d.p + d.NDplus)) / slopePerJoule;
+  // The step is of the size of the double level's uncertainty; anything else means the balance
+  // could not be evaluated well here, and the double level stands.
+  if (!(std::fabs(step) <= static_cast<Extended>(unrefined) * m.kT)) return {E, unrefined};
+  // F is within about 2^-51 of the charge (our exponentials) plus the exponents' roundings.
+  const double exponents = std::max({std::fabs(static_cast<double>(d.xn)), std::fabs(static_cast<double>(d.xp)),
+                                     std::fabs(static_cast<double>(d.xd)), std::fabs(static_cast<double>(d.xa))});
+  const double balanceError = 2 * (static_cast<double>(kOwnExpError) + exponents * 4 * 0x1p-64);
+  const double inKT = std::fabs(static_cast<double>(step / m.kT));
+  return {E - step, balanceError / level.balance.slope + inKT * inKT + 1e-18 * std::max(1.0, level.u)};
+}
+
+// How far from the neutral level the charge balance should be certain [J]: the error budget of
+// the two evaluations plus the mismatch threshold, over the slope dF/dE, plus the uncertainty of
+// the level itself. Only where the proofs are tried depends on it.
+Extended certaintyDistance(const TemperatureModel& m, const NeutralLevel& level, double levelUncertaintyInKT) {
   const Balance& b = level.balance;
-  const double uGap = static_cast<double>(m.Eg / m.kT);
-  const double errorPerUnit = 1.2e-16;
-  const double budget = std::exp(b.lnN) * ((std::fabs(level.u - uGap) + 4) * errorPerUnit) +
-                        std::exp(b.lnP) * ((level.u + 4) * errorPerUnit) +
-                        (std::exp(b.lnNDplus) + std::exp(b.lnNAminus)) * 4e-16 +
-                        static_cast<double>(m.NDm) * 1.1e-19 + 1.5e3;  // 0.001 cm^-3 = 1e3 m^-3
-  // dF/dE at the neutral level: charge x dg/du / kT; in units of kT.
+  const double n = std::exp(b.lnN), p = std::exp(b.lnP);
+  const double impurities = std::exp(b.lnNDplus) + std::exp(b.lnNAminus);
   const double charge = std::exp(b.lnNeg);
-  double distanceInKT = 1.0 * budget / (charge * b.slope);
+  const double budget = (n + p) * 2 * static_cast<double>(kCarrierError) +
+                        impurities * 2 * static_cast<double>(kImpurityError) +
+                        charge * 4 * static_cast<double>(kChargeSumError) +
+                        static_cast<double>(m.NDm) * 1.1e-19 + 1.5e3;  // 0.001 cm^-3 = 1e3 m^-3
+  // dF/dE at the neutral level: charge x dg/du / kT; in units of kT. The worst cases of the
+  // errors rarely add up: half the budget is nearly always enough, and where it is not the
+  // proof fails and is tried again at twice the distance.
+  double distanceInKT = 0.5 * budget / (charge * b.slope);
   if (!std::isfinite(distanceInKT)) distanceInKT = 1e-3;
-  distanceInKT += 1e-15 * std::max(1.0, level.u);
+  distanceInKT += levelUncertaintyInKT;
   return static_cast<Extended>(distanceInKT) * m.kT;
 }
 
@@ -363,8 +417,14 @@ ProvenSides proveSides(const TemperatureModel& m) {
   ProvenSides sides;
   const LogModel lm = logModelOf(m);
   const NeutralLevel level = findNeutralLevel(lm);
-  const Extended neutral = level.belowRange ? 0 : level.aboveRange ? m.top : static_cast<Extended>(level.u) * m.kT;
-  const Extended distance = certaintyDistance(m, level);
+  Extended neutral = level.belowRange ? 0 : m.top;
+  double uncertaintyInKT = 0;
+  if (!level.belowRange && !level.aboveRange) {
+    const RefinedLevel refined = refineNeutralLevel(m, level);
+    neutral = refined.E;
+    uncertaintyInKT = refined.uncertaintyInKT;
+  }
+  const Extended distance = certaintyDistance(m, level, uncertaintyInKT);
   constexpr int kAttempts = 10;
 
   if (!level.aboveRange) {
@@ -396,6 +456,102 @@ ProvenSides proveSides(const TemperatureModel& m) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Proven steps by integers.
+//
+// Far from the neutral level every midpoint's side is proven and the loop only halves its bounds,
+// about fifty times a temperature. Once both bounds are positive normal numbers of one binade
+// [2^e, 2^(e+1)), their extended sum has the exponent e + 1 and the significand (Ml + Mu)/2
+// rounded to nearest even, and the product with 0.5 is exact: the midpoint is the rounded mean of
+// the two 64-bit significands, in the same binade. Comparisons with the proven levels become
+// comparisons of significands. These are exactly the steps the extended arithmetic takes, without
+// its latency and without a branch on each step's side.
+
+struct ExtendedBits {
+  std::uint64_t significand;
+  std::uint16_t signAndExponent;
+};
+
+ExtendedBits bitsOf(Extended x) {
+  ExtendedBits bits;
+  std::memcpy(&bits.significand, &x, sizeof bits.significand);
+  std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof bits.signAndExponent);
+  return bits;
+}
+
+Extended extendedOf(std::uint64_t significand, std::uint16_t signAndExponent) {
+  Extended x = 0;
+  std::memcpy(&x, &significand, sizeof significand);
+  std::memcpy(reinterpret_cast<char*>(&x) + 8, &signAndExponent, sizeof signAndExponent);
+  return x;
+}
+
+// (a + b)/2 rounded to nearest, a tie to even, for two significands with the leading bit set.
+std::uint64_t roundedMean(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t sum = a + b;  // the carry is always there: both are at least 2^63
+  std::uint64_t half = (sum >> 1) | (std::uint64_t{1} << 63);
+  if (sum & 1) half += half & 1;
+  return half;
+}
+
+constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 63;
+
+// A significand M of the binade with exponent field `exponent` stands against a level x as
+// M - 2^63 stands against the returned limits:
+//   M >= x  exactly when  M - 2^63 >= atOrAbove  (unsigned),
+//   M <= x  exactly when  M - 2^63 <= atOrBelow  (signed).
+struct SignificandLimits {
+  std::uint64_t atOrAbove;
+  std::int64_t atOrBelow;
+};
+
+SignificandLimits limitsAgainst(Extended x, std::uint16_t exponent) {
+  constexpr SignificandLimits kBelowTheBinade{0, -1};  // every M is above x
+  constexpr SignificandLimits kAboveTheBinade{kLeadingBit, std::numeric_limits<std::int64_t>::max()};
+  if (std::isnan(x)) return {kLeadingBit, -1};  // no comparison holds
+  const ExtendedBits bits = bitsOf(x);
+  if (x <= 0 || bits.signAndExponent < exponent) return kBelowTheBinade;
+  if (bits.signAndExponent > exponent) return kAboveTheBinade;
+  const std::uint64_t offset = bits.significand - kLeadingBit;
+  return {offset, static_cast<std::int64_t>(offset)};
+}
+
+// Takes the proven steps from the bounds (lower, upper) and their midpoint `mid`, as the loop
+// would, for as long as the bounds share one binade; returns how many. Leaves the bounds and the
+// midpoint as the loop holds them at the first step that needs an evaluation or whose bounds can
+// no longer be split.
+int takeProvenSteps(Extended& lower, Extended& upper, Extended& mid, const ProvenSides& sides) {
+  const ExtendedBits low = bitsOf(lower);
+  const ExtendedBits high = bitsOf(upper);
+  const std::uint16_t exponent = low.signAndExponent;
+  // Positive, normal, below the largest binade (where the sum would overflow).
+  if (exponent != high.signAndExponent || exponent == 0 || exponent >= 0x7FFE) return 0;
+  if (!(low.significand & kLeadingBit) || !(high.significand & kLeadingBit)) return 0;
+  const SignificandLimits upperLimits = limitsAgainst(sides.upperFrom, exponent);
+  const SignificandLimits lowerLimits = limitsAgainst(sides.lowerUpTo, exponent);
+
+  std::uint64_t L = low.significand, U = high.significand, M = roundedMean(L, U);
+  int steps = 0;
+  for (;;) {
+    const std::uint64_t offset = M - kLeadingBit;
+    const bool movesUpper = offset >= upperLimits.atOrAbove;
+    const bool movesLower = static_cast<std::int64_t>(offset) <= lowerLimits.atOrBelow;
+    if (!movesUpper && !movesLower) break;
+    const std::uint64_t newLower = movesUpper ? L : M;
+    const std::uint64_t newUpper = movesUpper ? M : U;
+    const std::uint64_t next = roundedMean(newLower, newUpper);
+    if (next == newLower || next == newUpper) break;
+    L = newLower;
+    U = newUpper;
+    M = next;
+    ++steps;
+  }
+  lower = extendedOf(L, exponent);
+  upper = extendedOf(U, exponent);
+  mid = extendedOf(M, exponent);
+  return steps;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The exact evaluation, without the exponentials it can prove it would repeat.
 //
 // The steps evaluated near the neutral level differ in EF by a few units of its last place. p and
@@ -403,12 +559,15 @@ ProvenSides proveSides(const TemperatureModel& m) {
 // exponent gives the same density. The impurities' exponents stay extended and change at every
 // step, but by so little that the stored NDplus and NAminus can rarely change: where the largest
 // possible change of the density before its rounding keeps it inside one double, the stored
-// value is the one remembered. Only ordinary temperatures come here: no exponent reports.
+// value is the one remembered; elsewhere a density derived from the remembered exponential is
+// used where it provably stores as the evaluation's would. Only ordinary temperatures come here:
+// no exponent reports.
 
 struct RememberedImpurity {
   bool known = false;
-  Extended argument = 0;  // (ED - EF)/kT or (EA - EF)/kT
-  Extended fraction = 0;  // the ionised fraction computed from it
+  Extended argument = 0;     // (ED - EF)/kT or (EA - EF)/kT
+  Extended exponential = 0;  // its exponential, as the evaluation computed it
+  Extended fraction = 0;     // the ionised fraction computed from it
   Extended product = 0;   // the density before it was stored
   double stored = 0;
 };
@@ -448,34 +607,78 @@ Extended exponentialSpread(const RememberedImpurity& r, Extended argument) {
 
 // Donors: the exact fraction g = 1 - 1/(1 + e^y/2) changes with y = ln(exp) at the rate g (1 - g);
 // each computed fraction is within 2.001 units of 2^-64 of the exact one (the cancellation of
-// 1 - 1/(...)), and the product with ND adds one rounding.
-bool donorsRepeat(const RememberedImpurity& r, Extended argument, Extended densityM) {
-  const Extended spread = exponentialSpread(r, argument);
-  if (spread == 0) return false;
+// 1 - 1/(...)), and the product with ND adds one rounding. The largest difference of two computed
+// densities whose exponentials differ by at most `spread` in logarithm, one of them from the
+// fraction g.
+Extended donorDensityChange(Extended g, Extended spread, Extended densityM) {
   const Extended u = kUnitExtended;
-  const Extended g = r.fraction;
   const Extended change = spread * (g + 2.001L * u + spread / 4) * (1 - g + 2.001L * u + spread / 4) + 4.002L * u;
-  const Extended bound = densityM * (change + (2 * g + change) * u) * (1 + 0x1p-50L) + 1e-4900L;
-  return storesAsRemembered(r, bound);
+  return densityM * (change + (2 * g + change) * u) * (1 + 0x1p-50L) + 1e-4900L;
 }
 
 // Acceptors: the exact fraction g = 1/(1 + 4 e^y) changes in logarithm at the rate 1 - g, which
 // grows at most by e^spread along the way; each computed fraction is within 2.001 units of 2^-64
 // of the exact one, relatively.
-bool acceptorsRepeat(const RememberedImpurity& r, Extended argument, Extended densityM) {
-  const Extended spread = exponentialSpread(r, argument);
-  if (spread == 0) return false;
+Extended acceptorDensityChange(Extended g, Extended spread, Extended densityM) {
   const Extended u = kUnitExtended;
-  const Extended g = r.fraction;
   const Extended logChange = spread * (1 + 2 * spread) * (1 - g + 2.001L * u) + 4.002L * u;
   const Extended change = g * logChange * (1 + 2 * logChange);
-  const Extended bound = densityM * (change + (2 * g + change) * u) * (1 + 0x1p-50L) + 1e-4900L;
-  return storesAsRemembered(r, bound);
+  return densityM * (change + (2 * g + change) * u) * (1 + 0x1p-50L) + 1e-4900L;
+}
+
+bool donorsRepeat(const RememberedImpurity& r, Extended argument, Extended densityM) {
+  const Extended spread = exponentialSpread(r, argument);
+  return spread != 0 && storesAsRemembered(r, donorDensityChange(r.fraction, spread, densityM));
+}
+
+bool acceptorsRepeat(const RememberedImpurity& r, Extended argument, Extended densityM) {
+  const Extended spread = exponentialSpread(r, argument);
+  return spread != 0 && storesAsRemembered(r, acceptorDensityChange(r.fraction, spread, densityM));
+}
+
+// exp(argument) derived from the remembered exponential as exp(y0) exp(d): d = y - y0 is exact,
+// |d| < 2^-20, and the cubic series of exp(d) is correct to 2^-80. 0 when the argument is not
+// that near or the exponentials are not far inside the extended range.
+Extended exponentialNear(const RememberedImpurity& r, Extended argument) {
+  const Extended limit = 11000;
+  if (!r.known || !(std::fabs(argument) < limit) || !(std::fabs(r.argument) < limit)) return 0;
+  const Extended d = argument - r.argument;
+  if (!(std::fabs(d) < 0x1p-20L)) return 0;
+  return r.exponential * (1 + d * (1 + d * (0.5L + d * (1.0L / 6))));
+}
+
+// The derived exponential and the one the evaluation would compute are each within
+// kExpRelativeError of the exact value (the series and its roundings add a few units of 2^-64).
+constexpr Extended kDerivedSpread = 2.01L * kExpRelativeError + 8 * kUnitExtended;
+
+// The density from a derived exponential, stored as a double, where every density within the
+// bound of both computations stores as that same double: then it is the evaluation's own.
+bool storesCertainly(Extended product, Extended bound, double& stored) {
+  if (!(std::fabs(product) < 1e300L)) return false;
+  const double low = storeDouble(product - 2 * bound);
+  if (low != storeDouble(product + 2 * bound)) return false;
+  stored = low;
+  return true;
+}
+
+bool derivedDonors(const RememberedImpurity& r, Extended argument, Extended densityM, double& stored) {
+  const Extended e = exponentialNear(r, argument);
+  if (!(e > 0)) return false;
+  const Extended g = 1 - 1 / (1 + 0.5L * e);  // as ionisedDonors forms it
+  return storesCertainly(g * densityM, donorDensityChange(g, kDerivedSpread, densityM), stored);
+}
+
+bool derivedAcceptors(const RememberedImpurity& r, Extended argument, Extended densityM, double& stored) {
+  const Extended e = exponentialNear(r, argument);
+  if (!(e > 0)) return false;
+  const Extended g = 1 / (1 + 4 * e);  // as ionisedAcceptors forms it
+  return storesCertainly(g * densityM, acceptorDensityChange(g, kDerivedSpread, densityM), stored);
 }
 
 void remember(RememberedImpurity& r, Extended argument, const IonisedDensity& d) {
   r.known = true;
   r.argument = argument;
+  r.exponential = d.exponential;
   r.fraction = d.fraction;
   r.product = d.product;
   r.stored = d.stored;
@@ -526,13 +729,24 @@ void evaluateCarriers(EngineState& s, MathReportSink& reports, const Temperature
   s.p = carrierDensity(memo.hole, holeExponent(s, kT), m.Nv, reports);
   s.n = carrierDensity(memo.electron, electronExponent(s, kT), m.Nc6, reports);
 
+  // The impurities: the remembered density where it provably repeats, else one derived from the
+  // remembered exponential where that is provably the evaluation's, else the evaluation's own
+  // (which becomes the one remembered).
   const Extended xd = donorArgument(s, kT);
-  if (!donorsRepeat(memo.donor, xd, m.NDm)) remember(memo.donor, xd, ionisedDonors(s, xd, reports));
-  s.NDplus = memo.donor.stored;
+  if (donorsRepeat(memo.donor, xd, m.NDm)) {
+    s.NDplus = memo.donor.stored;
+  } else if (!derivedDonors(memo.donor, xd, m.NDm, s.NDplus)) {
+    remember(memo.donor, xd, ionisedDonors(s, xd, reports));
+    s.NDplus = memo.donor.stored;
+  }
 
   const Extended xa = acceptorArgument(s, kT);
-  if (!acceptorsRepeat(memo.acceptor, xa, m.NAm)) remember(memo.acceptor, xa, ionisedAcceptors(s, xa, reports));
-  s.NAminus = memo.acceptor.stored;
+  if (acceptorsRepeat(memo.acceptor, xa, m.NAm)) {
+    s.NAminus = memo.acceptor.stored;
+  } else if (!derivedAcceptors(memo.acceptor, xa, m.NAm, s.NAminus)) {
+    remember(memo.acceptor, xa, ionisedAcceptors(s, xa, reports));
+    s.NAminus = memo.acceptor.stored;
+  }
 }
 
 }  // namespace
@@ -575,6 +789,7 @@ int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters
         lower = newLower;
         upper = newUpper;
         mid = next;
+        steps += takeProvenSteps(lower, upper, mid, sides);
         continue;
       }
     }

@@ -87,11 +87,13 @@ constexpr int kBigSteps = 180;
 
 struct PowersOfTen {
   Extended exact[kExactPowers];
+  Extended halfUnit[kExactPowers];  // 0.5 / 10^k
   std::uint64_t exactInteger[20];  // 10^0 .. 10^19
   Extended big[2 * kBigSteps + 1];
   PowersOfTen() {
     exact[0] = 1;
     for (int k = 1; k < kExactPowers; ++k) exact[k] = exact[k - 1] * 10;
+    for (int k = 0; k < kExactPowers; ++k) halfUnit[k] = 0.5L / exact[k];
     exactInteger[0] = 1;
     for (int k = 1; k < 20; ++k) exactInteger[k] = exactInteger[k - 1] * 10;
     DefaultFloatingPointEnvironment defaultEnvironment;
@@ -116,6 +118,14 @@ Extended scaleByPowerOfTen(Extended magnitude, int k) {
   return (magnitude * p.big[j + kBigSteps]) * p.exact[r];
 }
 
+// The binary exponent of a normal extended value (ilogb without the library call): the
+// exponent field less its bias.
+int binaryExponent(Extended normal) {
+  std::uint16_t signAndExponent = 0;
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&normal) + 8, sizeof signAndExponent);
+  return static_cast<int>(signAndExponent & 0x7FFF) - 16383;
+}
+
 // The fast path of expandAndRoundToDigits: scales the value to `count` integer digits with a
 // small, bounded error and rounds there. Declines (returns false) when the value lies so close
 // to a rounding boundary of the exact 18-digit expansion that the error could matter.
@@ -128,7 +138,7 @@ bool roundedDigitsFast(Extended value, int count, DecimalDigits& number) {
   const Extended upper = powers.exact[count];      // 10^count
   // Decimal exponent E with 10^(E-1) <= |value| < 10^E, estimated from the binary exponent
   // (78913 / 2^18 is log10(2) to six digits) and corrected below.
-  int exponent = ((std::ilogb(magnitude) * 78913) >> 18) + 1;
+  int exponent = ((binaryExponent(magnitude) * 78913) >> 18) + 1;
   Extended scaled = 0;
   for (int attempt = 0; attempt < 3; ++attempt) {
     scaled = scaleByPowerOfTen(magnitude, count - exponent);
@@ -160,7 +170,7 @@ bool roundedDigitsFast(Extended value, int count, DecimalDigits& number) {
   // scaled carries a relative error below 2^-61; the exact 18-digit expansion itself may differ
   // from the value by half a unit of its 18th digit. Whether the digits beyond `count` reach
   // one half is certain only outside both margins.
-  const Extended margin = scaled * 0x1p-60L + 0.5L / powers.exact[18 - count];
+  const Extended margin = scaled * 0x1p-60L + powers.halfUnit[18 - count];
   if (std::fabs(fraction - 0.5L) <= margin) return false;
 
   std::uint64_t digits = whole + (fraction > 0.5L ? 1 : 0);

@@ -150,21 +150,32 @@ std::string formatNumber(Extended value, FloatFormat format, int precision, int 
     return text;
   }
 
-  // ffExponent
-  std::string mantissa = number.isZero() ? std::string("0") : d;
-  mantissa.resize(static_cast<std::size_t>(precision), '0');
-  text += mantissa[0];
-  text += kDecimalSeparator;
-  text.append(mantissa, 1);
+  // ffExponent: d.ddd...E+x, the mantissa padded with zeros to `precision` digits, the exponent
+  // to `digits` digits (0 to 3). Put together in a buffer: this runs for every row of a sweep.
+  char buffer[64];
+  char* out = buffer;
+  if (number.negative) *out++ = '-';
+  const std::size_t significant = number.isZero() ? 1 : d.size();  // never above precision
+  *out++ = number.isZero() ? '0' : d[0];
+  *out++ = kDecimalSeparator;
+  for (std::size_t i = 1; i < static_cast<std::size_t>(precision); ++i) *out++ = i < significant ? d[i] : '0';
   const int writtenExponent = number.isZero() ? 0 : e - 1;
-  text += 'E';
-  text += writtenExponent < 0 ? '-' : '+';
-  std::string exponentDigits = std::to_string(std::abs(writtenExponent));
-  if (digits >= 0 && digits <= 3 && exponentDigits.size() < static_cast<std::size_t>(digits)) {
-    exponentDigits.insert(0, static_cast<std::size_t>(digits) - exponentDigits.size(), '0');
+  *out++ = 'E';
+  *out++ = writtenExponent < 0 ? '-' : '+';
+  char exponentText[16];
+  char* exponentEnd = exponentText + sizeof exponentText;
+  char* exponentStart = exponentEnd;
+  for (unsigned magnitude = static_cast<unsigned>(std::abs(writtenExponent));;) {
+    *--exponentStart = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    if (magnitude == 0) break;
   }
-  text += exponentDigits;
-  return text;
+  const auto exponentLength = static_cast<int>(exponentEnd - exponentStart);
+  if (digits >= 0 && digits <= 3) {
+    for (int pad = exponentLength; pad < digits; ++pad) *out++ = '0';
+  }
+  out = std::copy(exponentStart, exponentEnd, out);
+  return std::string(buffer, out);
 }
 
 std::string plainNumberText(Extended value) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "numbers/number_text.h"
+#include "params/atomic_file.h"
 
 namespace npc {
 
@@ -30,21 +31,10 @@ enum ParameterIndex : std::size_t {
 // stores it). 43 bytes for the starting values, 28 for seven zeros.
 std::string parameterFileText(const ParameterValues& values);
 
-struct ParameterWriteResult {
-  bool ok = false;
-  std::string errorText;  // empty when ok; a Japanese sentence naming the file and the reason
+using ParameterWriteResult = FileWriteResult;
 
-  explicit operator bool() const { return ok; }
-};
-
-// Writes the file at `path` (creating it or replacing it). Never leaves a half-written or
-// emptied file: the text goes to a new temporary file in the same folder, is flushed to the
-// disk and then renamed over the target; on any failure the temporary file is removed and an
-// existing target keeps its old content. Fails, among others, for an empty path, a path in a
-// missing folder, a folder that may not be written, a folder as the target, and an existing
-// file that may not be written (also when running as root: a file without any write permission
-// bit counts as read-only). A replaced file keeps its permission bits; a symbolic link stays a
-// link and its target file is replaced.
+// Writes the file at `path` with writeFileAtomically(): an existing file is either replaced
+// whole or keeps its old content.
 ParameterWriteResult writeParameterFile(const std::string& path, const ParameterValues& values);
 
 struct ParameterReadResult {

@@ -20,6 +20,7 @@
 #include "engine/run_command.h"
 #include "params/parameter_file.h"
 #include "ui/About.h"
+#include "ui/chart_export.h"
 #include "ui/fonts.h"
 #include "ui/help.h"
 #include "ui/modal_placement.h"
@@ -139,6 +140,21 @@ void TForm1::buildResultViews(QWidget* client) {
 
   SaveDialog1 = new npc::FileDialog(npc::FileDialog::Kind::Save);
   OpenDialog1 = new npc::FileDialog(npc::FileDialog::Kind::Open);
+
+  // Taking results out: the context menus of the grid and the charts.
+  csvSaveDialog.title = QStringLiteral("CSVで保存");
+  csvSaveDialog.filter = QStringLiteral("CSV(*.csv)");
+  csvSaveDialog.defaultSuffix = QStringLiteral("csv");
+  csvSaveDialog.presetName = QStringLiteral("結果.csv");
+  csvSaveDialog.sharedFolder = &resultsFolder_;
+  pictureSaveDialog.title = QStringLiteral("画像を保存");
+  pictureSaveDialog.filter = QStringLiteral("PNG画像(*.png);;SVG画像(*.svg)");
+  pictureSaveDialog.defaultSuffix = QStringLiteral("png");
+  pictureSaveDialog.sharedFolder = &resultsFolder_;
+  connect(StringGrid1, &npc::ResultsGridView::saveCsvRequested, this, [this] { saveResultsCsv(); });
+  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) {
+    connect(c, &npc::ChartWidget::saveImageRequested, this, [this, c] { saveChartPicture(c); });
+  }
 
   Panel1 = new QFrame(client);
   Panel1->setObjectName("Panel1");
@@ -498,6 +514,29 @@ void TForm1::Open1Click(QObject*) {
     const auto texts = npc::boxTextsForLoadedValues(file.values);
     for (int b = 1; b <= 7; ++b) box(b)->setText(QString::fromStdString(texts[b - 1]));
     runCommand();
+  });
+}
+
+// ---- Taking results out -----------------------------------------------------------------
+
+void TForm1::saveResultsCsv() {
+  if (sweepRunning()) return;
+  guarded([this] {
+    if (!csvSaveDialog.Execute(this)) return;
+    const npc::FileWriteResult written = npc::writeFileAtomically(
+        QFile::encodeName(csvSaveDialog.FileName).toStdString(), StringGrid1->grid().csvFileText());
+    if (!written) boxes_.warning(written.errorText, kWarningCaption);
+  });
+}
+
+void TForm1::saveChartPicture(npc::ChartWidget* chart) {
+  if (sweepRunning()) return;
+  guarded([this, chart] {
+    // Offered under the name of the chart's tab.
+    pictureSaveDialog.presetName = PageControl1->tabText(PageControl1->indexOf(chart->parentWidget())) + ".png";
+    if (!pictureSaveDialog.Execute(this)) return;
+    const npc::FileWriteResult written = npc::saveChartPicture(*chart, pictureSaveDialog.FileName);
+    if (!written) boxes_.warning(written.errorText, kWarningCaption);
   });
 }
 

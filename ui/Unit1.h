@@ -133,6 +133,15 @@ class TForm1 : public QMainWindow, public npc::RunView {
   npc::ChartWidget* chart(int number) const;
   QLineEdit* box(int number) const;
 
+  // Taking results out, from the context menus of the grid and the charts. The two dialogs start
+  // in the folder last used by either during the session; nothing of it is stored on disk.
+  npc::FileDialog csvSaveDialog{npc::FileDialog::Kind::Save};
+  npc::FileDialog pictureSaveDialog{npc::FileDialog::Kind::Save};
+  // "CSVで保存…": the whole results grid as a CSV file.
+  void saveResultsCsv();
+  // "画像を保存…": the chart's picture as PNG, or SVG for a .svg name.
+  void saveChartPicture(npc::ChartWidget* chart);
+
   // A sweep still running after this long shows the progress dialog with its "中止" button.
   int progressDelayMs = 300;
   // True while the Run command's sweep is in progress (no other command starts meanwhile).
@@ -159,6 +168,7 @@ class TForm1 : public QMainWindow, public npc::RunView {
   void updateProgress();
 
   npc::MessageBoxes& boxes_;
+  QString resultsFolder_;  // the folder last used by the dialogs that save results
   npc::ParallelSweep* currentSweep_ = nullptr;
   QProgressDialog* progress_ = nullptr;
   bool closeRequested_ = false;

@@ -1,7 +1,14 @@
 #include "ui/chart_widget.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
@@ -136,6 +143,9 @@ ChartSettings ChartWidget::settingsForChart(int chartNumber) {
       s.leftAxisScale = AxisScale::Logarithmic;
       s.leftLabelPattern = "#.#e-#";
       s.leftAxisTitle = QStringLiteral("p(T)  [cm^-3]");
+      s.readoutSymbol = QStringLiteral("p");
+      s.readoutUnit = QStringLiteral("cm^-3");
+      s.readoutInExponentForm = true;
       s.gradientEndColour = QColor(128, 255, 255);
       s.panelColour = kButtonFace;
       s.lineColour = kBlue;
@@ -147,6 +157,9 @@ ChartSettings ChartWidget::settingsForChart(int chartNumber) {
       s.leftAxisScale = AxisScale::Linear;
       s.leftLabelPattern = "#0.##";
       s.leftAxisTitle = QStringLiteral("EF  [eV]");
+      s.readoutSymbol = QStringLiteral("EF");
+      s.readoutUnit = QStringLiteral("eV");
+      s.readoutInExponentForm = false;
       s.gradientEndColour = QColor(177, 252, 173);
       s.panelColour = QColor(212, 208, 200);
       s.lineColour = kTeal;
@@ -158,6 +171,9 @@ ChartSettings ChartWidget::settingsForChart(int chartNumber) {
       s.leftAxisScale = AxisScale::Logarithmic;
       s.leftLabelPattern = "#.#e-##";
       s.leftAxisTitle = QStringLiteral("n(T)  [cm^-3]");
+      s.readoutSymbol = QStringLiteral("n");
+      s.readoutUnit = QStringLiteral("cm^-3");
+      s.readoutInExponentForm = true;
       s.gradientEndColour = QColor(255, 202, 216);
       s.panelColour = kButtonFace;
       s.lineColour = kRed;
@@ -298,13 +314,39 @@ double ChartWidget::HorizontalMapping::map(double x) const {
   return clampPixel(left + (x - min) / (max - min) * (right - left));
 }
 
+std::optional<double> ChartWidget::VerticalMapping::valueAt(double py) const {
+  if (centred || !(bottom > top)) return std::nullopt;
+  const double fraction = (bottom - py) / (bottom - top);
+  if (scale == AxisScale::Logarithmic) {
+    if (!(logSpan > 0)) return std::nullopt;
+    return std::pow(10.0, logLower + fraction * logSpan);
+  }
+  return lowerEnd + fraction * (upperEnd - lowerEnd);
+}
+
+std::optional<double> ChartWidget::HorizontalMapping::valueAt(double px) const {
+  if (centred || !(right > left)) return std::nullopt;
+  return min + (px - left) / (right - left) * (max - min);
+}
+
 // ---------------------------------------------------------------------------------------------
 // ChartWidget
 
 ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);  // the gradient covers every pixel
+  setMouseTracking(true);                  // the readout follows the pointer
   setSettings(settingsForChart(1));
   resize(sizeHint());
+
+  contextMenu_ = new QMenu(this);
+  QAction* save = contextMenu_->addAction(QStringLiteral("画像を保存…"));
+  connect(save, &QAction::triggered, this, &ChartWidget::saveImageRequested);
+  QAction* copy = contextMenu_->addAction(QStringLiteral("画像をコピー"));
+  connect(copy, &QAction::triggered, this, [this] { copyImageToClipboard(); });
+  contextMenu_->addSeparator();
+  resetZoomAction_ = contextMenu_->addAction(QStringLiteral("全体表示"));
+  connect(resetZoomAction_, &QAction::triggered, this, &ChartWidget::resetZoom);
+  resetZoomAction_->setEnabled(false);
 }
 
 void ChartWidget::setSettings(const ChartSettings& settings) {
@@ -320,6 +362,8 @@ void ChartWidget::addPoint(double x, double y) {
 
 void ChartWidget::clearSeries() {
   series_.clear();
+  resetZoom();
+  hideReadout();
   update();
 }
 
@@ -334,7 +378,7 @@ QPointF ChartWidget::mapToPixels(double x, double y) const {
 
 const ChartWidget::Layout& ChartWidget::layout() const {
   if (layout_.seriesVersion != series_.version() || layout_.settingsVersion != settingsVersion_ ||
-      layout_.size != size()) {
+      layout_.zoomVersion != zoomVersion_ || layout_.size != size()) {
     rebuildLayout();
   }
   return layout_;
@@ -350,6 +394,7 @@ void ChartWidget::rebuildLayout() const {
   Layout& l = layout_;
   l.seriesVersion = series_.version();
   l.settingsVersion = settingsVersion_;
+  l.zoomVersion = zoomVersion_;
   l.size = size();
 
   const QFontMetrics titleMetrics(settings_.titleFont);
@@ -374,7 +419,9 @@ void ChartWidget::rebuildLayout() const {
   v.bottom = plotBottom;
   l.left.clear();
   if (hasData) {
-    const double min = series_.minY(), max = series_.maxY();
+    // A zoomed axis runs over its range; the lower end of a logarithmic one is always positive.
+    const double min = zoomY_ ? zoomY_->lower : series_.minY();
+    const double max = zoomY_ ? zoomY_->upper : series_.maxY();
     v.centred = min == max;
     v.upperEnd = max;
     if (v.scale == AxisScale::Logarithmic) {
@@ -397,10 +444,12 @@ void ChartWidget::rebuildLayout() const {
 
   l.axisTitleCentreX = kMargin + axisTitleMetrics.height() / 2;
   const int plotLeft = kMargin + axisTitleMetrics.height() + kGap + std::max(leftLabelWidth, 8) + kGap + kTick;
+  const double xMin = zoomX_ ? zoomX_->lower : series_.minX();
+  const double xMax = zoomX_ ? zoomX_->upper : series_.maxX();
   // Room on the right for half of the last bottom label, which is centred on the right edge.
   int rightRoom = 8;
   if (hasData) {
-    const QString last = QString::fromStdString(formatPattern(kBottomLabelPattern, series_.maxX()));
+    const QString last = QString::fromStdString(formatPattern(kBottomLabelPattern, xMax));
     rightRoom = std::max(rightRoom, labelMetrics.horizontalAdvance(last) / 2 + 2);
   }
   const int plotRight = std::max(plotLeft + 1, width() - kMargin - rightRoom);
@@ -412,8 +461,8 @@ void ChartWidget::rebuildLayout() const {
   h.right = plotRight;
   l.bottom.clear();
   if (hasData) {
-    h.min = series_.minX();
-    h.max = series_.maxX();
+    h.min = xMin;
+    h.max = xMax;
     h.centred = h.min == h.max;
     l.bottom = linearLabels(h.min, h.max, plotLeft, plotRight, kBottomLabelPattern,
                             [&](const QString& text) { return double(labelMetrics.horizontalAdvance(text)); },
@@ -421,10 +470,35 @@ void ChartWidget::rebuildLayout() const {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The line and the readout's index of its points
+
+namespace {
+
+// Where the readout looks: the plot with half a pixel around it, so that points on its frame
+// count as inside.
+QRectF readoutArea(const QRect& plot) { return QRectF(plot).adjusted(-0.5, -0.5, 0.5, 0.5); }
+
+}  // namespace
+
+std::pair<std::size_t, std::size_t> ChartWidget::pointsInXRange() const {
+  const std::size_t n = series_.size();
+  if (!zoomX_ || !series_.xOrdered()) return {0, n};
+  // The points within the zoomed x range, and one more on each side so that the line runs on
+  // to the edges of the plot.
+  const auto before = [](const ChartSeries::Point& p, double x) { return p.x < x; };
+  const auto after = [](double x, const ChartSeries::Point& p) { return x < p.x; };
+  const std::size_t first =
+      static_cast<std::size_t>(std::lower_bound(series_.begin(), series_.end(), zoomX_->lower, before) - series_.begin());
+  const std::size_t end =
+      static_cast<std::size_t>(std::upper_bound(series_.begin(), series_.end(), zoomX_->upper, after) - series_.begin());
+  return {first > 0 ? first - 1 : 0, std::min(n, end + 1)};
+}
+
 const std::vector<QPolygonF>& ChartWidget::linePieces() const {
   const Layout& l = layout();
   if (line_.seriesVersion != series_.version() || line_.settingsVersion != settingsVersion_ ||
-      line_.plot != l.plot) {
+      line_.zoomVersion != zoomVersion_ || line_.plot != l.plot) {
     rebuildLine();
   }
   return line_.pieces;
@@ -434,13 +508,16 @@ void ChartWidget::rebuildLine() const {
   const Layout& l = layout_;
   line_.seriesVersion = series_.version();
   line_.settingsVersion = settingsVersion_;
+  line_.zoomVersion = zoomVersion_;
   line_.plot = l.plot;
   line_.pieces.clear();
   if (series_.size() < 2) return;  // a single point draws no line
 
   // Reduce the points to what a pixel column can show: the first point that falls in the
   // column, its lowest and highest, and the last. The line through these covers the same pixels
-  // as the line through all of them, and its length is bounded by the plot width.
+  // as the line through all of them, and its length is bounded by the plot width. A zoomed
+  // chart visits only the points of its x range (a binary search away in the sorted series), and
+  // the neighbours outside it get columns of their own on either side.
   struct Column {
     QPointF first, last;
     double high = 0, low = 0;  // smallest and largest pixel y
@@ -449,10 +526,12 @@ void ChartWidget::rebuildLine() const {
   QPolygonF reduced;
   reduced.reserve(4 * (l.plot.width() + 2));
   const int columns = std::max(1, l.plot.width());
-  int currentColumn = -1;
+  constexpr int kLeftOfPlot = -1;
+  const int rightOfPlot = columns;
+  int currentColumn = kLeftOfPlot - 1;
   Column c;
   auto flush = [&] {
-    if (currentColumn < 0) return;
+    if (currentColumn < kLeftOfPlot) return;
     reduced.append(c.first);
     const double x = c.first.x() == c.last.x() ? c.first.x() : (c.first.x() + c.last.x()) / 2;
     const double a = c.highFirst ? c.high : c.low, b = c.highFirst ? c.low : c.high;
@@ -460,10 +539,19 @@ void ChartWidget::rebuildLine() const {
     if (b != c.first.y() && b != c.last.y()) reduced.append(QPointF(x, b));
     if (c.last != c.first) reduced.append(c.last);
   };
-  for (const ChartSeries::Point& p : series_) {
+  const auto [from, to] = pointsInXRange();
+  for (std::size_t i = from; i < to; ++i) {
+    const ChartSeries::Point& p = series_[i];
     const QPointF at(l.horizontal.map(p.x), l.vertical.map(p.y));
     if (std::isnan(at.x()) || std::isnan(at.y())) continue;
-    const int column = std::clamp(static_cast<int>(std::floor(at.x() - l.plot.left())), 0, columns - 1);
+    int column;
+    if (at.x() < l.plot.left()) {
+      column = kLeftOfPlot;
+    } else if (at.x() > l.plot.left() + l.plot.width()) {
+      column = rightOfPlot;
+    } else {
+      column = std::clamp(static_cast<int>(std::floor(at.x() - l.plot.left())), 0, columns - 1);
+    }
     if (column != currentColumn) {
       flush();
       currentColumn = column;
@@ -496,10 +584,331 @@ void ChartWidget::rebuildLine() const {
   }
 }
 
+const std::vector<ChartWidget::PointBox>& ChartWidget::readoutBoxes() const {
+  const Layout& l = layout();
+  ReadoutIndex& index = readoutIndex_;
+  if (index.seriesVersion == series_.version() && index.settingsVersion == settingsVersion_ &&
+      index.zoomVersion == zoomVersion_ && index.plot == l.plot) {
+    return index.boxes;
+  }
+  index.seriesVersion = series_.version();
+  index.settingsVersion = settingsVersion_;
+  index.zoomVersion = zoomVersion_;
+  index.plot = l.plot;
+  index.boxes.clear();
+  // Built when the pointer first asks after a change, not with every repaint: a sweep repaints
+  // often and nobody points meanwhile. Only the points drawn inside the plot are offered; a new
+  // box starts when the last is full or a point left out broke the run.
+  const QRectF area = readoutArea(l.plot);
+  const auto [from, to] = pointsInXRange();
+  for (std::size_t i = from; i < to; ++i) {
+    const QPointF at(l.horizontal.map(series_[i].x), l.vertical.map(series_[i].y));
+    if (!area.contains(at)) continue;  // clipped away, or NaN
+    std::vector<PointBox>& boxes = index.boxes;
+    if (boxes.empty() || boxes.back().count == kPointsPerBox || boxes.back().first + boxes.back().count != i) {
+      boxes.push_back(PointBox{i, 1, at.x(), at.x(), at.y(), at.y()});
+      continue;
+    }
+    PointBox& box = boxes.back();
+    ++box.count;
+    box.left = std::min(box.left, at.x());
+    box.right = std::max(box.right, at.x());
+    box.top = std::min(box.top, at.y());
+    box.bottom = std::max(box.bottom, at.y());
+  }
+  return index.boxes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom
+
+AxisRange ChartWidget::bottomAxisRange() const {
+  const HorizontalMapping& h = layout().horizontal;
+  return {h.min, h.max};
+}
+
+AxisRange ChartWidget::leftAxisRange() const {
+  const VerticalMapping& v = layout().vertical;
+  return {v.lowerEnd, v.upperEnd};
+}
+
+namespace {
+
+// A range fit to be zoomed into: finite, rising, wide enough to keep distinct pixel positions.
+bool usableRange(const AxisRange& r) {
+  if (!std::isfinite(r.lower) || !std::isfinite(r.upper) || !(r.lower < r.upper)) return false;
+  const double scale = std::max(std::abs(r.lower), std::abs(r.upper));
+  return r.upper - r.lower > scale * 1e-12;
+}
+
+// A logarithmic axis is zoomed no closer than one decade, about the same geometric centre, so
+// that at least one power of ten stays within it and labelled.
+AxisRange atLeastOneDecade(AxisRange r) {
+  const double logLower = std::log10(r.lower), logUpper = std::log10(r.upper);
+  if (logUpper - logLower >= 1) return r;
+  const double centre = (logLower + logUpper) / 2;
+  return {std::pow(10.0, centre - 0.5), std::pow(10.0, centre + 0.5)};
+}
+
+}  // namespace
+
+bool ChartWidget::zoomToPixels(QPointF corner, QPointF oppositeCorner) {
+  const Layout& l = layout();
+  if (series_.empty()) return false;
+  // The rectangle's sides, kept within the plot.
+  const HorizontalMapping& h = l.horizontal;
+  const VerticalMapping& v = l.vertical;
+  const double left = std::clamp(std::min(corner.x(), oppositeCorner.x()), h.left, h.right);
+  const double right = std::clamp(std::max(corner.x(), oppositeCorner.x()), h.left, h.right);
+  const double top = std::clamp(std::min(corner.y(), oppositeCorner.y()), v.top, v.bottom);
+  const double bottom = std::clamp(std::max(corner.y(), oppositeCorner.y()), v.top, v.bottom);
+  if (right - left < kSmallestZoomDrag || bottom - top < kSmallestZoomDrag) return false;
+
+  std::optional<AxisRange> x = zoomX_, y = zoomY_;
+  const auto xLower = h.valueAt(left), xUpper = h.valueAt(right);
+  if (xLower && xUpper && usableRange({*xLower, *xUpper})) x = AxisRange{*xLower, *xUpper};
+  const auto yLower = v.valueAt(bottom), yUpper = v.valueAt(top);
+  if (yLower && yUpper && usableRange({*yLower, *yUpper})) y = AxisRange{*yLower, *yUpper};
+  if (x == zoomX_ && y == zoomY_) return false;
+  setZoom(x, y);
+  return true;
+}
+
+void ChartWidget::setZoom(std::optional<AxisRange> bottom, std::optional<AxisRange> left) {
+  if (bottom && !usableRange(*bottom)) bottom.reset();
+  if (left && !usableRange(*left)) left.reset();
+  if (left && settings_.leftAxisScale == AxisScale::Logarithmic) {
+    if (left->lower > 0) {
+      left = atLeastOneDecade(*left);
+    } else {
+      left.reset();  // nothing at or below zero has a place on a logarithmic axis
+    }
+  }
+  zoomX_ = bottom;
+  zoomY_ = left;
+  ++zoomVersion_;
+  resetZoomAction_->setEnabled(isZoomed());
+  hideReadout();
+  update();
+}
+
+void ChartWidget::resetZoom() {
+  if (!isZoomed()) return;
+  setZoom(std::nullopt, std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer readout
+
+std::optional<std::size_t> ChartWidget::nearestPoint(QPointF position) const {
+  const std::vector<PointBox>& boxes = readoutBoxes();
+  const Layout& l = layout_;
+  if (series_.empty() || !readoutArea(l.plot).contains(position)) return std::nullopt;
+
+  std::optional<std::size_t> best;
+  double bestDistance = std::numeric_limits<double>::infinity();  // squared, in pixels
+  const auto consider = [&](std::size_t i) {
+    const ChartSeries::Point& p = series_[i];
+    const QPointF at(l.horizontal.map(p.x), l.vertical.map(p.y));
+    const double dx = at.x() - position.x(), dy = at.y() - position.y();
+    const double distance = dx * dx + dy * dy;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+    }
+  };
+
+  // The boxes hold only the points drawn inside the plot. Every point of a box lies within it:
+  // the distance to the box is a lower bound for them, the
+  // distance to its farthest corner an upper bound for the nearest of them. Boxes whose lower
+  // bound exceeds the smallest upper bound cannot win; the rest are searched nearest first until
+  // the next box's bound is no better than the point found. (No order of the boxes is assumed,
+  // so a series with NaN x values is searched the same way.)
+  struct Candidate {
+    double lowerBound;
+    const PointBox* box;
+  };
+  const auto squared = [](double v) { return v * v; };
+  const auto lowerBound = [&](const PointBox& box) {
+    return squared(std::max({box.left - position.x(), 0.0, position.x() - box.right})) +
+           squared(std::max({box.top - position.y(), 0.0, position.y() - box.bottom}));
+  };
+  double smallestUpperBound = std::numeric_limits<double>::infinity();
+  for (const PointBox& box : boxes) {
+    smallestUpperBound = std::min(smallestUpperBound, squared(std::max(position.x() - box.left, box.right - position.x())) +
+                                                          squared(std::max(position.y() - box.top, box.bottom - position.y())));
+  }
+  std::vector<Candidate> candidates;
+  for (const PointBox& box : boxes) {
+    const double lower = lowerBound(box);
+    if (lower <= smallestUpperBound) candidates.push_back({lower, &box});
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.lowerBound < b.lowerBound; });
+  for (const Candidate& candidate : candidates) {
+    if (candidate.lowerBound >= bestDistance) break;
+    for (std::size_t i = candidate.box->first; i < candidate.box->first + candidate.box->count; ++i) consider(i);
+  }
+  return best;
+}
+
+QString ChartWidget::readoutText(std::size_t index) const {
+  if (index >= series_.size()) return {};
+  const ChartSeries::Point& p = series_[index];
+  const auto general = [](double v) { return QString::fromStdString(formatNumber(v, FloatFormat::ffGeneral, 8, 4)); };
+  // The temperature and the value in the forms of the results grid; 1000/T as stored.
+  const QString value = settings_.readoutInExponentForm
+                            ? QString::fromStdString(formatNumber(p.y, FloatFormat::ffExponent, 8, 4))
+                            : general(p.y);
+  QString text = QStringLiteral("T = %1 K\n1000/T = %2\n%3 = %4").arg(general(1000.0 / p.x), general(p.x),
+                                                                       settings_.readoutSymbol, value);
+  if (!settings_.readoutUnit.isEmpty()) text += QLatin1Char(' ') + settings_.readoutUnit;
+  return text;
+}
+
+std::optional<std::size_t> ChartWidget::shownReadout() const {
+  if (!readout_ || readout_->seriesVersion != series_.version()) return std::nullopt;
+  return readout_->index;
+}
+
+void ChartWidget::showReadoutAt(QPointF position) {
+  const std::optional<std::size_t> index = nearestPoint(position);
+  if (!index) {
+    hideReadout();
+    return;
+  }
+  readout_ = Readout{*index, series_.version(), position};
+  update();
+}
+
+void ChartWidget::hideReadout() {
+  if (!readout_) return;
+  readout_.reset();
+  update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void ChartWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  dragStart_ = event->position();
+  dragCurrent_ = *dragStart_;
+  hideReadout();
+}
+
+void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (dragStart_) {
+    dragCurrent_ = event->position();
+    update();
+    return;
+  }
+  showReadoutAt(event->position());
+}
+
+void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !dragStart_) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  const QPointF start = *dragStart_;
+  dragStart_.reset();
+  zoomToPixels(start, event->position());  // a click or a tiny drag changes nothing
+  update();
+  showReadoutAt(event->position());
+}
+
+void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mouseDoubleClickEvent(event);
+    return;
+  }
+  dragStart_.reset();
+  resetZoom();
+}
+
+void ChartWidget::leaveEvent(QEvent* event) {
+  hideReadout();
+  QWidget::leaveEvent(event);
+}
+
+void ChartWidget::contextMenuEvent(QContextMenuEvent* event) {
+  dragStart_.reset();
+  hideReadout();
+  resetZoomAction_->setEnabled(isZoomed());
+  contextMenu_->popup(event->globalPos());
+}
+
+QImage ChartWidget::picture(int scale) const {
+  scale = std::max(scale, 1);
+  QImage image(size() * scale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  QPainter painter(&image);
+  paintChart(painter);
+  painter.end();
+  return image;
+}
+
+void ChartWidget::copyImageToClipboard() const {
+  // As sharp as the screen shows it.
+  QApplication::clipboard()->setImage(picture(static_cast<int>(std::ceil(devicePixelRatioF()))));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
 void ChartWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintChart(painter);
+  paintOverlays(painter);
+}
+
+void ChartWidget::paintOverlays(QPainter& painter) const {
+  if (dragStart_) {
+    // The rectangle being dragged, within the plot.
+    const QRectF r = QRectF(*dragStart_, dragCurrent_).normalized().intersected(QRectF(layout().plot));
+    painter.setPen(QPen(kBlack, 1, Qt::DashLine));
+    painter.setBrush(QColor(0, 0, 0, 24));
+    painter.drawRect(r);
+  }
+  const std::optional<std::size_t> shown = shownReadout();
+  if (!shown) return;
+  const ChartSeries::Point& p = series_[*shown];
+  const QPointF at = mapToPixels(p.x, p.y);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(kBlack, 1));
+  painter.setBrush(settings_.lineColour);
+  painter.drawEllipse(at, 4, 4);
+
+  // The text in a box beside the pointer, turned to the other side where the chart ends.
+  const QFont font = pixelFont(kGothicFamily, 12);
+  const QFontMetrics metrics(font);
+  const QString text = readoutText(*shown);
+  const QRect textRect = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, text);
+  constexpr int kPadding = 4, kOffset = 14;
+  QRect box(0, 0, textRect.width() + 2 * kPadding, textRect.height() + 2 * kPadding);
+  const QPoint pointer = readout_->pointer.toPoint();
+  box.moveTopLeft(pointer + QPoint(kOffset, kOffset));
+  if (box.right() >= width()) box.moveRight(pointer.x() - kOffset);
+  if (box.bottom() >= height()) box.moveBottom(pointer.y() - kOffset);
+  box.moveLeft(std::max(0, box.left()));
+  box.moveTop(std::max(0, box.top()));
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(kGridGrey, 1));
+  painter.setBrush(QColor(255, 255, 255, 235));
+  painter.drawRect(box);
+  painter.setFont(font);
+  painter.setPen(kBlack);
+  painter.drawText(box.adjusted(kPadding, kPadding, -kPadding, -kPadding), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+void ChartWidget::paintChart(QPainter& painter) const {
   const Layout& l = layout();
   const std::vector<QPolygonF>& pieces = linePieces();
-  QPainter painter(this);
+  painter.save();
 
   // Background: a vertical blend from the end colour at the top edge to white at the bottom.
   QLinearGradient gradient(0, 0, 0, height());
@@ -580,6 +989,7 @@ void ChartWidget::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(x - w / 2, plotBottom + kTick + kGap, w, labelMetrics.height()),
                      Qt::AlignHCenter | Qt::AlignTop, label.text);
   }
+  painter.restore();
 }
 
 }  // namespace npc

@@ -3,6 +3,7 @@
 // 1000/T with a linear bottom axis and a logarithmic or linear left axis.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRect>
@@ -12,8 +13,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+class QAction;
+class QMenu;
+class QPainter;
 
 namespace npc {
 
@@ -50,6 +57,9 @@ class ChartSeries {
   double minY() const { return minY_; }
   double maxY() const { return maxY_; }
 
+  // True while every stored x is a number, so that the points can be found by binary search.
+  bool xOrdered() const { return unorderedXCount_ == 0; }
+
   // Changes with every add and clear; the chart keys its drawing caches on it.
   std::uint64_t version() const { return version_; }
   // Bytes held by the point store, free room included.
@@ -83,6 +93,18 @@ struct ChartSettings {
   QColor gradientEndColour = Qt::white;  // top of the background blend; the bottom is white
   QColor panelColour = QColor(212, 208, 200);  // covered by the gradient, so never seen
   QColor lineColour = Qt::red;
+  // The pointer readout: the quantity's symbol and unit, and whether its values are written in
+  // exponent form (n, p) or plainly (EF), with the digits the results grid uses.
+  QString readoutSymbol = QStringLiteral("y");
+  QString readoutUnit;
+  bool readoutInExponentForm = false;
+};
+
+// The values an axis runs between: lower at the left or bottom edge, upper at the right or top.
+struct AxisRange {
+  double lower = 0;
+  double upper = 0;
+  bool operator==(const AxisRange&) const = default;
 };
 
 // One label of an axis: its value, its text and where it stands (pixel y for the left axis,
@@ -112,7 +134,8 @@ class ChartWidget : public QWidget {
   static ChartSettings settingsForChart(int chartNumber);
 
   // The series operations of the Run and Clear commands. Both only mark the widget for
-  // repainting; nothing is drawn until the event loop runs again.
+  // repainting; nothing is drawn until the event loop runs again. Clearing also returns the axes
+  // to the automatic range, so every run starts unzoomed.
   void addPoint(double x, double y);
   void clearSeries();
   const ChartSeries& series() const { return series_; }
@@ -129,10 +152,67 @@ class ChartWidget : public QWidget {
   // the points to at most four per pixel column and clipping to the plot.
   const std::vector<QPolygonF>& linePieces() const;
 
+  // Zoom. Without it both axes run over the series' extremes (the automatic range). A zoomed
+  // axis runs over the range it was given instead, and every axis rule applies to that range:
+  // a logarithmic axis still labels each power of ten within it, and no closer than one decade,
+  // so at least one label always shows. An axis whose automatic range is a single value (one
+  // point, or equal values) does not zoom.
+  //
+  // Zooms into the part of the plot inside the rectangle between two corners (widget
+  // coordinates, as a drag gives them). A rectangle whose part inside the plot is smaller than
+  // kSmallestZoomDrag pixels in either direction changes nothing; returns whether the chart
+  // zoomed.
+  bool zoomToPixels(QPointF corner, QPointF oppositeCorner);
+  // Zooms to the given ranges; an empty optional leaves that axis automatic.
+  void setZoom(std::optional<AxisRange> bottom, std::optional<AxisRange> left);
+  // Back to the automatic range ("全体表示", a double click).
+  void resetZoom();
+  bool isZoomed() const { return zoomX_.has_value() || zoomY_.has_value(); }
+  // The ranges the axes show now (zoomed or automatic; both ends equal for a single value).
+  AxisRange bottomAxisRange() const;
+  AxisRange leftAxisRange() const;
+  static constexpr int kSmallestZoomDrag = 5;
+
+  // The pointer readout: the point nearest to `position` in pixels among those drawn inside the
+  // plot, or nothing when `position` lies outside the plot or no point is drawn there. Found
+  // through boxes of 64 points, built when the pointer first asks after a change, without
+  // visiting every point on each move.
+  std::optional<std::size_t> nearestPoint(QPointF position) const;
+  // The readout's lines for a point of the series: "T = 300 K", "1000/T = 3.3333333" and the
+  // value with the axis's unit ("n = 9.9685429E+15 cm^-3"), in the program's number formats.
+  QString readoutText(std::size_t index) const;
+  // The readout showing now (after hovering over the plot), if any.
+  std::optional<std::size_t> shownReadout() const;
+  // Shows the readout for the point nearest to `position`, as hovering there does.
+  void showReadoutAt(QPointF position);
+
+  // Draws the chart itself (background, titles, axes, line) at the widget's size onto any
+  // painter: the screen, an image, an SVG generator. Without the pointer readout and the zoom
+  // rectangle, which belong to the screen only.
+  void paintChart(QPainter& painter) const;
+
+  // The chart as an image of scale times its size in pixels, drawn at that resolution.
+  QImage picture(int scale = 1) const;
+
+  // The menu of the right mouse button: "画像を保存…", "画像をコピー", "全体表示".
+  QMenu* contextMenu() const { return contextMenu_; }
+  // Puts the chart's picture on the clipboard ("画像をコピー").
+  void copyImageToClipboard() const;
+
   QSize sizeHint() const override { return {385, 345}; }
+
+ signals:
+  // "画像を保存…" was chosen: the window asks for a file and writes the picture.
+  void saveImageRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // Maps values of the left axis to pixel rows.
@@ -145,6 +225,8 @@ class ChartWidget : public QWidget {
     double logSpan = 0;       // log10(upperEnd) - logLower
     double top = 0, bottom = 0;
     double map(double y) const;
+    // The value drawn at pixel row py; nothing for a centred axis or one without a span.
+    std::optional<double> valueAt(double py) const;
   };
   // Maps x to pixel columns.
   struct HorizontalMapping {
@@ -152,10 +234,12 @@ class ChartWidget : public QWidget {
     double min = 0, max = 0;
     double left = 0, right = 0;
     double map(double x) const;
+    std::optional<double> valueAt(double px) const;
   };
   struct Layout {
     std::uint64_t seriesVersion = ~std::uint64_t{0};
     std::uint64_t settingsVersion = 0;
+    std::uint64_t zoomVersion = 0;
     QSize size;
     QRect plot;
     VerticalMapping vertical;
@@ -166,22 +250,59 @@ class ChartWidget : public QWidget {
     int footTop = 0;
     int axisTitleCentreX = 0;
   };
+  // The readout's index of the points drawn: runs of consecutive points, at most
+  // kPointsPerBox each, with the box of pixels they lie in. A box far from the pointer cannot
+  // hold the nearest point, so only the few nearest boxes are searched point by point.
+  struct PointBox {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    double left = 0, right = 0, top = 0, bottom = 0;
+  };
+  static constexpr std::size_t kPointsPerBox = 64;
+  struct ReadoutIndex {
+    std::uint64_t seriesVersion = ~std::uint64_t{0};
+    std::uint64_t settingsVersion = 0;
+    std::uint64_t zoomVersion = 0;
+    QRect plot;
+    std::vector<PointBox> boxes;  // in series order
+  };
   struct LineCache {
     std::uint64_t seriesVersion = ~std::uint64_t{0};
     std::uint64_t settingsVersion = 0;
+    std::uint64_t zoomVersion = 0;
     QRect plot;
     std::vector<QPolygonF> pieces;
   };
 
   const Layout& layout() const;
+  const std::vector<PointBox>& readoutBoxes() const;
   void rebuildLayout() const;
   void rebuildLine() const;
+  std::pair<std::size_t, std::size_t> pointsInXRange() const;
+  void paintOverlays(QPainter& painter) const;
+  void hideReadout();
 
   ChartSettings settings_;
   ChartSeries series_;
   std::uint64_t settingsVersion_ = 0;
+  std::optional<AxisRange> zoomX_, zoomY_;
+  std::uint64_t zoomVersion_ = 0;
   mutable Layout layout_;
   mutable LineCache line_;
+  mutable ReadoutIndex readoutIndex_;
+
+  // Mouse state: the zoom rectangle being dragged, and the readout shown while hovering.
+  std::optional<QPointF> dragStart_;
+  QPointF dragCurrent_;
+  struct Readout {
+    std::size_t index;
+    std::uint64_t seriesVersion;
+    QPointF pointer;
+  };
+  std::optional<Readout> readout_;
+
+  QMenu* contextMenu_ = nullptr;
+  QAction* resetZoomAction_ = nullptr;
 };
 
 // Applies the settings of Chart1, Chart2 or Chart3 of the main window (chartNumber 1 to 3).

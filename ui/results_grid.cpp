@@ -1,13 +1,20 @@
 #include "ui/results_grid.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+
+#include "params/delimited_text.h"
 
 namespace npc {
 
@@ -85,9 +92,20 @@ void ResultsGridModel::setCell(int col, int row, std::string_view text) {
   noteChangedCells(row, row, col, col);
 }
 
-std::string ResultsGridModel::cell(int col, int row) const {
+std::string ResultsGridModel::cell(int col, int row) const { return std::string(cellText(col, row)); }
+
+std::string_view ResultsGridModel::cellText(int col, int row) const {
   const CellSlot* slot = findSlot(col, row);
-  return slot ? std::string(slotText(*slot)) : std::string();
+  return slot ? slotText(*slot) : std::string_view();
+}
+
+std::string ResultsGridModel::csvFileText() const {
+  std::string text(kUtf8ByteOrderMark);
+  // A run's rows take about 60 bytes each; one reservation spares the copies of growing.
+  text.reserve(text.size() + static_cast<std::size_t>(rowCount_) * (static_cast<std::size_t>(colCount_) * 12 + 2));
+  appendDelimitedRows(text, 0, rowCount_, 0, colCount_, ',', "\r\n",
+                      [this](int col, int row) { return cellText(col, row); });
+  return text;
 }
 
 void ResultsGridModel::blankRow(int row) {
@@ -260,7 +278,8 @@ class GridCellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-ResultsGridView::ResultsGridView(QWidget* parent) : QTableView(parent), grid_(new ResultsGridModel(this)) {
+ResultsGridView::ResultsGridView(QWidget* parent)
+    : QTableView(parent), grid_(new ResultsGridModel(this)), contextMenu_(new QMenu(this)) {
   setModel(grid_);
   setItemDelegate(new GridCellDelegate(this));
 
@@ -289,7 +308,59 @@ ResultsGridView::ResultsGridView(QWidget* parent) : QTableView(parent), grid_(ne
   // Columns that come (back) into view take the width set for them.
   connect(grid_, &QAbstractItemModel::columnsInserted, this,
           [this](const QModelIndex&, int first, int last) { applyColWidths(first, last); });
+
+  connect(contextMenu_->addAction(QStringLiteral("コピー")), &QAction::triggered, this, &ResultsGridView::copySelection);
+  connect(contextMenu_->addAction(QStringLiteral("すべて選択")), &QAction::triggered, this, &QTableView::selectAll);
+  contextMenu_->addSeparator();
+  connect(contextMenu_->addAction(QStringLiteral("CSVで保存…")), &QAction::triggered, this,
+          &ResultsGridView::saveCsvRequested);
 }
+
+std::string ResultsGridView::selectedText() const {
+  // The selection is a handful of rectangles (one after Ctrl+A, however many rows): walk the
+  // rectangles, never a list of selected cells.
+  QItemSelection selection = selectionModel()->selection();
+  if (selection.isEmpty()) {
+    if (!currentIndex().isValid()) return {};
+    selection.select(currentIndex(), currentIndex());
+  }
+  int top = selection.front().top(), bottom = selection.front().bottom();
+  int left = selection.front().left(), right = selection.front().right();
+  for (const QItemSelectionRange& range : selection) {
+    top = std::min(top, range.top());
+    bottom = std::max(bottom, range.bottom());
+    left = std::min(left, range.left());
+    right = std::max(right, range.right());
+  }
+  const auto selected = [&selection](int col, int row) {
+    if (selection.size() == 1) return true;
+    return std::any_of(selection.begin(), selection.end(), [&](const QItemSelectionRange& range) {
+      return row >= range.top() && row <= range.bottom() && col >= range.left() && col <= range.right();
+    });
+  };
+  std::string text;
+  text.reserve(static_cast<std::size_t>(bottom - top + 1) * (static_cast<std::size_t>(right - left + 1) * 12 + 1));
+  appendDelimitedRows(text, top, bottom + 1, left, right + 1, '\t', "\n", [&](int col, int row) {
+    return selected(col, row) ? grid_->cellText(col, row) : std::string_view();
+  });
+  return text;
+}
+
+void ResultsGridView::copySelection() {
+  const std::string text = selectedText();
+  QApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void ResultsGridView::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Copy) {
+    copySelection();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void ResultsGridView::contextMenuEvent(QContextMenuEvent* event) { contextMenu_->popup(event->globalPos()); }
 
 void ResultsGridView::setColWidth(int col, int width) {
   if (col < 0) return;

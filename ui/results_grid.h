@@ -4,6 +4,8 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+class QMenu;
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,6 +43,13 @@ class ResultsGridModel : public QAbstractTableModel {
   void setCell(int col, int row, std::string_view text);
   // The stored text, empty for a cell never written.
   std::string cell(int col, int row) const;
+  // The same without a copy; valid until the cell is next written or blanked.
+  std::string_view cellText(int col, int row) const;
+
+  // The whole grid (rows 0 to RowCount() - 1, columns 0 to ColCount() - 1) as a CSV file: UTF-8
+  // with a byte-order mark, "," between cells, every row ended by CR LF, cells quoted only where
+  // they need it.
+  std::string csvFileText() const;
 
   // Every stored cell of the row becomes empty, whatever its column.
   void blankRow(int row);
@@ -110,10 +119,29 @@ class ResultsGridView : public QTableView {
   // The grid's shape after each row of a run: rows, columns and the width of column 0.
   void shapeGrid(int rowCount, int colCount, int col0Width);
 
+  // The selected cells as tab-separated text, one line per row, each ended by a line feed: it
+  // pastes into a spreadsheet cell by cell. Cells within the selection's bounding rectangle that
+  // are not selected stay empty. Nothing selected: the current cell alone, or nothing.
+  std::string selectedText() const;
+  // Puts selectedText() on the clipboard (Ctrl+C, "コピー").
+  void copySelection();
+
+  // The menu of the right mouse button: "コピー", "すべて選択", "CSVで保存…".
+  QMenu* contextMenu() const { return contextMenu_; }
+
+ signals:
+  // "CSVで保存…" was chosen: the window asks for a file and writes csvFileText() to it.
+  void saveCsvRequested();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
  private:
   void applyColWidths(int firstCol, int lastCol);
 
   ResultsGridModel* grid_;
+  QMenu* contextMenu_;
   std::vector<int> colWidths_;  // widths set for columns 0..n-1; others keep the default
 };
 

@@ -1,4 +1,8 @@
 // The batch mode: arguments, CSV output, messages on the error stream and the exit status.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -113,10 +117,133 @@ TEST_F(BatchFiles, SaveWritesTheNumbersOfTheRunWhateverWayItEnded) {
   EXPECT_NE(failed.err.find("警告: ファイルが開けませんでした。"), std::string::npos);
 }
 
-TEST(BatchMode, CsvCellsAreQuotedOnlyWhenNeeded) {
-  EXPECT_EQ(csvCell("1.5E+16"), "1.5E+16");
-  EXPECT_EQ(csvCell("a,b"), "\"a,b\"");
-  EXPECT_EQ(csvCell("say \"x\""), "\"say \"\"x\"\"\"");
+// ---------------------------------------------------------------------------------------------
+// Pictures of the charts (--png-dir)
+
+// Stands in for the window module: records what it was asked and returns small fake files.
+struct FakeDrawer {
+  int calls = 0;
+  int scale = 0;
+  std::array<std::size_t, 3> points{};
+  std::array<double, 2> firstPointOfChart3{};
+  std::string error;
+  ChartPictureDrawer drawer() {
+    return [this](const std::array<std::vector<double>, 3>& xy, int s) {
+      ++calls;
+      scale = s;
+      for (std::size_t c = 0; c < 3; ++c) points[c] = xy[c].size() / 2;
+      if (!xy[2].empty()) firstPointOfChart3 = {xy[2][0], xy[2][1]};
+      return ChartPictures{{"N", "P", "EF"}, error};
+    };
+  }
+};
+
+TEST_F(BatchFiles, PngDirWritesTheThreeChartsAfterTheCsv) {
+  FakeDrawer fake;
+  std::ostringstream out, err;
+  const int status = runBatchMode({"--csv", "--tstart", "300", "--tend", "320", "--png-dir", folder, "--scale", "2"},
+                                  out, err, "npcalc", fake.drawer());
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(lines(out.str()).size(), 4u);
+  EXPECT_EQ(err.str(), "verdict: n形半導体\n");
+  EXPECT_EQ(fake.calls, 1);
+  EXPECT_EQ(fake.scale, 2);
+  EXPECT_EQ(fake.points, (std::array<std::size_t, 3>{3, 3, 3}));
+  EXPECT_EQ(fake.firstPointOfChart3[0], 1000.0 / 300);  // in the order the run added them
+  EXPECT_EQ(read(path("n.png")), "N");
+  EXPECT_EQ(read(path("p.png")), "P");
+  EXPECT_EQ(read(path("ef.png")), "EF");
+
+  // Without the option nothing is drawn (the window module is never loaded) and no points kept.
+  FakeDrawer unused;
+  std::ostringstream out2, err2;
+  EXPECT_EQ(runBatchMode({"--csv", "--tstart", "300", "--tend", "310"}, out2, err2, "npcalc", unused.drawer()), 0);
+  EXPECT_EQ(unused.calls, 0);
+}
+
+TEST_F(BatchFiles, PngDirFailuresComeAfterTheCsvWithAStatusOf1) {
+  struct Case {
+    std::string folder;
+    std::string drawError;
+    std::string message;  // what the error stream says before the verdict
+  };
+  std::ofstream(path("plain-file")) << "x";
+  const Case cases[] = {
+      {path("missing"), "", "警告: ファイル「" + path("missing") + "/n.png」に保存できませんでした（フォルダがありません）。\n"},
+      {path("plain-file"), "",
+       "警告: ファイル「" + path("plain-file") + "/n.png」に保存できませんでした（パスの途中にフォルダでない名前があります）。\n"},
+      {folder, "no display", "npcalc: the charts cannot be drawn: no display\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    FakeDrawer fake;
+    fake.error = c.drawError;
+    std::ostringstream out, err;
+    EXPECT_EQ(runBatchMode({"--csv", "--tstart", "300", "--tend", "310", "--png-dir", c.folder}, out, err, "npcalc",
+                           fake.drawer()),
+              1);
+    EXPECT_EQ(lines(out.str()).size(), 3u);  // the CSV is printed all the same
+    EXPECT_EQ(err.str(), c.message + "verdict: n形半導体\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("n.png")));
+}
+
+TEST(BatchMode, ScaleNeedsPngDirAndAWholeNumberFromOneToFour) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--csv", "--scale", "2"},
+                                                                {"--csv", "--png-dir", "/tmp", "--scale", "5"},
+                                                                {"--csv", "--png-dir", "/tmp", "--scale", "1.5"},
+                                                                {"--csv", "--png-dir", "/tmp", "--scale"},
+                                                                {"--csv", "--png-dir"},
+                                                                {"--csv", "--png-dir", ""}}) {
+    const auto r = batch(args);
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_NE(r.err.find("usage: npcalc --csv"), std::string::npos);
+  }
+}
+
+// The program itself, with the window module drawing the charts offscreen.
+struct ProgramRun {
+  int status;
+  std::string out;
+};
+
+ProgramRun runProgram(const std::string& arguments) {
+  // No display: the module must not need one, whatever the environment says.
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb '" NPCALC_PROGRAM "' " +
+                              arguments + " 2>/dev/null";
+  ProgramRun run{-1, {}};
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, got);
+  const int wait = ::pclose(pipe);
+  run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  return run;
+}
+
+// Width and height from a PNG file's header chunk.
+std::pair<int, int> pngSize(const std::string& png) {
+  if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || png.compare(12, 4, "IHDR") != 0) return {0, 0};
+  const auto big = [&](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  return {big(16), big(20)};
+}
+
+TEST_F(BatchFiles, TheProgramDrawsTheChartsOffscreenAtTheWindowsSizeOrTwiceIt) {
+  const ProgramRun plain = runProgram("--csv --tstart 100 --tend 400 --tstep 50 --png-dir '" + folder + "'");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(lines(plain.out).size(), 8u);
+  for (const std::string& name : kChartPictureNames) EXPECT_EQ(pngSize(read(path(name))), std::make_pair(385, 345)) << name;
+
+  const ProgramRun doubled = runProgram("--csv --tstart 100 --tend 400 --tstep 50 --png-dir '" + folder + "' --scale 2");
+  EXPECT_EQ(doubled.status, 0);
+  for (const std::string& name : kChartPictureNames) EXPECT_EQ(pngSize(read(path(name))), std::make_pair(770, 690)) << name;
+
+  const ProgramRun missing = runProgram("--csv --tstart 300 --tend 310 --png-dir '" + path("missing") + "'");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(lines(missing.out).size(), 3u);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The result charts: the sorted series, the axes' labels and where points are drawn.
+// The result charts: the sorted series, the axes' labels and where points are drawn, zoom and
+// the pointer readout.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QImage>
+#include <QMenu>
 
 #include <cmath>
 #include <limits>
@@ -9,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "mouse_events.h"
 #include "ui/chart_widget.h"
 
 namespace npc {
 namespace {
+
+using testing::drag;
+using testing::sendMouse;
 
 using Points = std::vector<std::pair<double, double>>;
 
@@ -284,6 +291,118 @@ TEST(ChartPainting, GrabShowsGradientFrameAndLine) {
   // The frame's left side is black.
   const QRect plot = chart.plotRect();
   EXPECT_EQ(QColor(image.pixel(plot.left(), plot.top() + 3)), QColor(0, 0, 0));
+}
+
+TEST(ChartZoom, DraggingARectangleZoomsAndADoubleClickReturns) {
+  ChartFixture f(3, {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 2.25});
+  const AxisRange autoX = f.chart.bottomAxisRange(), autoY = f.chart.leftAxisRange();
+  EXPECT_EQ(autoX, (AxisRange{1, 10}));
+  EXPECT_EQ(autoY, (AxisRange{0, 2.25}));
+
+  drag(&f.chart, f.chart.mapToPixels(3, 0.5), f.chart.mapToPixels(6, 1.5));
+  ASSERT_TRUE(f.chart.isZoomed());
+  // The rectangle's corners are whole pixels: the range is what they show, within a pixel.
+  const double xPixel = (autoX.upper - autoX.lower) / f.chart.plotRect().width();
+  const double yPixel = (autoY.upper - autoY.lower) / f.chart.plotRect().height();
+  EXPECT_NEAR(f.chart.bottomAxisRange().lower, 3, xPixel);
+  EXPECT_NEAR(f.chart.bottomAxisRange().upper, 6, xPixel);
+  EXPECT_NEAR(f.chart.leftAxisRange().lower, 0.5, yPixel);
+  EXPECT_NEAR(f.chart.leftAxisRange().upper, 1.5, yPixel);
+  // The axis rules apply to the zoomed range: labels within it, the line clipped to the plot.
+  for (const AxisLabel& label : f.chart.bottomAxisLabels()) {
+    EXPECT_GE(label.value, f.chart.bottomAxisRange().lower);
+    EXPECT_LE(label.value, f.chart.bottomAxisRange().upper);
+  }
+  EXPECT_GE(f.chart.leftAxisLabels().size(), 3u);
+  const QRectF plot = QRectF(f.chart.plotRect()).adjusted(-2, -2, 2, 2);
+  for (const QPolygonF& piece : f.chart.linePieces()) {
+    for (const QPointF& p : piece) EXPECT_TRUE(plot.contains(p));
+  }
+  // The point (4, 0.75) is drawn where the zoomed axes put it.
+  const QPointF at = f.chart.mapToPixels(4, 0.75);
+  const QRect r = f.chart.plotRect();
+  EXPECT_NEAR(at.x(), r.left() + (4 - f.chart.bottomAxisRange().lower) / (f.chart.bottomAxisRange().upper - f.chart.bottomAxisRange().lower) * r.width(), 1e-6);
+
+  // A click or a tiny drag changes nothing.
+  const AxisRange zoomedX = f.chart.bottomAxisRange();
+  drag(&f.chart, r.center(), r.center() + QPointF(ChartWidget::kSmallestZoomDrag - 1, 40));
+  EXPECT_EQ(f.chart.bottomAxisRange(), zoomedX);
+
+  sendMouse(&f.chart, QEvent::MouseButtonDblClick, r.center(), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_FALSE(f.chart.isZoomed());
+  EXPECT_EQ(f.chart.bottomAxisRange(), autoX);
+  EXPECT_EQ(f.chart.leftAxisRange(), autoY);
+
+  // "全体表示" does the same; it is offered only while zoomed.
+  QAction* whole = f.chart.contextMenu()->actions().back();
+  EXPECT_FALSE(whole->isEnabled());
+  f.chart.setZoom(AxisRange{2, 4}, std::nullopt);
+  EXPECT_TRUE(whole->isEnabled());
+  EXPECT_EQ(f.chart.leftAxisRange(), autoY);  // the other axis stays automatic
+  whole->trigger();
+  EXPECT_EQ(f.chart.bottomAxisRange(), autoX);
+}
+
+TEST(ChartZoom, LogarithmicAxesKeepTheirLabelsAtPowersOfTen) {
+  ChartFixture f(1, {1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16});
+  f.chart.setZoom(std::nullopt, AxisRange{2e11, 5e14});
+  EXPECT_EQ(f.leftTexts(), (std::vector<std::string>{"1e12", "1e13", "1e14"}));
+  EXPECT_DOUBLE_EQ(f.chart.mapToPixels(1, 2e11).y(), f.chart.plotRect().top() + f.chart.plotRect().height());
+
+  // Dragged over less than a decade: widened to one decade about the same centre, so one power
+  // of ten stays labelled.
+  drag(&f.chart, f.chart.mapToPixels(3, 2e12), f.chart.mapToPixels(5, 4e12));
+  const AxisRange y = f.chart.leftAxisRange();
+  EXPECT_NEAR(std::log10(y.upper) - std::log10(y.lower), 1.0, 1e-9);
+  EXPECT_NEAR(std::sqrt(y.lower * y.upper), std::sqrt(2e12 * 4e12), 0.05 * std::sqrt(2e12 * 4e12));
+  EXPECT_EQ(f.leftTexts(), std::vector<std::string>{"1e12"});
+
+  // A log axis cannot be zoomed to a range reaching zero.
+  f.chart.setZoom(std::nullopt, AxisRange{0, 1e12});
+  EXPECT_FALSE(f.chart.isZoomed());
+}
+
+TEST(ChartReadout, NearestPointMatchesASearchOfEveryPointZoomedOrNot) {
+  ChartWidget chart;
+  configureChart(chart, 2);
+  chart.resize(385, 345);
+  // A dense, steep series with zeros (on the bottom edge) and a flat part.
+  for (int i = 0; i < 50000; ++i) {
+    const double t = 10 + 0.02 * i;
+    chart.addPoint(1000 / t, t < 40 ? 0.0 : t < 600 ? 1e20 * std::exp(-3000 / t) : 1e18);
+  }
+  const auto bruteForce = [&](QPointF at) {
+    const QRectF plot = QRectF(chart.plotRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    std::optional<std::size_t> best;
+    double bestDistance = 1e300;
+    for (std::size_t i = 0; i < chart.series().size(); ++i) {
+      const QPointF p = chart.mapToPixels(chart.series()[i].x, chart.series()[i].y);
+      if (!plot.contains(p)) continue;
+      const double d = (p.x() - at.x()) * (p.x() - at.x()) + (p.y() - at.y()) * (p.y() - at.y());
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = i;
+      }
+    }
+    return std::make_pair(best, bestDistance);
+  };
+  std::mt19937 random(7);
+  for (int zoomed = 0; zoomed < 2; ++zoomed) {
+    if (zoomed) chart.setZoom(AxisRange{2, 5}, AxisRange{1e5, 1e12});
+    const QRect plot = chart.plotRect();
+    std::uniform_real_distribution<double> px(plot.left(), plot.left() + plot.width());
+    std::uniform_real_distribution<double> py(plot.top(), plot.top() + plot.height());
+    for (int probe = 0; probe < 300; ++probe) {
+      const QPointF at(px(random), py(random));
+      const auto [expected, distance] = bruteForce(at);
+      const std::optional<std::size_t> found = chart.nearestPoint(at);
+      ASSERT_EQ(found.has_value(), expected.has_value());
+      if (!found) continue;
+      const QPointF p = chart.mapToPixels(chart.series()[*found].x, chart.series()[*found].y);
+      // Equally near points may differ; the distance may not.
+      EXPECT_DOUBLE_EQ((p.x() - at.x()) * (p.x() - at.x()) + (p.y() - at.y()) * (p.y() - at.y()), distance);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,275 @@
+// Taking results out of the main window: copying grid cells, the CSV file, chart pictures, the
+// zoom of a new run and the readout.
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSvgRenderer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
+
+#include "main_window_fixture.h"
+#include "mouse_events.h"
+#include "ui/chart_export.h"
+
+namespace npc {
+namespace {
+
+using testing::sendMouse;
+
+QAction* menuAction(QMenu* menu, const QString& text) {
+  for (QAction* action : menu->actions()) {
+    if (action->text() == text) return action;
+  }
+  ADD_FAILURE() << "no menu item " << text.toStdString();
+  static QAction none;
+  return &none;
+}
+
+std::string clipboardText() { return QApplication::clipboard()->text().toStdString(); }
+
+std::string readFile(const QString& file) {
+  std::ifstream in(QFile::encodeName(file).toStdString(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The texts of a run from 300 K to 310 K in steps of 10 K.
+const char* const kHeader = "温度Ｔ[K]\tn(T)[cm^-3]\tp(T)[cm^-3]\tフェルミ準位EF[eV]\t禁制帯幅Eg[eV]";
+const char* const kRow300 = "300\t9.9685429E+15\t2.6468622E+4\t0.86866049\t1.0745192";
+const char* const kRow310 = "310\t9.9714571E+15\t1.2278962E+5\t0.85792273\t1.07195";
+
+std::string withSeparator(std::string text, char separator) {
+  for (char& c : text) {
+    if (c == '\t') c = separator;
+  }
+  return text;
+}
+
+struct ExportTest : testing::MainWindowTest {
+  QTemporaryDir dir;
+  QString path(const QString& name) const { return dir.filePath(name); }
+
+  void smallRun() {
+    setBoxes({"1e16", "39", "1e10", "45", "300", "310", "10"});
+    form->Button1->click();
+    form->StringGrid1->grid().publishPendingChanges();
+  }
+  ResultsGridView* grid() const { return form->StringGrid1; }
+  QModelIndex cellIndex(int col, int row) const { return grid()->model()->index(row, col); }
+  QPoint cellCentre(int col, int row) const { return grid()->visualRect(cellIndex(col, row)).center(); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Results grid
+
+TEST_F(ExportTest, SelectionsCopyAsTabSeparatedRows) {
+  smallRun();
+  form->show();
+  form->PageControl1->setCurrentWidget(form->TabSheet4);
+  QWidget* cells = grid()->viewport();
+
+  // Click, then shift-click: the rectangle between them.
+  QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, cellCentre(0, 1));
+  QTest::mouseClick(cells, Qt::LeftButton, Qt::ShiftModifier, cellCentre(1, 2));
+  QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboardText(), "300\t9.9685429E+15\n310\t9.9714571E+15\n");
+
+  // Drag over a rectangle; the context menu's "コピー" copies the same way.
+  sendMouse(cells, QEvent::MouseButtonPress, cellCentre(3, 0), Qt::LeftButton, Qt::LeftButton);
+  sendMouse(cells, QEvent::MouseMove, cellCentre(4, 0), Qt::NoButton, Qt::LeftButton);
+  sendMouse(cells, QEvent::MouseMove, cellCentre(4, 1), Qt::NoButton, Qt::LeftButton);
+  sendMouse(cells, QEvent::MouseButtonRelease, cellCentre(4, 1), Qt::LeftButton, Qt::NoButton);
+  menuAction(grid()->contextMenu(), QStringLiteral("コピー"))->trigger();
+  EXPECT_EQ(clipboardText(), "フェルミ準位EF[eV]\t禁制帯幅Eg[eV]\n0.86866049\t1.0745192\n");
+
+  // Ctrl+A takes every cell, caption row included.
+  QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboardText(), std::string(kHeader) + "\n" + kRow300 + "\n" + kRow310 + "\n");
+
+  // "すべて選択" does the same as Ctrl+A.
+  grid()->clearSelection();
+  menuAction(grid()->contextMenu(), QStringLiteral("すべて選択"))->trigger();
+  EXPECT_EQ(grid()->selectedText(), clipboardText());
+}
+
+TEST_F(ExportTest, CopyOfPiecesOfASelectionKeepsTheirPlacesAndALargeGridCopiesWhole) {
+  ResultsGridView view;
+  ResultsGridModel& model = view.grid();
+  constexpr int kRows = 200000;
+  model.setColCount(3);
+  model.setRowCount(kRows);
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < 3; ++col) model.setCell(col, row, std::to_string(row) + (col == 1 ? ",x" : ""));
+  }
+  model.publishPendingChanges();
+
+  // Two rectangles: the cells between them that are not selected stay empty.
+  QItemSelection pieces;
+  pieces.select(model.index(0, 0), model.index(0, 0));
+  pieces.select(model.index(2, 2), model.index(2, 2));
+  view.selectionModel()->select(pieces, QItemSelectionModel::ClearAndSelect);
+  EXPECT_EQ(view.selectedText(), "0\t\t\n\t\t\n\t\t2\n");
+
+  // Nothing selected: the current cell alone.
+  view.selectionModel()->clearSelection();
+  view.setCurrentIndex(model.index(5, 1));
+  view.selectionModel()->clearSelection();
+  EXPECT_EQ(view.selectedText(), "5,x\n");
+
+  view.selectAll();
+  const std::string all = view.selectedText();
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), kRows);
+  EXPECT_EQ(all.substr(all.size() - 23), "199999\t199999,x\t199999\n");
+}
+
+TEST_F(ExportTest, CsvSaveWritesTheWholeGridWithAByteOrderMark) {
+  smallRun();
+  form->csvSaveDialog.scriptedAnswer = [this] { return std::optional<QString>(path("run.csv")); };
+  menuAction(grid()->contextMenu(), QStringLiteral("CSVで保存…"))->trigger();
+  const std::string expected = std::string("\xEF\xBB\xBF") + withSeparator(kHeader, ',') + "\r\n" +
+                               withSeparator(kRow300, ',') + "\r\n" + withSeparator(kRow310, ',') + "\r\n";
+  EXPECT_EQ(readFile(path("run.csv")), expected);
+  EXPECT_TRUE(boxes.shown().empty());
+
+  // Clear empties the cells and keeps the row count: the file has as many empty rows.
+  form->Button2->click();
+  form->csvSaveDialog.scriptedAnswer = [this] { return std::optional<QString>(path("cleared.csv")); };
+  form->saveResultsCsv();
+  EXPECT_EQ(readFile(path("cleared.csv")), "\xEF\xBB\xBF,,,,\r\n,,,,\r\n,,,,\r\n");
+
+  // Cancel writes nothing.
+  form->csvSaveDialog.scriptedAnswer = [] { return std::optional<QString>(); };
+  form->saveResultsCsv();
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(ExportTest, CsvSaveFailuresWarnAndKeepTheOldFile) {
+  smallRun();
+  const QString readOnly = path("old.csv");
+  std::ofstream(QFile::encodeName(readOnly).toStdString()) << "old";
+  QFile::setPermissions(readOnly, QFile::ReadOwner);
+  for (const QString& target : {path("missing/run.csv"), readOnly}) {
+    boxes.forget();
+    form->csvSaveDialog.scriptedAnswer = [target] { return std::optional<QString>(target); };
+    form->saveResultsCsv();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Warning);
+    EXPECT_EQ(boxes.shown()[0].caption, "警告");
+    EXPECT_NE(boxes.shown()[0].text.find(QFile::encodeName(target).toStdString()), std::string::npos);
+  }
+  EXPECT_EQ(readFile(readOnly), "old");
+  EXPECT_FALSE(QFile::exists(path("missing/run.csv")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chart pictures
+
+TEST_F(ExportTest, ChartPicturesAsPngAndSvgAtTheSizeAsked) {
+  form->Button1->click();
+  ChartWidget* chart = form->Chart1;
+  for (const QString& name : {QStringLiteral("n.png"), QStringLiteral("n.SVG"), QStringLiteral("no-suffix")}) {
+    SCOPED_TRACE(name.toStdString());
+    form->pictureSaveDialog.scriptedAnswer = [&] { return std::optional<QString>(path(name)); };
+    menuAction(chart->contextMenu(), QStringLiteral("画像を保存…"))->trigger();
+    ASSERT_TRUE(QFile::exists(path(name)));
+    if (isSvgFileName(name)) {
+      QSvgRenderer svg(path(name));
+      ASSERT_TRUE(svg.isValid());
+      EXPECT_EQ(svg.defaultSize(), QSize(385, 345));
+      EXPECT_EQ(svg.viewBox(), QRect(0, 0, 385, 345));
+      EXPECT_TRUE(readFile(path(name)).find("電子濃度の温度依存性") != std::string::npos);
+    } else {
+      const QImage png(path(name), "PNG");
+      ASSERT_FALSE(png.isNull());
+      EXPECT_EQ(png.size(), QSize(385, 345));
+      EXPECT_EQ(png, chart->picture(1).convertToFormat(png.format()));  // the chart as drawn
+    }
+  }
+  EXPECT_TRUE(boxes.shown().empty());
+
+  QImage doubled;
+  ASSERT_TRUE(doubled.loadFromData(chartPngBytes(*chart, 2), "PNG"));
+  EXPECT_EQ(doubled.size(), QSize(770, 690));
+
+  menuAction(form->Chart3->contextMenu(), QStringLiteral("画像をコピー"))->trigger();
+  EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(385, 345));
+
+  form->pictureSaveDialog.scriptedAnswer = [this] { return std::optional<QString>(path("missing/n.png")); };
+  form->saveChartPicture(chart);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].caption, "警告");
+}
+
+TEST_F(ExportTest, ResultDialogsShareTheLastFolderAndTheParameterDialogsKeepNone) {
+  smallRun();
+  EXPECT_EQ(form->pictureSaveDialog.startFolder(), "");
+  QDir(dir.path()).mkdir("reports");
+  form->csvSaveDialog.scriptedAnswer = [this] { return std::optional<QString>(path("reports/run.csv")); };
+  form->saveResultsCsv();
+  EXPECT_EQ(form->pictureSaveDialog.startFolder(), path("reports"));
+  EXPECT_EQ(form->csvSaveDialog.startFolder(), path("reports"));
+
+  form->pictureSaveDialog.scriptedAnswer = [this] { return std::optional<QString>(path("n.png")); };
+  form->saveChartPicture(form->Chart1);
+  EXPECT_EQ(form->csvSaveDialog.startFolder(), dir.path());
+  EXPECT_EQ(form->pictureSaveDialog.presetName, QStringLiteral("電子濃度.png"));
+
+  EXPECT_EQ(form->SaveDialog1->startFolder(), "");
+  EXPECT_EQ(form->OpenDialog1->startFolder(), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom and readout
+
+TEST_F(ExportTest, ANewRunStartsUnzoomed) {
+  form->Button1->click();
+  form->Chart2->setZoom(AxisRange{2, 10}, std::nullopt);
+  ASSERT_TRUE(form->Chart2->isZoomed());
+  form->Button1->click();
+  EXPECT_FALSE(form->Chart2->isZoomed());
+  EXPECT_EQ(form->Chart2->bottomAxisRange(), (AxisRange{1, 100}));
+}
+
+TEST_F(ExportTest, HoveringShowsTheNearestPointInTheGridsNumberForms) {
+  form->Button1->click();  // 10 K to 1000 K in steps of 10 K
+  struct Case {
+    ChartWidget* chart;
+    std::string text;
+  };
+  const Case cases[] = {
+      {form->Chart1, "T = 300 K\n1000/T = 3.3333333\nn = 9.9685429E+15 cm^-3"},
+      {form->Chart2, "T = 300 K\n1000/T = 3.3333333\np = 2.6468622E+4 cm^-3"},
+      {form->Chart3, "T = 300 K\n1000/T = 3.3333333\nEF = 0.86866049 eV"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ChartSeries& series = c.chart->series();
+    std::size_t at300 = 0;
+    while (series[at300].x != 1000.0 / 300) ++at300;
+    const QPointF point = c.chart->mapToPixels(series[at300].x, series[at300].y);
+    sendMouse(c.chart, QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(c.chart->shownReadout(), std::optional<std::size_t>(at300));
+    EXPECT_EQ(c.chart->readoutText(at300).toStdString(), c.text);
+  }
+  // Outside the plot, or after leaving the chart, no readout shows.
+  sendMouse(form->Chart1, QEvent::MouseMove, QPointF(2, 2), Qt::NoButton, Qt::NoButton);
+  EXPECT_FALSE(form->Chart1->shownReadout());
+  QEvent leave(QEvent::Leave);
+  sendMouse(form->Chart2, QEvent::MouseMove, form->Chart2->plotRect().center(), Qt::NoButton, Qt::NoButton);
+  ASSERT_TRUE(form->Chart2->shownReadout());
+  QApplication::sendEvent(form->Chart2, &leave);
+  EXPECT_FALSE(form->Chart2->shownReadout());
+}
+
+}  // namespace
+}  // namespace npc
