@@ -9,7 +9,8 @@ const std::string kEmpty;
 }
 
 void MemoryRunView::message(const std::string& caption, const std::string& text) {
-  if (onMessage) onMessage(caption + ": " + text);
+  // One line a message, whatever the texts hold.
+  if (onMessage) onMessage(withVisibleControlCharacters(caption + ": " + text));
 }
 
 bool MemoryRunView::askConsent(const std::string& text) {

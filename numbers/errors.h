@@ -50,4 +50,22 @@ inline std::string errorBoxText(const std::string& message) {
   return message;
 }
 
+// A message as the user sees it: control characters (a newline or a NUL byte typed into a box
+// or standing in a file's name) become their Unicode control pictures ("␊", "␀", "␉"), so that
+// a message stays on one line and nothing in it is invisible. Everything else stays as it is.
+inline std::string withVisibleControlCharacters(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {  // U+2400 + c, and U+2421 for DEL, in UTF-8
+      shown += "\xE2\x90";
+      shown += static_cast<char>(c == 0x7f ? 0xA1 : 0x80 + c);
+    } else {
+      shown += ch;
+    }
+  }
+  return shown;
+}
+
 }  // namespace npc

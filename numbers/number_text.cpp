@@ -199,67 +199,145 @@ std::string streamOutputDouble(double value) {
 // ---------------------------------------------------------------------------------------------
 // Stream input of doubles
 
-DoubleStreamInput::DoubleStreamInput(std::string text) : text_(std::move(text)) {}
+DoubleStreamInput::DoubleStreamInput(std::string text) : buffer_(std::move(text)) {}
 
-bool DoubleStreamInput::read(double& target) {
-  if (failed_) return false;
-  const std::size_t length = text_.size();
-  std::size_t i = pos_;
-  while (i < length && isStreamWhiteSpace(text_[i])) ++i;
+DoubleStreamInput::DoubleStreamInput(Source source, std::size_t pieceCharacters)
+    : source_(std::move(source)),
+      pieceCharacters_(std::max<std::size_t>(pieceCharacters, 1)),
+      sourceEnded_(false) {}
 
-  bool negative = false;
-  if (i < length && (text_[i] == '+' || text_[i] == '-')) {
-    negative = text_[i] == '-';
-    ++i;
+void DoubleStreamInput::takeMore(std::size_t needed) {
+  // Drop what has been read, then take pieces until `needed` characters are held.
+  buffer_.erase(0, pos_);
+  discarded_ += pos_;
+  pos_ = 0;
+  while (!sourceEnded_ && buffer_.size() < needed) {
+    const std::size_t held = buffer_.size();
+    buffer_.resize(held + pieceCharacters_);
+    const std::size_t got = source_(buffer_.data() + held, pieceCharacters_);
+    buffer_.resize(held + std::min(got, pieceCharacters_));
+    if (got == 0) sourceEnded_ = true;
   }
-  std::string digits;
-  long long fractionDigitCount = 0;
-  while (i < length && isAsciiDigit(text_[i])) digits += text_[i++];
-  if (i < length && text_[i] == '.') {
-    ++i;
-    while (i < length && isAsciiDigit(text_[i])) {
-      digits += text_[i++];
-      ++fractionDigitCount;
+}
+
+int DoubleStreamInput::peek(std::size_t ahead) {
+  if (pos_ + ahead >= buffer_.size()) {
+    if (sourceEnded_) return -1;
+    takeMore(ahead + 1);
+    if (pos_ + ahead >= buffer_.size()) return -1;
+  }
+  return static_cast<unsigned char>(buffer_[pos_ + ahead]);
+}
+
+namespace {
+
+bool isDigitCode(int c) { return c >= '0' && c <= '9'; }
+
+// The digits of a number as they are read: the first kKeptDigits significant ones, and whether
+// any digit after them is not zero. A decimal number whose rounding to a double is in doubt at
+// its 768th significant digit does not exist (every midpoint between two doubles has at most 767
+// of them), so the kept digits and a final 1 for the dropped non-zero ones round as all digits.
+class NumberDigits {
+ public:
+  static constexpr std::size_t kKeptDigits = 800;
+
+  void integerDigit(char c) {
+    sawDigit_ = true;
+    if (significant_.empty() && c == '0') return;  // a leading zero
+    if (significant_.size() < kKeptDigits) {
+      significant_ += c;
+    } else {
+      ++droppedIntegerDigits_;
+      if (c != '0') droppedNonZero_ = true;
     }
   }
-  if (digits.empty()) {
-    pos_ = i;
-    failed_ = true;
+  void fractionDigit(char c) {
+    sawDigit_ = true;
+    if (significant_.size() < kKeptDigits) {
+      if (!(significant_.empty() && c == '0')) significant_ += c;
+      ++fractionDigits_;  // kept, or a zero between the point and the first significant digit
+    } else if (c != '0') {
+      droppedNonZero_ = true;
+    }
+  }
+  bool sawDigit() const { return sawDigit_; }
+
+  // The value as "[-]<digits>e<exponent>" for the C library, in every locale the same.
+  std::string normalisedText(bool negative, long long exponent) const {
+    std::string digits = significant_.empty() ? std::string("0") : significant_;
+    long long scale = exponent + droppedIntegerDigits_ - fractionDigits_;
+    if (droppedNonZero_) {
+      digits += '1';
+      --scale;
+    }
+    return normalisedNumberText(negative, digits, scale);
+  }
+
+ private:
+  std::string significant_;
+  long long fractionDigits_ = 0;
+  long long droppedIntegerDigits_ = 0;
+  bool droppedNonZero_ = false;
+  bool sawDigit_ = false;
+};
+
+}  // namespace
+
+bool DoubleStreamInput::read(double& target) {
+  if (failed()) return false;
+  while (peek(0) >= 0 && isStreamWhiteSpace(static_cast<char>(peek(0)))) ++pos_;
+  if (peek(0) < 0) {
+    failure_ = Failure::EndOfText;
+    return false;
+  }
+
+  bool negative = false;
+  if (peek(0) == '+' || peek(0) == '-') {
+    negative = peek(0) == '-';
+    ++pos_;
+  }
+  NumberDigits digits;
+  while (isDigitCode(peek(0))) digits.integerDigit(buffer_[pos_++]);
+  if (peek(0) == '.') {
+    ++pos_;
+    while (isDigitCode(peek(0))) digits.fractionDigit(buffer_[pos_++]);
+  }
+  if (!digits.sawDigit()) {
+    failure_ = Failure::NotANumber;
     return false;
   }
 
   long long exponent = 0;
-  if (i < length && (text_[i] == 'e' || text_[i] == 'E')) {
-    std::size_t j = i + 1;
+  if (peek(0) == 'e' || peek(0) == 'E') {
+    std::size_t signLength = 0;
     bool exponentNegative = false;
-    if (j < length && (text_[j] == '+' || text_[j] == '-')) {
-      exponentNegative = text_[j] == '-';
-      ++j;
+    if (peek(1) == '+' || peek(1) == '-') {
+      exponentNegative = peek(1) == '-';
+      signLength = 1;
     }
-    if (j < length && isAsciiDigit(text_[j])) {
-      // Large enough for every double; larger exponents only saturate (overflow or zero).
-      constexpr long long kExponentLimit = 1'000'000'000;
+    if (isDigitCode(peek(1 + signLength))) {
+      pos_ += 1 + signLength;
+      // Far beyond every double and every count of digits a file can hold; larger exponents
+      // only saturate (overflow or zero).
+      constexpr long long kExponentLimit = 1'000'000'000'000'000;
       long long exponentValue = 0;
-      while (j < length && isAsciiDigit(text_[j])) {
-        if (exponentValue < kExponentLimit) exponentValue = exponentValue * 10 + (text_[j] - '0');
-        ++j;
+      while (isDigitCode(peek(0))) {
+        if (exponentValue < kExponentLimit) exponentValue = exponentValue * 10 + (buffer_[pos_] - '0');
+        ++pos_;
       }
       exponent = exponentNegative ? -exponentValue : exponentValue;
-      i = j;
     }
     // Otherwise the number ends before the 'e'.
   }
-  pos_ = i;
 
-  const std::string normalised =
-      normalisedNumberText(negative, digits, exponent - fractionDigitCount);
+  const std::string normalised = digits.normalisedText(negative, exponent);
   double value;
   {
     detail::DefaultFloatingPointEnvironment defaultEnvironment;
     value = std::strtod(normalised.c_str(), nullptr);
   }
   if (std::isinf(value)) {  // beyond the double range: a failed read
-    failed_ = true;
+    failure_ = Failure::BeyondDoubleRange;
     return false;
   }
   target = value;

@@ -3,6 +3,8 @@
 // results grid and the parameter file and the numbers of the engine.
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "numbers/errors.h"
@@ -69,23 +71,52 @@ std::string streamOutputDouble(double value);
 // digit), optional exponent ('e'/'E', optional sign, at least one digit). Reading stops at the
 // first character that cannot continue the number. When no number can be read the target keeps
 // its value and the reader fails; every later read then does nothing.
+//
+// The text is either given whole or taken from a source piece by piece as reading goes on: then
+// only the current piece and a few characters of look-ahead are held, however long the text or
+// a number in it (a number keeps its first 800 significant digits and whether any digit after
+// them is not zero, which decides its rounding to a double as all of its digits would).
 class DoubleStreamInput {
  public:
+  // Writes up to `capacity` further characters of the text into `buffer` and returns how many;
+  // 0 at the end of the text.
+  using Source = std::function<std::size_t(char* buffer, std::size_t capacity)>;
+
   explicit DoubleStreamInput(std::string text);
+  DoubleStreamInput(Source source, std::size_t pieceCharacters);
+
   // Reads the next number into target; returns false (target unchanged) when the reader fails.
   bool read(double& target);
-  bool failed() const { return failed_; }
+  bool failed() const { return failure_ != Failure::None; }
   // Marks the reader failed, as an input stream whose file could not be opened.
-  void fail() { failed_ = true; }
+  void fail() {
+    if (failure_ == Failure::None) failure_ = Failure::Marked;
+  }
+
+  // Why the reader failed: only white space was left; the next characters are no number; or
+  // the number lies beyond the double range.
+  enum class Failure { None, Marked, EndOfText, NotANumber, BeyondDoubleRange };
+  Failure failure() const { return failure_; }
+
   // Where the reader stands in the text: after the last number read, or where the failed read
-  // stopped. A reader of a text that may continue (a file read in pieces) must read on when
-  // this is the end of the text.
-  std::size_t position() const { return pos_; }
+  // stopped.
+  std::size_t position() const { return discarded_ + pos_; }
+  // How many characters of the text have been taken from the source so far (the whole text
+  // when it was given whole).
+  std::size_t charactersTaken() const { return discarded_ + buffer_.size(); }
 
  private:
-  std::string text_;
-  std::size_t pos_ = 0;
-  bool failed_ = false;
+  // The character `ahead` places after the current one, or -1 past the end of the text.
+  int peek(std::size_t ahead);
+  void takeMore(std::size_t needed);
+
+  std::string buffer_;          // the text from position discarded_ on
+  std::size_t pos_ = 0;         // the current character within buffer_
+  std::size_t discarded_ = 0;   // characters dropped from the front of buffer_
+  Source source_;
+  std::size_t pieceCharacters_ = 0;
+  bool sourceEnded_ = true;
+  Failure failure_ = Failure::None;
 };
 
 }  // namespace npc

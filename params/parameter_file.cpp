@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <string_view>
 
 #include "numbers/number_text.h"
 
@@ -34,17 +33,18 @@ void ParameterReadResult::applyTo(ParameterValues& fields) const {
     fields[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)];
 }
 
-ParameterReadResult readParameterText(const std::string& text, const std::string& fileName) {
+namespace {
+
+// Reads the seven numbers; only the file's name in the error text comes from outside.
+ParameterReadResult readParameterNumbers(DoubleStreamInput& input, const std::string& fileName) {
   ParameterReadResult result;
-  DoubleStreamInput input(text);
-  std::size_t failedReadStart = 0;
   for (std::size_t i = 0; i < kParameterCount; ++i) {
-    failedReadStart = input.position();
     double value = 0;
     if (!input.read(value)) break;
     result.values[i] = value;
     ++result.numbersRead;
   }
+  result.charactersRead = input.charactersTaken();
   if (result.numbersRead == static_cast<int>(kParameterCount)) {
     result.status = ParameterReadResult::Ok;
     return result;
@@ -52,31 +52,42 @@ ParameterReadResult readParameterText(const std::string& text, const std::string
 
   result.status = ParameterReadResult::NotEnoughNumbers;
   const std::string file = "ファイル「" + fileName + "」";
-  const std::string_view rest = std::string_view(text).substr(failedReadStart);
-  const bool onlyWhiteSpaceLeft = rest.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos;
-  const std::string_view scanned =
-      std::string_view(text).substr(failedReadStart, input.position() - failedReadStart);
-  const bool digitsScanned = scanned.find_first_of("0123456789") != std::string_view::npos;
   const std::string ordinal = std::to_string(result.numbersRead + 1) + "個目";
-  if (onlyWhiteSpaceLeft) {
-    result.errorText = result.numbersRead == 0
-                           ? file + "に数値がありません（7個必要です）。"
-                           : file + "には数値が" + std::to_string(result.numbersRead) +
-                                 "個しかありません（7個必要です）。";
-  } else if (digitsScanned) {
-    result.errorText = file + "から7つの数値を読み取れませんでした（" + ordinal +
-                       "の数値が倍精度の範囲を超えています）。";
-  } else {
-    result.errorText =
-        file + "から7つの数値を読み取れませんでした（" + ordinal + "が数値ではありません）。";
+  switch (input.failure()) {
+    case DoubleStreamInput::Failure::BeyondDoubleRange:
+      result.errorText = file + "から7つの数値を読み取れませんでした（" + ordinal +
+                         "の数値が倍精度の範囲を超えています）。";
+      break;
+    case DoubleStreamInput::Failure::EndOfText:
+      result.errorText = result.numbersRead == 0
+                             ? file + "に数値がありません（7個必要です）。"
+                             : file + "には数値が" + std::to_string(result.numbersRead) +
+                                   "個しかありません（7個必要です）。";
+      break;
+    default:
+      result.errorText =
+          file + "から7つの数値を読み取れませんでした（" + ordinal + "が数値ではありません）。";
+      break;
   }
   return result;
 }
 
+}  // namespace
+
+ParameterReadResult readParameterText(const std::string& text, const std::string& fileName) {
+  DoubleStreamInput input(text);
+  return readParameterNumbers(input, fileName);
+}
+
+ParameterReadResult readParameterSource(const DoubleStreamInput::Source& source,
+                                        std::size_t pieceCharacters, const std::string& fileName) {
+  DoubleStreamInput input(source, pieceCharacters);
+  return readParameterNumbers(input, fileName);
+}
+
 namespace detail {
 
-ParameterReadResult readParameterFileInPieces(const std::string& path,
-                                              std::size_t firstPieceBytes) {
+ParameterReadResult readParameterFileInPieces(const std::string& path, std::size_t pieceBytes) {
   auto cannotOpen = [&](const std::string& reason) {
     ParameterReadResult result;
     result.status = ParameterReadResult::CannotOpen;
@@ -92,38 +103,25 @@ ParameterReadResult readParameterFileInPieces(const std::string& path,
     return cannotOpen("フォルダです");
   }
 
-  // Read in growing pieces until the seven numbers are decided: a reader that stopped at least
-  // three characters before the end of what has been read (a number looks ahead at most over an
-  // 'e' and a sign) gives the same result whatever follows. A huge file chosen by mistake is
-  // thus not read whole; a read error ends the text as the end of the file would.
-  constexpr std::size_t kLargestPiece = std::size_t{16} << 20;
-  std::size_t piece = std::max<std::size_t>(firstPieceBytes, 1);
-  std::string text;
-  for (;;) {
-    const std::size_t oldSize = text.size();
-    text.resize(oldSize + piece);
+  // The file is read piece by piece as the numbers need it, and no further than the piece that
+  // holds the end of the seventh: a huge file chosen by mistake is neither read whole nor held
+  // in memory. A read error ends the text as the end of the file would.
+  const auto readPiece = [fd](char* buffer, std::size_t capacity) -> std::size_t {
     ssize_t got;
     do {
-      got = ::read(fd, text.data() + oldSize, piece);
+      got = ::read(fd, buffer, capacity);
     } while (got < 0 && errno == EINTR);
-    text.resize(oldSize + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    if (got <= 0) break;  // end of file or a read error
-
-    DoubleStreamInput probe(text);
-    double ignored = 0;
-    for (std::size_t i = 0; i < kParameterCount && probe.read(ignored); ++i) {
-    }
-    if (probe.position() + 3 <= text.size()) break;
-    piece = std::min(piece * 2, kLargestPiece);
-  }
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  };
+  ParameterReadResult result = readParameterSource(readPiece, pieceBytes, path);
   ::close(fd);
-  return readParameterText(text, path);
+  return result;
 }
 
 }  // namespace detail
 
 ParameterReadResult readParameterFile(const std::string& path) {
-  return detail::readParameterFileInPieces(path, std::size_t{64} << 10);
+  return detail::readParameterFileInPieces(path, kParameterFilePieceBytes);
 }
 
 }  // namespace npc

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "numbers/number_text.h"
 #include "params/atomic_file.h"
 
 namespace npc {
@@ -42,6 +43,9 @@ struct ParameterReadResult {
   int numbersRead = 0;       // 0 to 7: the numbers read before the first failed read
   ParameterValues values{};  // values[0 .. numbersRead-1] hold the file's numbers; the rest 0
   std::string errorText;     // empty when Ok; a Japanese sentence naming the file and the fault
+  // How many characters the reader took from the file: up to the end of the piece that holds
+  // the end of the numbers read (or of the failed read), however long the file.
+  std::size_t charactersRead = 0;
 
   bool ok() const { return status == Ok; }
 
@@ -52,12 +56,19 @@ struct ParameterReadResult {
 
 // Reads the seven numbers of the file at `path` by the stream input of a double: any white
 // space between them, text after the seventh ignored. The path is used as given (no shell, no
-// interpretation). Ok only when all seven numbers are read.
+// interpretation). Ok only when all seven numbers are read. The file is read in pieces of
+// kParameterFilePieceBytes as the numbers need them: memory stays small whatever the file holds,
+// and reading ends with the piece that holds the end of the seventh number.
+inline constexpr std::size_t kParameterFilePieceBytes = std::size_t{64} << 10;
 ParameterReadResult readParameterFile(const std::string& path);
 
 // The same reading applied to a text already in memory; `fileName` only names the file in the
 // error text.
 ParameterReadResult readParameterText(const std::string& text, const std::string& fileName);
+
+// The same reading of a text that `source` supplies in pieces of at most `pieceCharacters`.
+ParameterReadResult readParameterSource(const DoubleStreamInput::Source& source,
+                                        std::size_t pieceCharacters, const std::string& fileName);
 
 // The texts that Open writes into the seven input boxes for loaded numbers: the densities (ND,
 // NA) in exponent form with the fewest digits, at least two, that give the value back exactly
@@ -65,9 +76,8 @@ ParameterReadResult readParameterText(const std::string& text, const std::string
 std::array<std::string, kParameterCount> boxTextsForLoadedValues(const ParameterValues& values);
 
 namespace detail {
-// readParameterFile with the size of the first piece read from the file (tests of the reading
-// in pieces use small pieces).
-ParameterReadResult readParameterFileInPieces(const std::string& path, std::size_t firstPieceBytes);
+// readParameterFile with pieces of another size (tests of the reading in pieces use small ones).
+ParameterReadResult readParameterFileInPieces(const std::string& path, std::size_t pieceBytes);
 }  // namespace detail
 
 }  // namespace npc

@@ -12,30 +12,36 @@ const std::string kConsentCaption = "お知らせ";
 }
 
 bool MessageBoxes::consent(const std::string& text) {
-  return present({MessageBoxKind::Consent, kConsentCaption, text, MessageBoxButtons::OkCancel, MessageBoxIcon::None});
+  return show({MessageBoxKind::Consent, kConsentCaption, text, MessageBoxButtons::OkCancel, MessageBoxIcon::None});
 }
 
 void MessageBoxes::inform(const std::string& text) {
-  present({MessageBoxKind::Inform, applicationTitle().toStdString(), text, MessageBoxButtons::Ok,
+  show({MessageBoxKind::Inform, applicationTitle().toStdString(), text, MessageBoxButtons::Ok,
            MessageBoxIcon::None});
 }
 
 bool MessageBoxes::yesNo(const std::string& text, const std::string& caption) {
-  return present({MessageBoxKind::YesNo, caption, text, MessageBoxButtons::YesNo, MessageBoxIcon::None});
+  return show({MessageBoxKind::YesNo, caption, text, MessageBoxButtons::YesNo, MessageBoxIcon::None});
 }
 
 void MessageBoxes::warning(const std::string& text, const std::string& caption) {
-  present({MessageBoxKind::Warning, caption, text, MessageBoxButtons::Ok, MessageBoxIcon::None});
+  show({MessageBoxKind::Warning, caption, text, MessageBoxButtons::Ok, MessageBoxIcon::None});
 }
 
 void MessageBoxes::errorBox(const std::string& message) {
-  present({MessageBoxKind::Error, applicationTitle().toStdString(), errorBoxText(message), MessageBoxButtons::Ok,
+  show({MessageBoxKind::Error, applicationTitle().toStdString(), errorBoxText(message), MessageBoxButtons::Ok,
            MessageBoxIcon::Error});
 }
 
 void MessageBoxes::mathReport(const std::string& text) {
-  present({MessageBoxKind::MathReport, programFileName().toStdString(), text, MessageBoxButtons::Ok,
+  show({MessageBoxKind::MathReport, programFileName().toStdString(), text, MessageBoxButtons::Ok,
            MessageBoxIcon::Error});
+}
+
+bool MessageBoxes::show(MessageBoxRequest request) {
+  request.caption = withVisibleControlCharacters(request.caption);
+  request.text = withVisibleControlCharacters(request.text);
+  return present(request);
 }
 
 bool QtMessageBoxes::present(const MessageBoxRequest& request) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "numbers/errors.h"  // errorBoxText
+#include "numbers/errors.h"  // errorBoxText, withVisibleControlCharacters
 
 class QWidget;
 
@@ -55,6 +55,10 @@ class MessageBoxes {
  protected:
   // Shows the box modally and returns true for OK or Yes.
   virtual bool present(const MessageBoxRequest& request) = 0;
+
+ private:
+  // Every box: control characters in its texts made visible, then presented.
+  bool show(MessageBoxRequest request);
 };
 
 // The boxes on screen, owned by the given window (none before the main window exists).

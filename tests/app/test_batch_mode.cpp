@@ -1,37 +1,20 @@
 // The batch mode: arguments, CSV output, messages on the error stream and the exit status.
-#include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "app/batch_mode.h"
 #include "app/memory_run_view.h"
+#include "batch_test_support.h"
 
 namespace npc {
 namespace {
 
-struct BatchResult {
-  int status;
-  std::string out, err;
-};
-
-BatchResult batch(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int status = runBatchMode(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) result.push_back(line);
-  return result;
-}
+using testing::batch;
+using testing::BatchFiles;
+using testing::lines;
 
 TEST(BatchMode, DefaultSweepPrintsTheGrid) {
   const auto r = batch({"--csv"});
@@ -99,21 +82,6 @@ TEST(BatchMode, CaptionsFollowTheProgramFileName) {
   EXPECT_EQ(err.str(), "Npcalc: 開始値または終了値を1000より大きくしないでください\nverdict: \n");
   EXPECT_EQ(applicationTitleOf("npcalc"), "npcalc");
 }
-
-struct BatchFiles : ::testing::Test {
-  std::string folder = ::testing::TempDir() + "npcalc-batch-" +
-                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  void SetUp() override { std::filesystem::create_directories(folder); }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  std::string path(const std::string& name) const { return folder + "/" + name; }
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-};
 
 TEST_F(BatchFiles, LoadsAFileThenOptionsReplaceBoxes) {
   std::ofstream(path("p.n_p")) << "2.35e16 39 0 0 300 400 10";

@@ -3,7 +3,10 @@
 
 #include <cfloat>
 #include <clocale>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -155,6 +158,92 @@ TEST(DoubleStreamInput, ReadsWhatStreamOutputWrote) {
     double target = -1;
     EXPECT_TRUE(input.read(target));
     EXPECT_EQ(target, value);
+  }
+}
+
+// A number may be longer than any piece held in memory: it keeps its first 800 significant digits
+// and whether a later digit is not zero, which rounds exactly as all of its digits do.
+TEST(DoubleStreamInput, VeryLongNumbersRoundAsAllTheirDigits) {
+  const std::string zeros(100000, '0');
+  const std::string cases[] = {
+      "9007199254740993." + zeros,                   // a tie: to even
+      "9007199254740993." + zeros + "1",             // just above it: up
+      zeros + "123.5",                               // leading zeros
+      "1" + std::string(300, '0') + "." + zeros + "1",
+      "0." + zeros + "1e100001",                     // 1
+      "-" + std::string(300, '1') + "." + std::string(700, '9') + "e-250",
+      std::string(100000, '7'),                      // beyond the double range
+      "0." + zeros + "5e-100",                       // below it: 0
+      "4.9406564584124654" + zeros + "e-324",        // the smallest subnormal
+      // 1 + 2^-53, halfway between 1 and the next double: a tie, then just above it.
+      "1.00000000000000011102230246251565404236316680908203125" + zeros,
+      "1.00000000000000011102230246251565404236316680908203125" + zeros + "1",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 40));
+    const double expected = std::strtod(text.c_str(), nullptr);
+    DoubleStreamInput input(text);
+    double value = -7;
+    if (std::isinf(expected)) {
+      EXPECT_FALSE(input.read(value));
+      EXPECT_EQ(input.failure(), DoubleStreamInput::Failure::BeyondDoubleRange);
+    } else {
+      ASSERT_TRUE(input.read(value));
+      EXPECT_EQ(std::signbit(value), std::signbit(expected));
+      EXPECT_EQ(value, expected);
+      EXPECT_EQ(input.position(), text.size());
+    }
+  }
+  // Halfway between the subnormals 2 and 3 x 2^-1074, written exactly: its 752 significant
+  // digits decide the rounding (to even), a further 1 rounds up.
+  char midpoint[1200];
+  std::snprintf(midpoint, sizeof midpoint, "%.1075Lf", std::ldexp(5.0L, -1075));
+  EXPECT_EQ(readAll(midpoint, 1)[0], 2 * 0x1p-1074);
+  EXPECT_EQ(readAll(std::string(midpoint) + "1", 1)[0], 3 * 0x1p-1074);
+  EXPECT_EQ(readAll("9007199254740993." + zeros + "1", 1)[0], 9007199254740994.0);
+  EXPECT_EQ(readAll("9007199254740993." + zeros, 1)[0], 9007199254740992.0);
+}
+
+// Read from a source in pieces, a text gives the same numbers, positions and failures as held
+// whole, and only a few characters beyond a number are taken before it is decided.
+TEST(DoubleStreamInput, ReadingInPiecesFromASource) {
+  const std::string text = " 1.5e+16\r\n-39 2e+ 45.25x 7";
+  for (std::size_t piece = 1; piece <= text.size() + 1; ++piece) {
+    SCOPED_TRACE(piece);
+    std::size_t taken = 0;
+    DoubleStreamInput pieces(
+        [&](char* buffer, std::size_t capacity) {
+          const std::size_t count = std::min(capacity, text.size() - taken);
+          std::copy_n(text.data() + taken, count, buffer);
+          taken += count;
+          return count;
+        },
+        piece);
+    DoubleStreamInput whole(text);
+    for (int i = 0; i < 6; ++i) {
+      double a = -7, b = -7;
+      EXPECT_EQ(pieces.read(a), whole.read(b));
+      EXPECT_EQ(a, b);
+      EXPECT_EQ(pieces.position(), whole.position());
+      EXPECT_EQ(pieces.failure(), whole.failure());
+      EXPECT_LE(pieces.charactersTaken(), pieces.position() + 3 + piece - 1);
+    }
+  }
+}
+
+TEST(DoubleStreamInput, SaysWhyAReadFailed) {
+  using Failure = DoubleStreamInput::Failure;
+  const std::pair<std::string, Failure> cases[] = {
+      {"1 \r\n\t ", Failure::EndOfText}, {"1 x", Failure::NotANumber},
+      {"1 +.", Failure::NotANumber},       {"1 1e400", Failure::BeyondDoubleRange},
+  };
+  for (const auto& [text, failure] : cases) {
+    DoubleStreamInput input(text);
+    double value = 0;
+    EXPECT_TRUE(input.read(value));
+    EXPECT_EQ(input.failure(), Failure::None);
+    EXPECT_FALSE(input.read(value));
+    EXPECT_EQ(input.failure(), failure) << text;
   }
 }
 

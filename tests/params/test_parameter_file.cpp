@@ -370,6 +370,75 @@ TEST_F(ParameterFileFolder, LargeFileWithTheNumbersFirst) {
   const ParameterReadResult result = readParameterFile(path);
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.values, kStartingValues);
+  EXPECT_EQ(result.charactersRead, kParameterFilePieceBytes);  // one piece, not the whole file
+}
+
+// The peak of this process's resident memory since the last reset, in bytes; -1 where the
+// kernel cannot reset it.
+long long residentPeakSinceReset(bool reset) {
+  if (reset) {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    if (!clear) return -1;
+  }
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  }
+  return -1;
+}
+
+// Files of 100 MB chosen by mistake: read in pieces with memory that stays flat, and no further
+// than the numbers need.
+TEST_F(ParameterFileFolder, HundredMegabyteFiles) {
+  constexpr std::size_t kSize = std::size_t{100} << 20;
+  struct Case {
+    std::string name, start;
+    char fill;
+    ParameterReadResult::Status status;
+    std::string error;  // after the file's name
+    bool readWhole;
+  };
+  const Case cases[] = {
+      {"numbers-first.n_p", parameterFileText(kStartingValues), '\xA5', ParameterReadResult::Ok, "", false},
+      {"digits.n_p", "", '7', ParameterReadResult::NotEnoughNumbers,
+       "」から7つの数値を読み取れませんでした（1個目の数値が倍精度の範囲を超えています）。", true},
+      {"fraction.n_p", "1 2 3 4 5 6 0.", '3', ParameterReadResult::Ok, "", true},
+      {"blanks.n_p", "1e16 39 ", ' ', ParameterReadResult::NotEnoughNumbers,
+       "」には数値が2個しかありません（7個必要です）。", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = pathOf(c.name);
+    {
+      std::ofstream file(path, std::ios::binary);
+      file << c.start;
+      const std::string block(1 << 20, c.fill);
+      for (std::size_t written = c.start.size(); written < kSize; written += block.size())
+        file.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), kSize - written)));
+    }
+    const bool measured = residentPeakSinceReset(true) >= 0;
+    const long long before = residentPeakSinceReset(false);
+    const ParameterReadResult result = readParameterFile(path);
+    const long long growth = residentPeakSinceReset(false) - before;
+    EXPECT_EQ(result.status, c.status);
+    if (!c.error.empty()) {
+      EXPECT_EQ(result.errorText, "ファイル「" + path + c.error);
+    }
+    if (c.readWhole) {
+      EXPECT_EQ(result.charactersRead, kSize);
+    } else {
+      EXPECT_LE(result.charactersRead, kParameterFilePieceBytes);
+    }
+    if (measured) {
+      EXPECT_LT(growth, 16 << 20) << "resident memory grew by " << growth << " bytes";
+    }
+    if (c.name == "fraction.n_p") {
+      EXPECT_EQ(result.values[6], 1.0 / 3.0);
+    }
+    fs::remove(path);
+  }
 }
 
 }  // namespace
