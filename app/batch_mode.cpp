@@ -48,7 +48,7 @@ static std::string csvRows(const MemoryRunView& view, int first, int last) {
   std::string text;
   text.reserve(static_cast<std::size_t>(last - first) * 64);
   appendDelimitedRows(text, first, last, 0, view.colCount(), ',', "\n",
-                      [&view](int col, int row) -> const std::string& { return view.cell(col, row); });
+                      [&view](int col, int row) { return view.cell(col, row); });
   return text;
 }
 

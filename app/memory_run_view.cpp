@@ -1,12 +1,10 @@
 #include "app/memory_run_view.h"
 
+#include <cstring>
+
 #include "numbers/number_text.h"
 
 namespace npc {
-
-namespace {
-const std::string kEmpty;
-}
 
 void MemoryRunView::message(const std::string& caption, const std::string& text) {
   // One line a message, whatever the texts hold.
@@ -46,9 +44,36 @@ void MemoryRunView::addPoint(int chart, double x, double y, std::uint32_t) {
   points.push_back(y);
 }
 
+std::string_view MemoryRunView::textOf(const Cell& cell) const {
+  if (cell.length != kLongText) return {cell.bytes, cell.length};
+  std::uint32_t index = 0;
+  std::memcpy(&index, cell.bytes, sizeof index);
+  return longTexts_[index];
+}
+
+void MemoryRunView::store(Cell& cell, const std::string& text) {
+  if (text.size() <= kInlineBytes) {
+    cell.length = static_cast<std::uint8_t>(text.size());
+    std::memcpy(cell.bytes, text.data(), text.size());
+    return;
+  }
+  // A long text goes where this cell's last long text went (the header, rewritten with every
+  // row), else into a new place.
+  std::uint32_t index = 0;
+  if (cell.length == kLongText) {
+    std::memcpy(&index, cell.bytes, sizeof index);
+    longTexts_[index] = text;
+    return;
+  }
+  index = static_cast<std::uint32_t>(longTexts_.size());
+  longTexts_.push_back(text);
+  cell.length = kLongText;
+  std::memcpy(cell.bytes, &index, sizeof index);
+}
+
 void MemoryRunView::blankRow(int index) {
   if (Row* cells = index >= 0 ? row(index) : nullptr) {
-    for (auto& cell : *cells) cell.clear();
+    for (Cell& cell : *cells) cell.length = 0;
   }
   for (auto& [key, text] : otherCells_) {
     if (key.second == index) text.clear();
@@ -57,7 +82,7 @@ void MemoryRunView::blankRow(int index) {
 
 void MemoryRunView::blankColumn(int col) {
   if (col >= 0 && col < kRowColumns) {
-    for (int index = 0; index < rowCount_ && index < storedRows_; ++index) (*row(index))[col].clear();
+    for (int index = 0; index < rowCount_ && index < storedRows_; ++index) (*row(index))[col].length = 0;
   }
   for (auto& [key, text] : otherCells_) {
     if (key.first == col && key.second < rowCount_) text.clear();
@@ -74,7 +99,7 @@ void MemoryRunView::setCell(int col, int index, const std::string& text) {
     if (storedRows_ % kBlockRows == 0) blocks_.push_back(std::make_unique<Row[]>(kBlockRows));
     ++storedRows_;
   }
-  (*row(index))[col] = text;
+  store((*row(index))[col], text);
 }
 
 void MemoryRunView::shapeGrid(int rowCount, int colCount, int col0Width) {
@@ -83,13 +108,13 @@ void MemoryRunView::shapeGrid(int rowCount, int colCount, int col0Width) {
   col0Width_ = col0Width;
 }
 
-const std::string& MemoryRunView::cell(int col, int index) const {
+std::string_view MemoryRunView::cell(int col, int index) const {
   if (col >= kRowColumns) {
     const auto it = otherCells_.find({col, index});
-    return it == otherCells_.end() ? kEmpty : it->second;
+    return it == otherCells_.end() ? std::string_view() : std::string_view(it->second);
   }
   const Row* cells = col >= 0 && index >= 0 ? row(index) : nullptr;
-  return cells ? (*cells)[col] : kEmpty;
+  return cells ? textOf((*cells)[col]) : std::string_view();
 }
 
 }  // namespace npc

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/run_view.h"
@@ -51,7 +52,8 @@ class MemoryRunView : public RunView {
   int rowCount() const { return rowCount_; }
   int colCount() const { return colCount_; }
   int col0Width() const { return col0Width_; }
-  const std::string& cell(int col, int row) const;
+  // Valid until the next change of the grid.
+  std::string_view cell(int col, int row) const;
   const std::string& verdict() const { return verdict_; }
   std::size_t seriesSize(int chart) const { return seriesSize_.at(chart - 1); }
   // With keepPoints: the points of chart 1..3 in the order they were added, as x, y pairs.
@@ -62,11 +64,23 @@ class MemoryRunView : public RunView {
   void message(const std::string& caption, const std::string& text);
 
   // Cells are stored under their column and row, whatever the counts: the five columns a run
-  // writes in one fixed row each (short texts live inside the strings), any other in a map.
-  // Rows are kept in blocks that never move, so a long run appends without copying.
+  // writes in one fixed row each, any other in a map. Rows are kept in blocks that never move,
+  // so a long run appends without copying. A cell holds up to 15 bytes of text itself (every
+  // number a run writes); a longer text (the header) lives in longTexts_ under the index the
+  // cell holds. Compact rows matter: a million of them are written, and every page of memory
+  // touched for the first time costs a fault.
   static constexpr int kRowColumns = 5;
   static constexpr int kBlockRows = 4096;
-  using Row = std::array<std::string, kRowColumns>;
+  static constexpr std::size_t kInlineBytes = 15;
+  static constexpr std::uint8_t kLongText = 255;
+  struct Cell {
+    std::uint8_t length = 0;  // kLongText: the text is longTexts_[the index in bytes]
+    char bytes[kInlineBytes] = {};
+  };
+  using Row = std::array<Cell, kRowColumns>;
+  std::vector<std::string> longTexts_;
+  std::string_view textOf(const Cell& cell) const;
+  void store(Cell& cell, const std::string& text);
   std::vector<std::unique_ptr<Row[]>> blocks_;
   int storedRows_ = 0;
   Row* row(int index) const {
