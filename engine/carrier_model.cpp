@@ -67,21 +67,18 @@ Extended acceptorArgument(const EngineState& s, Extended kT) {
 }
 
 IonisedDensity ionisedDonors(const EngineState& s, Extended argument, MathReportSink& reports) {
-  // Ground-state degeneracy 2. Written as 1 - 1/(1 + exp/2) so that the fraction is exactly 0
-  // once the bracket rounds to 1 and exactly 1 when the exponential is infinite.
   IonisedDensity d;
   d.exponential = expOfExtended(argument, reports);
-  d.fraction = 1 - 1 / (1 + 0.5L * d.exponential);
+  d.fraction = donorFraction(d.exponential);
   d.product = multiply(d.fraction, static_cast<Extended>(s.sweep.ND) * 1000000);
   d.stored = storeDouble(d.product);
   return d;
 }
 
 IonisedDensity ionisedAcceptors(const EngineState& s, Extended argument, MathReportSink& reports) {
-  // Ground-state degeneracy 4.
   IonisedDensity d;
   d.exponential = expOfExtended(argument, reports);
-  d.fraction = 1 / (1 + 4 * d.exponential);
+  d.fraction = acceptorFraction(d.exponential);
   d.product = multiply(d.fraction, static_cast<Extended>(s.sweep.NA) * 1000000);
   d.stored = storeDouble(d.product);
   return d;

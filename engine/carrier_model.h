@@ -105,6 +105,11 @@ struct IonisedDensity {
 };
 Extended donorArgument(const EngineState& state, Extended kT);
 Extended acceptorArgument(const EngineState& state, Extended kT);
+// The ionised fractions from exp((ED - EF)/kT) and exp((EA - EF)/kT), ground-state degeneracies 2
+// and 4. The donors' is written as 1 - 1/(1 + exp/2) so that it is exactly 0 once the bracket
+// rounds to 1 and exactly 1 when the exponential is infinite.
+inline Extended donorFraction(Extended exponential) { return 1 - 1 / (1 + 0.5L * exponential); }
+inline Extended acceptorFraction(Extended exponential) { return 1 / (1 + 4 * exponential); }
 IonisedDensity ionisedDonors(const EngineState& state, Extended argument, MathReportSink& reports);
 IonisedDensity ionisedAcceptors(const EngineState& state, Extended argument, MathReportSink& reports);
 

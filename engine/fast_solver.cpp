@@ -373,7 +373,7 @@ RefinedLevel refineNeutralLevel(const TemperatureModel& m, const NeutralLevel& l
   const Densities d = densitiesAt(m, E);
   const Extended negative = d.n + d.NAminus;
   const Extended slopePerJoule = negative * static_cast<Extended>(level.balance.slope) / m.kT;  // dF/dE
-  const Extended step = ((d.n + d.NAminus) - (d.p + d.NDplus)) / slopePerJoule;
+  const Extended step = (negative - (d.p + d.NDplus)) / slopePerJoule;
   // The step is of the size of the double level's uncertainty; anything else means the balance
   // could not be evaluated well here, and the double level stands.
   if (!(std::fabs(step) <= static_cast<Extended>(unrefined) * m.kT)) return {E, unrefined};
@@ -632,25 +632,17 @@ Extended acceptorDensityChange(Extended g, Extended spread, Extended densityM) {
   return densityM * (change + (2 * g + change) * u) * (1 + 0x1p-50L) + 1e-4900L;
 }
 
-bool donorsRepeat(const RememberedImpurity& r, Extended argument, Extended densityM) {
-  const Extended spread = exponentialSpread(r, argument);
-  return spread != 0 && storesAsRemembered(r, donorDensityChange(r.fraction, spread, densityM));
-}
+// exp(d) for |d| < 2^-20 by its cubic series, correct to 2^-80.
+Extended expOfSmall(Extended d) { return 1 + d * (1 + d * (0.5L + d * (1.0L / 6))); }
 
-bool acceptorsRepeat(const RememberedImpurity& r, Extended argument, Extended densityM) {
-  const Extended spread = exponentialSpread(r, argument);
-  return spread != 0 && storesAsRemembered(r, acceptorDensityChange(r.fraction, spread, densityM));
-}
-
-// exp(argument) derived from the remembered exponential as exp(y0) exp(d): d = y - y0 is exact,
-// |d| < 2^-20, and the cubic series of exp(d) is correct to 2^-80. 0 when the argument is not
+// exp(argument) derived from the remembered exponential as exp(y0) exp(d): d = y - y0 is exact. 0 when the argument is not
 // that near or the exponentials are not far inside the extended range.
 Extended exponentialNear(const RememberedImpurity& r, Extended argument) {
   const Extended limit = 11000;
   if (!r.known || !(std::fabs(argument) < limit) || !(std::fabs(r.argument) < limit)) return 0;
   const Extended d = argument - r.argument;
   if (!(std::fabs(d) < 0x1p-20L)) return 0;
-  return r.exponential * (1 + d * (1 + d * (0.5L + d * (1.0L / 6))));
+  return r.exponential * expOfSmall(d);
 }
 
 // The derived exponential and the one the evaluation would compute are each within
@@ -667,20 +659,6 @@ bool storesCertainly(Extended product, Extended bound, double& stored) {
   return true;
 }
 
-bool derivedDonors(const RememberedImpurity& r, Extended argument, Extended densityM, double& stored) {
-  const Extended e = exponentialNear(r, argument);
-  if (!(e > 0)) return false;
-  const Extended g = 1 - 1 / (1 + 0.5L * e);  // as ionisedDonors forms it
-  return storesCertainly(g * densityM, donorDensityChange(g, kDerivedSpread, densityM), stored);
-}
-
-bool derivedAcceptors(const RememberedImpurity& r, Extended argument, Extended densityM, double& stored) {
-  const Extended e = exponentialNear(r, argument);
-  if (!(e > 0)) return false;
-  const Extended g = 1 / (1 + 4 * e);  // as ionisedAcceptors forms it
-  return storesCertainly(g * densityM, acceptorDensityChange(g, kDerivedSpread, densityM), stored);
-}
-
 void remember(RememberedImpurity& r, Extended argument, const IonisedDensity& d) {
   r.known = true;
   r.argument = argument;
@@ -688,6 +666,44 @@ void remember(RememberedImpurity& r, Extended argument, const IonisedDensity& d)
   r.fraction = d.fraction;
   r.product = d.product;
   r.stored = d.stored;
+}
+
+// What differs between donors and acceptors.
+struct Donors {
+  static Extended fraction(Extended exponential) { return donorFraction(exponential); }
+  static Extended densityChange(Extended g, Extended spread, Extended densityM) {
+    return donorDensityChange(g, spread, densityM);
+  }
+  static IonisedDensity evaluate(const EngineState& s, Extended argument, MathReportSink& reports) {
+    return ionisedDonors(s, argument, reports);
+  }
+};
+struct Acceptors {
+  static Extended fraction(Extended exponential) { return acceptorFraction(exponential); }
+  static Extended densityChange(Extended g, Extended spread, Extended densityM) {
+    return acceptorDensityChange(g, spread, densityM);
+  }
+  static IonisedDensity evaluate(const EngineState& s, Extended argument, MathReportSink& reports) {
+    return ionisedAcceptors(s, argument, reports);
+  }
+};
+
+// The stored ionised density at an argument: the remembered one where it provably repeats, else
+// one derived from the remembered exponential where that is provably the evaluation's, else the
+// evaluation's own (which becomes the one remembered).
+template <class Kind>
+double ionisedDensity(RememberedImpurity& r, const EngineState& s, Extended argument, Extended densityM,
+                      MathReportSink& reports) {
+  const Extended spread = exponentialSpread(r, argument);
+  if (spread != 0 && storesAsRemembered(r, Kind::densityChange(r.fraction, spread, densityM))) return r.stored;
+  const Extended e = exponentialNear(r, argument);
+  if (e > 0) {
+    const Extended g = Kind::fraction(e);
+    double stored;
+    if (storesCertainly(g * densityM, Kind::densityChange(g, kDerivedSpread, densityM), stored)) return stored;
+  }
+  remember(r, argument, Kind::evaluate(s, argument, reports));
+  return r.stored;
 }
 
 // True when the double exponential of x lies inside its range, away from the cut to 0 and the
@@ -706,8 +722,7 @@ double carrierDensity(RememberedCarrier& r, double x, Extended factor, MathRepor
   if (r.anchored && ordinaryExponent(x)) {
     const Extended d = static_cast<Extended>(x) - r.anchorExponent;
     if (std::fabs(d) < 0x1p-20L) {
-      const Extended growth = 1 + d * (1 + d * (0.5L + d * (1.0L / 6)));
-      const Extended product = (r.anchorExponential * growth) * factor;
+      const Extended product = (r.anchorExponential * expOfSmall(d)) * factor;
       // Both exponentials within kExpRelativeError of the exact one; a few roundings besides.
       const Extended bound = 2 * (2 * kExpRelativeError + 16 * kUnitExtended);
       const double low = storeDouble(product * (1 - bound));
@@ -735,24 +750,8 @@ void evaluateCarriers(EngineState& s, MathReportSink& reports, const Temperature
   s.p = carrierDensity(memo.hole, holeExponent(s, kT), m.Nv, reports);
   s.n = carrierDensity(memo.electron, electronExponent(s, kT), m.Nc6, reports);
 
-  // The impurities: the remembered density where it provably repeats, else one derived from the
-  // remembered exponential where that is provably the evaluation's, else the evaluation's own
-  // (which becomes the one remembered).
-  const Extended xd = donorArgument(s, kT);
-  if (donorsRepeat(memo.donor, xd, m.NDm)) {
-    s.NDplus = memo.donor.stored;
-  } else if (!derivedDonors(memo.donor, xd, m.NDm, s.NDplus)) {
-    remember(memo.donor, xd, ionisedDonors(s, xd, reports));
-    s.NDplus = memo.donor.stored;
-  }
-
-  const Extended xa = acceptorArgument(s, kT);
-  if (acceptorsRepeat(memo.acceptor, xa, m.NAm)) {
-    s.NAminus = memo.acceptor.stored;
-  } else if (!derivedAcceptors(memo.acceptor, xa, m.NAm, s.NAminus)) {
-    remember(memo.acceptor, xa, ionisedAcceptors(s, xa, reports));
-    s.NAminus = memo.acceptor.stored;
-  }
+  s.NDplus = ionisedDensity<Donors>(memo.donor, s, donorArgument(s, kT), m.NDm, reports);
+  s.NAminus = ionisedDensity<Acceptors>(memo.acceptor, s, acceptorArgument(s, kT), m.NAm, reports);
 }
 
 // The reference loop, with the carrier evaluation left out wherever the side is proven. A

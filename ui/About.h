@@ -1,14 +1,13 @@
 #pragma once
 // The version dialog: the program's picture, title and version, a short notice, the release
 // date and the authors. It has no handlers of its own; OK ends it with result 1.
-#include <QDialog>
+#include "ui/modal_placement.h"
 
 class QFrame;
 class QLabel;
-class QKeyEvent;
 class QPushButton;
 
-class TAboutBox : public QDialog {
+class TAboutBox : public npc::OkOnlyDialog {
   Q_OBJECT
 
  public:
@@ -23,10 +22,6 @@ class TAboutBox : public QDialog {
   QLabel* Label1;         // release date
   QLabel* Comments;       // authors, wrapped within 105 pixels
   QPushButton* OKButton;  // default button, result 1
-
- protected:
-  // The dialog has no Cancel button, so Esc does not end it (QDialog would reject).
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Created once at start-up, after the main window; shown with npc::showModalCentredFirstTime.

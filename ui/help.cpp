@@ -1,7 +1,6 @@
 #include "ui/help.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,7 +31,7 @@ QString TPagesDlg::usageText() {
 }
 
 TPagesDlg::TPagesDlg(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    : npc::OkOnlyDialog(parent) {
   setObjectName(QStringLiteral("PagesDlg"));
   setWindowTitle(QStringLiteral("使い方"));
   setFixedSize(328, 181);
@@ -75,11 +74,3 @@ TPagesDlg::TPagesDlg(QWidget* parent)
 }
 
 TPagesDlg::~TPagesDlg() = default;
-
-void TPagesDlg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    event->ignore();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QRect>
 #include <QScreen>
 #include <QVariant>
@@ -42,6 +43,17 @@ int showModalCentredFirstTime(QDialog& dialog) {
   // QWidget::pos() of a window is the top-left corner of its frame, which is what move() takes.
   dialog.setProperty(kLastClosedAtProperty, dialog.pos());
   return result;
+}
+
+OkOnlyDialog::OkOnlyDialog(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {}
+
+void OkOnlyDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace npc

@@ -1,9 +1,10 @@
 #pragma once
 // Showing the version and usage dialogs modally, where a user expects them.
+#include <QDialog>
 #include <QPoint>
 #include <QSize>
 
-class QDialog;
+class QKeyEvent;
 
 namespace npc {
 
@@ -18,5 +19,15 @@ QPoint centredTopLeft(QSize screen, QSize window);
 // otherwise let the window manager place it afresh or centre it on its parent.
 // The dialog is hidden afterwards, not destroyed, so whatever the user typed into it stays.
 int showModalCentredFirstTime(QDialog& dialog);
+
+// The version and usage dialogs: a tool window with a title and a close box, and an OK button
+// as its only way out. With no Cancel button, Esc does not end it (QDialog would reject).
+class OkOnlyDialog : public QDialog {
+ public:
+  explicit OkOnlyDialog(QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
 
 }  // namespace npc
