@@ -13,6 +13,8 @@
 
 namespace npc {
 
+namespace fs = std::filesystem;
+
 std::string fileErrorReason(int error, bool reading) {
   switch (error) {
     case ENOENT:
@@ -36,6 +38,11 @@ std::string fileErrorReason(int error, bool reading) {
     default:
       return std::generic_category().message(error);
   }
+}
+
+std::string notRegularFileReason(mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  return S_ISDIR(mode) ? fileErrorReason(EISDIR, false) : "通常のファイルではありません";
 }
 
 namespace {
@@ -80,7 +87,6 @@ bool writeAll(int fd, std::string_view bytes) {
 // Follows symbolic links so that a link stays a link and the file it names is replaced.
 // Returns false with errno set when the path cannot be examined (a missing target is fine).
 bool resolveTarget(const std::string& path, std::string& target, bool& exists, struct stat& info) {
-  namespace fs = std::filesystem;
   target = path;
   for (int depth = 0;; ++depth) {
     if (::lstat(target.c_str(), &info) != 0) {
@@ -106,41 +112,48 @@ bool resolveTarget(const std::string& path, std::string& target, bool& exists, s
   }
 }
 
-}  // namespace
+// A new file written and flushed beside the file it is to replace, not yet in place.
+struct StagedFile {
+  std::string path;       // as the caller named it, for the messages
+  std::string target;     // the file the rename replaces: symbolic links followed
+  std::string temporary;  // the staged file, in the target's folder
+  fs::path folder;
+  bool targetExists = false;
+};
 
-FileWriteResult writeFileAtomically(const std::string& path, std::string_view bytes) {
-  namespace fs = std::filesystem;
+// Writes `bytes` to a new temporary file beside the target, with the target's owner and
+// permissions, and flushes it to the disk. On failure nothing is left behind.
+FileWriteResult stageFile(const std::string& path, std::string_view bytes, StagedFile& staged) {
+  staged.path = path;
   if (path.empty()) return writeFailure(path, "ファイル名が指定されていません");
 
-  std::string target;
-  bool exists = false;
   struct stat info {};
-  if (!resolveTarget(path, target, exists, info))
+  if (!resolveTarget(path, staged.target, staged.targetExists, info))
     return writeFailure(path, fileErrorReason(errno, false));
-  if (exists) {
-    if (S_ISDIR(info.st_mode)) return writeFailure(path, "フォルダです");
-    if (!S_ISREG(info.st_mode)) return writeFailure(path, "通常のファイルではありません");
+  if (staged.targetExists) {
+    if (std::string reason = notRegularFileReason(info.st_mode); !reason.empty())
+      return writeFailure(path, reason);
     // rename() would replace a read-only file; and root may write any file, so a file without
     // any write permission bit counts as read-only for everyone.
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-        ::access(target.c_str(), W_OK) != 0) {
+        ::access(staged.target.c_str(), W_OK) != 0) {
       return writeFailure(path, "読み取り専用のファイルです");
     }
   }
-  const fs::path targetPath(target);
+  const fs::path targetPath(staged.target);
   if (!targetPath.has_filename()) return writeFailure(path, "ファイル名が指定されていません");
-  const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
+  staged.folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
 
-  std::string temporaryName = (folder / ".npcalc-save-XXXXXX").string();
-  const int fd = ::mkostemp(temporaryName.data(), O_CLOEXEC);
+  staged.temporary = (staged.folder / ".npcalc-save-XXXXXX").string();
+  const int fd = ::mkostemp(staged.temporary.data(), O_CLOEXEC);
   if (fd < 0) return writeFailure(path, fileErrorReason(errno, false));
 
   auto abandon = [&](int error) {
     ::close(fd);
-    ::unlink(temporaryName.c_str());
+    ::unlink(staged.temporary.c_str());
     return writeFailure(path, fileErrorReason(error, false));
   };
-  if (exists) {
+  if (staged.targetExists) {
     // Keep the owner (possible only for root or the owner itself) and the permission bits.
     if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
       // Not a reason to fail: the new file then belongs to this process's user.
@@ -153,21 +166,168 @@ FileWriteResult writeFileAtomically(const std::string& path, std::string_view by
   if (::fsync(fd) != 0) return abandon(errno);
   if (::close(fd) != 0) {
     const int error = errno;
-    ::unlink(temporaryName.c_str());
+    ::unlink(staged.temporary.c_str());
     return writeFailure(path, fileErrorReason(error, false));
   }
-  if (::rename(temporaryName.c_str(), target.c_str()) != 0) {
+  return {true, {}};
+}
+
+// Renames the staged file over its target. On failure the staged file is removed and the
+// target is as it was.
+FileWriteResult putInPlace(const StagedFile& staged) {
+  if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
     const int error = errno;
-    ::unlink(temporaryName.c_str());
-    return writeFailure(path, fileErrorReason(error, false));
+    ::unlink(staged.temporary.c_str());
+    return writeFailure(staged.path, fileErrorReason(error, false));
   }
   // Make the new directory entry durable too (best effort).
-  if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (const int folderFd = ::open(staged.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       folderFd >= 0) {
     ::fsync(folderFd);
     ::close(folderFd);
   }
   return {true, {}};
+}
+
+// The old file of a target, kept while the files written together are renamed into place:
+// inside a folder of its own beside the target, so that its name is free and it can be renamed
+// back over the target.
+struct KeptFile {
+  std::string folder;  // empty when there was no old file to keep
+  std::string file;
+};
+
+// Keeps the target's present file: a hard link (the very file, its owner and permissions), or a
+// copy (`asCopy`, or where the filesystem has no hard links). Returns false with errno set.
+bool keepOldFile(const StagedFile& staged, bool asCopy, KeptFile& kept) {
+  std::string folder = (staged.folder / ".npcalc-keep-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) return false;
+  const std::string file = (fs::path(folder) / "old").string();
+  bool done = !asCopy && ::link(staged.target.c_str(), file.c_str()) == 0;
+  if (!done) {
+    std::error_code error;
+    done = fs::copy_file(staged.target, file, error);
+    if (!done) {
+      ::rmdir(folder.c_str());
+      errno = error.value();
+      return false;
+    }
+  }
+  kept = {folder, file};
+  return true;
+}
+
+void removeKeptFile(const KeptFile& kept) {
+  if (kept.folder.empty()) return;
+  ::unlink(kept.file.c_str());
+  ::rmdir(kept.folder.c_str());
+}
+
+// The file of a descriptor, as the messages name it.
+std::string descriptorName(int fd) {
+  switch (fd) {
+    case 0:
+      return "標準入力";
+    case 1:
+      return "標準出力";
+    case 2:
+      return "標準エラー出力";
+    default:
+      return "開いているファイル（記述子" + std::to_string(fd) + "）";
+  }
+}
+
+}  // namespace
+
+FileWriteResult writeFileAtomically(const std::string& path, std::string_view bytes) {
+  StagedFile staged;
+  if (FileWriteResult result = stageFile(path, bytes, staged); !result) return result;
+  return putInPlace(staged);
+}
+
+namespace detail {
+
+FileWriteResult writeFilesTogether(const std::vector<FileToWrite>& files,
+                                   const WriteTogetherHooks& hooks) {
+  std::vector<StagedFile> staged(files.size());
+  std::vector<KeptFile> kept(files.size());
+  // Before anything is renamed: the staged files and the kept old files go again.
+  const auto giveUp = [&](std::size_t count, const FileWriteResult& failure) {
+    for (std::size_t i = 0; i < count; ++i) {
+      ::unlink(staged[i].temporary.c_str());
+      removeKeptFile(kept[i]);
+    }
+    return failure;
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (FileWriteResult result = stageFile(files[i].path, files[i].bytes, staged[i]); !result)
+      return giveUp(i, result);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (staged[i].targetExists && !keepOldFile(staged[i], hooks.keepOldFilesAsCopies, kept[i])) {
+      if (errno == ENOENT) continue;  // gone meanwhile: nothing to put back
+      return giveUp(files.size(), writeFailure(files[i].path, fileErrorReason(errno, false)));
+    }
+  }
+  if (hooks.beforeRenaming) hooks.beforeRenaming();
+
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const FileWriteResult result = putInPlace(staged[i]);  // removes its staged file on failure
+    if (result) continue;
+    // Put back what was replaced, newest first (a target named twice gets its oldest file),
+    // and remove the files that were created.
+    for (std::size_t j = i; j-- > 0;) {
+      if (kept[j].folder.empty()) {
+        ::unlink(staged[j].target.c_str());
+      } else if (::rename(kept[j].file.c_str(), staged[j].target.c_str()) == 0) {
+        ::rmdir(kept[j].folder.c_str());
+      }  // else the old file stays in its folder beside the target: lost it is not
+    }
+    for (std::size_t j = i + 1; j < files.size(); ++j) ::unlink(staged[j].temporary.c_str());
+    for (std::size_t j = i; j < files.size(); ++j) removeKeptFile(kept[j]);
+    return result;
+  }
+  for (const KeptFile& old : kept) removeKeptFile(old);
+  return {true, {}};
+}
+
+}  // namespace detail
+
+FileWriteResult writeFilesTogether(const std::vector<FileToWrite>& files) {
+  return detail::writeFilesTogether(files, {});
+}
+
+std::string replacementRefusal(const std::string& path, const std::vector<int>& descriptors) {
+  const auto refusal = [&path](const std::string& reason) {
+    return writeFailure(path, reason).errorText;
+  };
+  if (path.empty()) return refusal("ファイル名が指定されていません");
+  // stat() follows every link, the kernel's own too: /dev/stdout leads through /proc/self/fd/1
+  // to whatever the output goes to, a pipe or a file.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (std::string reason = notRegularFileReason(info.st_mode); !reason.empty())
+      return refusal(reason);
+    for (const int fd : descriptors) {
+      struct stat open {};
+      if (::fstat(fd, &open) == 0 && open.st_dev == info.st_dev && open.st_ino == info.st_ino)
+        return refusal(descriptorName(fd) + "と同じファイルです");
+    }
+    return {};
+  }
+  if (errno != ENOENT) return refusal(fileErrorReason(errno, false));
+
+  // Nothing there yet, or a link to nothing: the file will be created where the links lead,
+  // in a folder that must exist.
+  std::string target;
+  bool exists = false;
+  if (!resolveTarget(path, target, exists, info)) return refusal(fileErrorReason(errno, false));
+  const fs::path targetPath(target);
+  if (!targetPath.has_filename()) return refusal("ファイル名が指定されていません");
+  const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
+  if (::stat(folder.c_str(), &info) != 0) return refusal(fileErrorReason(errno, false));
+  if (!S_ISDIR(info.st_mode)) return refusal(fileErrorReason(ENOTDIR, false));
+  return {};
 }
 
 }  // namespace npc
