@@ -185,14 +185,15 @@ std::string plainNumberText(Extended value) {
 // ---------------------------------------------------------------------------------------------
 // Stream output of a double
 
-std::string streamOutputDouble(double value) {
-  // std::to_chars with a precision is printf's "%.6g" in the "C" locale, whatever the global
-  // locale: 6 significant digits, trailing zeros and point dropped, e+XX with two or more
-  // exponent digits when the exponent is below -4 or at least 6. NaN and infinities come out
-  // as "nan", "inf" and "-inf", as from an output stream.
+std::string streamOutputDouble(double value, int precision) {
+  // std::to_chars with a precision is printf's "%.<precision>g" in the "C" locale, whatever the
+  // global locale: that many significant digits (6 by default), trailing zeros and point
+  // dropped, e+XX with two or more exponent digits when the exponent is below -4 or at least
+  // the precision. NaN and infinities come out as "nan", "inf" and "-inf", as from an output
+  // stream.
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                    std::chars_format::general, std::clamp(precision, 1, 17));
   return std::string(buffer, result.ptr);
 }
 
@@ -282,6 +283,15 @@ class NumberDigits {
 };
 
 }  // namespace
+
+bool DoubleStreamInput::skipIfNext(std::string_view characters) {
+  if (failed()) return false;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (peek(i) != static_cast<unsigned char>(characters[i])) return false;
+  }
+  pos_ += characters.size();
+  return true;
+}
 
 bool DoubleStreamInput::read(double& target) {
   if (failed()) return false;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "numbers/errors.h"
 
@@ -63,8 +64,10 @@ std::string plainNumberText(Extended value);
 std::string formatPattern(const std::string& pattern, Extended value);
 
 // Stream output of a double with the standard defaults: 6 significant digits, %g style,
-// '.' always ("1e+16", "39", "1.23457e+06", "1e-05").
-std::string streamOutputDouble(double value);
+// '.' always ("1e+16", "39", "1.23457e+06", "1e-05"); or with another count of significant
+// digits, 1 to 17, as a stream with that precision writes it (7: "1234567"; 17 give every
+// double back, and other counts are taken as the nearest of these).
+std::string streamOutputDouble(double value, int precision = 6);
 
 // Stream input of doubles from a text, with the failed state of a standard input stream:
 // leading white space skipped; optional sign, digits with optional '.' and fraction (at least one
@@ -87,6 +90,9 @@ class DoubleStreamInput {
 
   // Reads the next number into target; returns false (target unchanged) when the reader fails.
   bool read(double& target);
+  // Skips `characters` when the text goes on with exactly them here (a byte-order mark at the
+  // start); returns whether it did. Looks ahead no further than their length.
+  bool skipIfNext(std::string_view characters);
   bool failed() const { return failure_ != Failure::None; }
   // Marks the reader failed, as an input stream whose file could not be opened.
   void fail() {

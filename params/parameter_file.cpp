@@ -8,14 +8,18 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "numbers/exact_number_text.h"
 #include "numbers/number_text.h"
+#include "params/delimited_text.h"
 
 namespace npc {
 
 std::string parameterFileText(const ParameterValues& values) {
+  // As many digits as give each number back: a file loaded again runs the numbers that were
+  // saved, not their 6-digit roundings.
   std::string text;
   for (double value : values) {
-    text += streamOutputDouble(value);
+    text += exactStreamOutputDouble(value);
     text += " \r\n";
   }
   return text;
@@ -38,6 +42,9 @@ namespace {
 // Reads the seven numbers; only the file's name in the error text comes from outside.
 ParameterReadResult readParameterNumbers(DoubleStreamInput& input, const std::string& fileName) {
   ParameterReadResult result;
+  // Editors add a byte-order mark to UTF-8 files, and our own CSV files carry one; only at the
+  // very start is it a mark rather than a character that is no number.
+  input.skipIfNext(kUtf8ByteOrderMark);
   for (std::size_t i = 0; i < kParameterCount; ++i) {
     double value = 0;
     if (!input.read(value)) break;
@@ -95,12 +102,23 @@ ParameterReadResult readParameterFileInPieces(const std::string& path, std::size
     return result;
   };
   if (path.empty()) return cannotOpen("ファイル名が指定されていません");
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return cannotOpen(fileErrorReason(errno, true));
+  // Only a regular file is read. A FIFO would wait for a writer and a device might never end
+  // (or act on being opened): they are refused before they are opened where the path already
+  // names one, and by what the descriptor holds in case the path changed meanwhile. Opening
+  // without blocking lets a FIFO that appears in between be refused too.
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::stat(path.c_str(), &info) == 0) {
+    if (std::string reason = notRegularFileReason(info.st_mode); !reason.empty())
+      return cannotOpen(reason);
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return cannotOpen(fileErrorReason(errno, true));
+  // The descriptor stays non-blocking: a regular file reads the same either way.
+  const std::string reason = ::fstat(fd, &info) == 0 ? notRegularFileReason(info.st_mode)
+                                                      : fileErrorReason(errno, true);
+  if (!reason.empty()) {
     ::close(fd);
-    return cannotOpen("フォルダです");
+    return cannotOpen(reason);
   }
 
   // The file is read piece by piece as the numbers need it, and no further than the piece that

@@ -26,9 +26,11 @@ enum ParameterIndex : std::size_t {
   kParameterTstep = 6,
 };
 
-// The bytes of the file: for each number its stream output (6 significant digits, "1e+16",
-// "39") followed by " \r\n" (one space, then the line end as a text-mode stream on Windows
-// stores it). 43 bytes for the starting values, 28 for seven zeros.
+// The bytes of the file: for each number its stream output with the fewest significant digits,
+// at least 6, that read back as the same double ("1e+16", "39", "1234567", "299.9999"; see
+// exactStreamOutputDouble), followed by " \r\n" (one space, then the line end as a text-mode
+// stream on Windows stores it). 43 bytes for the starting values, 28 for seven zeros; numbers of
+// 6 significant digits or fewer are written as the 6-digit stream output writes them.
 std::string parameterFileText(const ParameterValues& values);
 
 using ParameterWriteResult = FileWriteResult;
@@ -54,11 +56,14 @@ struct ParameterReadResult {
   void applyTo(ParameterValues& fields) const;
 };
 
-// Reads the seven numbers of the file at `path` by the stream input of a double: any white
-// space between them, text after the seventh ignored. The path is used as given (no shell, no
-// interpretation). Ok only when all seven numbers are read. The file is read in pieces of
-// kParameterFilePieceBytes as the numbers need them: memory stays small whatever the file holds,
-// and reading ends with the piece that holds the end of the seventh number.
+// Reads the seven numbers of the file at `path` by the stream input of a double: a UTF-8
+// byte-order mark at the very start skipped, any white space between them, text after the
+// seventh ignored. The path is used as given (no shell, no interpretation). Only a regular file
+// (or a symbolic link to one) is read: a folder, FIFO, device or socket is refused at once
+// (CannotOpen), without waiting for a writer. Ok only when all seven numbers are read. The file
+// is read in pieces of kParameterFilePieceBytes as the numbers need them: memory stays small
+// whatever the file holds, and reading ends with the piece that holds the end of the seventh
+// number.
 inline constexpr std::size_t kParameterFilePieceBytes = std::size_t{64} << 10;
 ParameterReadResult readParameterFile(const std::string& path);
 
@@ -70,9 +75,10 @@ ParameterReadResult readParameterText(const std::string& text, const std::string
 ParameterReadResult readParameterSource(const DoubleStreamInput::Source& source,
                                         std::size_t pieceCharacters, const std::string& fileName);
 
-// The texts that Open writes into the seven input boxes for loaded numbers: the densities (ND,
-// NA) in exponent form with the fewest digits, at least two, that give the value back exactly
-// (1.0E+16, 2.35E+16, 0.0E+0), the others as plain number text (39, 1000, 0.5).
+// The texts that Open writes into the seven input boxes for loaded numbers, each giving its value
+// back exactly when Run reads it: the densities (ND, NA) in exponent form with the fewest digits,
+// at least two (1.0E+16, 2.35E+16, 0.0E+0), the others as plain number text with the fewest
+// digits, at least 15 (39, 1000, 0.5, 0.30000000000000004).
 std::array<std::string, kParameterCount> boxTextsForLoadedValues(const ParameterValues& values);
 
 namespace detail {

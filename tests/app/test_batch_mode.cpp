@@ -110,7 +110,12 @@ TEST_F(BatchFiles, SaveWritesTheNumbersOfTheRunWhateverWayItEnded) {
   const auto r = batch({"--csv", path("start.n_p"), "--nd", "1234567", "--ded", "0.00001", "--na", "x",
                         "--save", path("b.n_p")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(read(path("b.n_p")), "1.23457e+06 \r\n1e-05 \r\n1e+09 \r\n40 \r\n20 \r\n30 \r\n5 \r\n");
+  // Every digit kept (six digits, "1.23457e+06", would load as 1234570): the saved file, loaded
+  // and run, saves the same bytes again.
+  const std::string saved = "1234567 \r\n1e-05 \r\n1e+09 \r\n40 \r\n20 \r\n30 \r\n5 \r\n";
+  EXPECT_EQ(read(path("b.n_p")), saved);
+  EXPECT_EQ(batch({"--csv", path("b.n_p"), "--save", path("b2.n_p")}).status, 0);
+  EXPECT_EQ(read(path("b2.n_p")), saved);
 
   const auto failed = batch({"--csv", "--save", path("missing/c.n_p")});
   EXPECT_EQ(failed.status, 1);

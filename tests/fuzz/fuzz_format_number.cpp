@@ -4,7 +4,9 @@
 // - formatting never throws, and the text has the form of its format;
 // - the text reads back through the text-to-number conversion to the value within the rounding
 //   to the precision's digits (the plain number text of a double: within 15 digits);
-// - a density box's exponent text gives the double back exactly;
+// - the exact texts give the double back exactly: a density box's exponent text and the other
+//   boxes' plain number text through the text-to-number conversion, the parameter file's
+//   number through the stream input; each is the shorter text where that already does;
 // - the fixed axis patterns read back within their last decimal place; any pattern formats.
 // Input: a byte of choices, the value's bytes (a double or an extended), precision, digits
 // count, then a pattern.
@@ -14,7 +16,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "numbers/exact_exponent_text.h"
+#include "numbers/exact_number_text.h"
 #include "numbers/number_text.h"
 
 namespace {
@@ -136,6 +138,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkReadsBack(plain, d, 0.5e-14L + 0.5e-17L + 1e-19L, 0, "plain number text");
     const std::string exact = formatted("exact exponent text", [&] { return npc::exactExponentText(d); });
     FUZZ_CHECK(npc::storeDouble(npc::parseNumberText(exact)) == d, "exact exponent text: " + exact);
+    // As Run reads a box (a text rounded beyond the double range does not store).
+    const auto givesBack = [d](const std::string& text) {
+      const Extended back = npc::parseNumberText(text);
+      return std::fabs(back) < npc::kDoubleOverflowThreshold && npc::storeDouble(back) == d;
+    };
+    const std::string exactPlain =
+        formatted("exact plain number text", [&] { return npc::exactPlainNumberText(d); });
+    FUZZ_CHECK(givesBack(exactPlain), "exact plain number text: " + exactPlain);
+    FUZZ_CHECK(exactPlain == plain || !givesBack(plain),
+               "exact plain number text longer than needed: " + exactPlain);
+    const std::string exactStream = npc::exactStreamOutputDouble(d);
+    npc::DoubleStreamInput input(exactStream);
+    double back = 0;
+    FUZZ_CHECK(input.read(back) && back == d, "exact stream output: " + exactStream);
+    const std::string sixDigits = npc::streamOutputDouble(d);
+    npc::DoubleStreamInput sixDigitsInput(sixDigits);
+    FUZZ_CHECK(exactStream == sixDigits || !sixDigitsInput.read(back) || back != d,
+               "exact stream output longer than needed: " + exactStream);
   }
 
   const bool ordinary = std::fabs(value) <= 1e4900L;

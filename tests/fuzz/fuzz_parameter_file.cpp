@@ -3,12 +3,15 @@
 //   stay 0, and a failure names the file;
 // - taken from a source in pieces, the text reads exactly as when it is held whole, and the
 //   reader takes nothing beyond the piece that holds the end of its look-ahead;
-// - what follows the look-ahead after the last number read changes nothing.
+// - what follows the look-ahead after the last number read changes nothing;
+// - a byte-order mark put before a text that does not start with one changes nothing but the
+//   count of characters read.
 // The first byte sets the size of the pieces; '~' n repeats the character before it (long runs).
 #include <cstring>
 #include <string>
 
 #include "fuzz_support.h"
+#include "params/delimited_text.h"
 #include "params/parameter_file.h"
 
 namespace {
@@ -37,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Where the reader stopped: after the seventh number, or where the failed read ended.
   npc::DoubleStreamInput input(text);
+  input.skipIfNext(npc::kUtf8ByteOrderMark);  // as the reader does
   double ignored = 0;
   for (int i = 0; i < 7 && input.read(ignored); ++i) {
   }
@@ -57,6 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(sameResult(whole, npc::readParameterText(seen + tail, name)),
                  "changed by what follows: " + shown);
     }
+  }
+
+  if (!text.starts_with(npc::kUtf8ByteOrderMark)) {
+    const npc::ParameterReadResult marked =
+        npc::readParameterText(std::string(npc::kUtf8ByteOrderMark) + text, name);
+    FUZZ_CHECK(sameResult(whole, marked) && marked.charactersRead == whole.charactersRead + 3,
+               "changed by a byte-order mark before it: " + shown);
   }
   return 0;
 }

@@ -36,7 +36,7 @@ TEST_P(StreamOutputCase, AgreesWithAStandardStreamInTheCLocale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part41, StreamOutputCase,
+    ParameterFileNumbers, StreamOutputCase,
     ::testing::Values(
         // The starting values.
         OutputCase{1e16, "1e+16"}, OutputCase{39, "39"}, OutputCase{1e10, "1e+10"},
@@ -86,7 +86,7 @@ TEST_P(StreamInputCase, ReadsTheNumbers) {
 constexpr double kUnchanged = -7.0;
 
 INSTANTIATE_TEST_SUITE_P(
-    Part41, StreamInputCase,
+    ParameterFileNumbers, StreamInputCase,
     ::testing::Values(
         InputCase{"1e+16 \r\n39 \r\n1e+10 \r\n", {1e16, 39, 1e10}},
         InputCase{"1.5e16 39 0", {1.5e16, 39, 0}},

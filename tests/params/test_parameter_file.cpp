@@ -1,16 +1,22 @@
 // The parameter file (*.n_p): its text, writing it safely and reading it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "params/parameter_file.h"
+#include "temporary_folder.h"
 
 namespace npc {
 namespace {
@@ -20,42 +26,7 @@ namespace fs = std::filesystem;
 const ParameterValues kStartingValues{1e16, 39, 1e10, 45, 10, 1000, 10};
 const ParameterValues kZeros{0, 0, 0, 0, 0, 0, 0};
 
-// A fresh folder for each test, removed afterwards.
-class ParameterFileFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "npcalc-params-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    folder_ = name;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(folder_, ignored);
-  }
-
-  std::string pathOf(const std::string& name) const { return (folder_ / name).string(); }
-
-  static std::string contentOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-  static void putContent(const std::string& path, const std::string& content) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << content;
-  }
-
-  std::vector<std::string> entriesOfFolder() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path folder_;
-};
+using ParameterFileFolder = testing::TemporaryFolder;
 
 // ---------------------------------------------------------------------------------------------
 // The text
@@ -72,9 +43,13 @@ TEST(ParameterFileText, SevenZerosAre28Bytes) {
   EXPECT_EQ(text.size(), 28u);
 }
 
-TEST(ParameterFileText, SixSignificantDigits) {
-  const std::string text = parameterFileText({1234567, 0.00001, 0.5, 2.35e16, 1.25e16, -3, 1e-300});
-  EXPECT_EQ(text, "1.23457e+06 \r\n1e-05 \r\n0.5 \r\n2.35e+16 \r\n1.25e+16 \r\n-3 \r\n1e-300 \r\n");
+// Six significant digits as the stream writes them, and more only where six would lose the
+// number ("1.23457e+06" read back is 1234570).
+TEST(ParameterFileText, AsManyDigitsAsGiveEachNumberBack) {
+  const std::string text =
+      parameterFileText({1234567, 0.00001, 299.9999, 1.23456789e16, 1.25e16, -3, 1e-300});
+  EXPECT_EQ(text,
+            "1234567 \r\n1e-05 \r\n299.9999 \r\n1.23456789e+16 \r\n1.25e+16 \r\n-3 \r\n1e-300 \r\n");
 }
 
 TEST(ParameterFileText, OnlyAsciiOfTheFile) {
@@ -230,12 +205,37 @@ TEST_F(ParameterFileFolder, RoundTripThroughTheText) {
   EXPECT_EQ(result.values, values);
 }
 
-TEST_F(ParameterFileFolder, RoundTripRoundsToSixDigits) {
-  const std::string path = pathOf("six.n_p");
-  ASSERT_TRUE(writeParameterFile(path, {1234567, 0.00001, 1.0 / 3.0, 0, 0, 0, 0}));
+// Saved, loaded and written into the boxes, the numbers are those of the run that saved them:
+// the file and the box texts carry as many digits as that takes.
+TEST_F(ParameterFileFolder, RoundTripKeepsEveryDigit) {
+  const std::string path = pathOf("exact.n_p");
+  const ParameterValues values{1.23456789e16, 274.4195576588601, 1234567, 1.0 / 3.0,
+                               299.9999,      1e15 + 0.5,        0.1 + 0.2};
+  ASSERT_TRUE(writeParameterFile(path, values));
+  EXPECT_EQ(contentOf(path),
+            "1.23456789e+16 \r\n274.4195576588601 \r\n1234567 \r\n0.3333333333333333 \r\n"
+            "299.9999 \r\n1000000000000000.5 \r\n0.30000000000000004 \r\n");
   const ParameterReadResult result = readParameterFile(path);
   ASSERT_TRUE(result.ok());
-  EXPECT_EQ(result.values, (ParameterValues{1234570, 0.00001, 0.333333, 0, 0, 0, 0}));
+  EXPECT_EQ(result.values, values);
+
+  const auto texts = boxTextsForLoadedValues(result.values);
+  // 274.4195576588601 read at extended precision and stored gives another double: 17 digits.
+  EXPECT_EQ(texts, (std::array<std::string, kParameterCount>{
+                       "1.23456789E+16", "274.41955765886013", "1.234567E+6", "0.3333333333333333",
+                       "299.9999", "1000000000000000.5", "0.30000000000000004"}));
+  for (std::size_t i = 0; i < kParameterCount; ++i) {
+    EXPECT_EQ(storeDouble(parseNumberText(texts[i])), values[i]) << texts[i];
+  }
+}
+
+TEST(BoxTextsForLoadedValues, StartingValuesAsBefore) {
+  EXPECT_EQ(boxTextsForLoadedValues(kStartingValues),
+            (std::array<std::string, kParameterCount>{"1.0E+16", "39", "1.0E+10", "45", "10",
+                                                       "1000", "10"}));
+  EXPECT_EQ(boxTextsForLoadedValues({0, 0.5, 2.35e16, 1e20, 1e-5, 0, 0}),
+            (std::array<std::string, kParameterCount>{"0.0E+0", "0.5", "2.35E+16", "1E20", "1E-5",
+                                                       "0", "0"}));
 }
 
 TEST_F(ParameterFileFolder, ReadsSevenNumbersOnOneLine) {
@@ -322,6 +322,91 @@ TEST_F(ParameterFileFolder, FolderCannotBeOpened) {
   EXPECT_EQ(result.status, ParameterReadResult::CannotOpen);
   EXPECT_EQ(result.errorText,
             "ファイル「" + folder_.string() + "」を開けませんでした（フォルダです）。");
+}
+
+// What is not a regular file is refused at once, before anything is read: a FIFO would wait
+// for a writer for ever, a device might never end.
+TEST_F(ParameterFileFolder, OnlyRegularFilesAreRead) {
+  const std::string fifo = pathOf("fifo.n_p");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = pathOf("socket.n_p");
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  putContent(pathOf("real.n_p"), "1e16 39 1e10 45 10 1000 10");
+  fs::create_symlink("real.n_p", pathOf("link.n_p"));
+  fs::create_symlink("fifo.n_p", pathOf("link-to-fifo.n_p"));
+
+  const std::pair<std::string, std::string> refused[] = {
+      {fifo, "通常のファイルではありません"},
+      {pathOf("link-to-fifo.n_p"), "通常のファイルではありません"},
+      {socketPath, "通常のファイルではありません"},
+      {"/dev/null", "通常のファイルではありません"},
+      {"/dev/zero", "通常のファイルではありません"},
+      {folder_.string(), "フォルダです"},
+  };
+  for (const auto& [path, reason] : refused) {
+    // Should the reader wait on the FIFO after all, a writer that comes and goes ends the wait
+    // and the test fails instead of hanging.
+    auto reading = std::async(std::launch::async, [&path] { return readParameterFile(path); });
+    if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+      ADD_FAILURE() << path << " was waited on";
+    }
+    const ParameterReadResult result = reading.get();
+    EXPECT_EQ(result.status, ParameterReadResult::CannotOpen) << path;
+    EXPECT_EQ(result.numbersRead, 0);
+    EXPECT_EQ(result.errorText, "ファイル「" + path + "」を開けませんでした（" + reason + "）。");
+  }
+  ::close(listening);
+
+  const ParameterReadResult linked = readParameterFile(pathOf("link.n_p"));
+  ASSERT_TRUE(linked.ok()) << linked.errorText;
+  EXPECT_EQ(linked.values, kStartingValues);
+}
+
+// A UTF-8 byte-order mark at the very start is skipped; anywhere else it is no number. Held
+// whole or read in pieces of every size, the file reads the same.
+TEST_F(ParameterFileFolder, ByteOrderMarkAtTheStart) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string content;
+    int numbersRead;
+    std::string error;  // after the file's name; empty when Ok
+  };
+  const Case cases[] = {
+      {bom + "1e+16 \r\n39 \r\n1e+10 \r\n45 \r\n10 \r\n1000 \r\n10 \r\n", 7, ""},
+      {bom + "\r\n 1e16 39 1e10 45 10 1000 10", 7, ""},
+      {bom, 0, "」に数値がありません（7個必要です）。"},
+      {bom + bom + "1e16 39 1e10 45 10 1000 10", 0,
+       "」から7つの数値を読み取れませんでした（1個目が数値ではありません）。"},
+      {" " + bom + "1e16 39 1e10 45 10 1000 10", 0,
+       "」から7つの数値を読み取れませんでした（1個目が数値ではありません）。"},
+      {"1e16 " + bom + "39 1e10 45 10 1000 10", 1,
+       "」から7つの数値を読み取れませんでした（2個目が数値ではありません）。"},
+      {"\xEF\xBB" "1e16 39 1e10 45 10 1000 10", 0,
+       "」から7つの数値を読み取れませんでした（1個目が数値ではありません）。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    const std::string path = pathOf("bom.n_p");
+    putContent(path, c.content);
+    const ParameterReadResult whole = readParameterText(c.content, path);
+    EXPECT_EQ(whole.numbersRead, c.numbersRead);
+    EXPECT_EQ(whole.errorText, c.error.empty() ? "" : "ファイル「" + path + c.error);
+    if (c.numbersRead == 7) {
+      EXPECT_EQ(whole.values, kStartingValues);
+    }
+    for (std::size_t piece = 1; piece <= c.content.size() + 1; ++piece) {
+      const ParameterReadResult result = detail::readParameterFileInPieces(path, piece);
+      EXPECT_EQ(result.numbersRead, whole.numbersRead) << "piece " << piece;
+      EXPECT_EQ(result.values, whole.values) << "piece " << piece;
+      EXPECT_EQ(result.errorText, whole.errorText) << "piece " << piece;
+    }
+  }
 }
 
 TEST(ReadParameterFile, EmptyNameCannotBeOpened) {

@@ -57,7 +57,14 @@ TEST_F(ParameterFileTest, SaveAfterARunStoppedAtTheThirdBox) {
   setBoxes({"1234567", "0.00001", "x", "0.5", "1", "2", "3"});
   form->Button1->click();
   save(path("partial.n_p"));
-  EXPECT_EQ(read(path("partial.n_p")), "1.23457e+06 \r\n1e-05 \r\n1e+10 \r\n45 \r\n10 \r\n1000 \r\n10 \r\n");
+  // Every digit kept (six digits, "1.23457e+06", would load as 1234570): Open runs the numbers
+  // that were saved.
+  EXPECT_EQ(read(path("partial.n_p")), "1234567 \r\n1e-05 \r\n1e+10 \r\n45 \r\n10 \r\n1000 \r\n10 \r\n");
+  const auto saved = toArray(form->state.sweep);
+  form->Button2->click();  // Clear
+  open(path("partial.n_p"));
+  EXPECT_EQ(form->Edit1->text(), "1.234567E+6");
+  EXPECT_EQ(toArray(form->state.sweep), saved);
 }
 
 TEST_F(ParameterFileTest, SaveFailuresWarnAndKeepTheOldContent) {
