@@ -7,7 +7,8 @@
 
 namespace npc {
 
-// The byte-order mark that tells spreadsheet programs a CSV file is UTF-8.
+// The UTF-8 byte-order mark: our CSV files start with it, so that spreadsheet programs read them
+// as UTF-8; the parameter file's reader skips it where an editor put it.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Appends one cell to out, quoted where it needs it.
