@@ -1,97 +1,196 @@
 #include "app/batch_mode.h"
 
-#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
-#include <thread>
 #include <ostream>
 
-#include "app/memory_run_view.h"
-#include "engine/engine_state.h"
-#include "engine/run_command.h"
+#include "app/chart_point_reducer.h"
 #include "params/atomic_file.h"
 #include "params/delimited_text.h"
-#include "params/parameter_file.h"
+#include "session/session.h"
 
 namespace npc {
 
-namespace {
-
-const char* const kUsage =
+const char* const kBatchUsage =
     "usage: npcalc --csv [FILE.n_p] [--nd TEXT] [--ded TEXT] [--na TEXT] [--dea TEXT]\n"
     "                    [--tstart TEXT] [--tend TEXT] [--tstep TEXT] [--yes] [--save FILE]\n"
     "                    [--png-dir DIR [--scale N]]\n"
-    "  Runs the calculation without a window and prints the results grid as CSV.\n"
-    "  FILE.n_p is loaded first, as the Open command does.\n"
+    "       npcalc --help | --version\n"
+    "       npcalc                opens the window (a display is needed)\n"
+    "  --csv runs the calculation without a window and prints the results grid as CSV,\n"
+    "    each row as it is computed. FILE.n_p is loaded first, as the Open command does.\n"
     "  Each option replaces the text of its input box (default: 1e16 39 1e10 45 10 1000 10).\n"
     "  --yes answers OK to the question about steps below 1 K (default: Cancel).\n"
     "  --save FILE saves the numbers of the run afterwards, as the Save command does.\n"
     "  --png-dir DIR writes the three charts afterwards as DIR/n.png, p.png and ef.png,\n"
-    "    385x345 pixels as in the window, or N times that with --scale N (1 to 4).\n";
+    "    385x345 pixels as in the window, or N times that with --scale N (1 to 4).\n"
+    "  Ctrl+C (SIGINT) or SIGTERM stops the sweep as the window's 中止 does: the rows so far,\n"
+    "    the verdict, --save and --png-dir as after any ended run, then the program ends by\n"
+    "    that signal.\n"
+    "Exit status: 0 done, 1 ended early or a file could not be written, 2 usage,\n"
+    "  128+N after signal N.\n";
 
-const std::string kWarningCaption = "警告";
+std::string versionLine() { return "npcalc " + kVersionNumber + "\n"; }
+
+namespace {
 
 // Option name -> input box (1..7).
 const std::map<std::string, int> kBoxOptions = {{"--nd", 1},     {"--ded", 2},    {"--na", 3},
                                                 {"--dea", 4},    {"--tstart", 5}, {"--tend", 6},
                                                 {"--tstep", 7}};
 
+// The descriptors whose files --save and --png-dir never replace: stdout and stderr.
+const std::vector<int> kOutputDescriptors = {1, 2};
+
 int usageError(std::ostream& err, const std::string& problem) {
-  err << "npcalc: " << problem << "\n" << kUsage;
+  err << withVisibleControlCharacters("npcalc: " + problem) << "\n" << kBatchUsage;
   return 2;
 }
 
-}  // namespace
+// What the batch mode shows of the session: messages as lines on the error stream, rows as CSV
+// lines on the output as they are published, the charts' points for their pictures.
+class BatchView : public SessionView {
+ public:
+  BatchView(std::ostream& out, std::ostream& err, const std::atomic<int>* stopSignal)
+      : out_(out), err_(err), stopSignal_(stopSignal) {}
 
-// Rows first..last-1 of the grid as CSV lines.
-static std::string csvRows(const MemoryRunView& view, int first, int last) {
-  std::string text;
-  text.reserve(static_cast<std::size_t>(last - first) * 64);
-  appendDelimitedRows(text, first, last, 0, view.colCount(), ',', "\n",
-                      [&view](int col, int row) { return view.cell(col, row); });
-  return text;
+  Session* session = nullptr;
+  bool consentAnswer = false;
+  bool keepPoints = false;
+
+  bool showMessage(const MessageBoxRequest& message) override {
+    line((message.kind == MessageBoxKind::Error ? std::string("error") : message.caption) + ": " + message.text);
+    if (message.kind != MessageBoxKind::Consent) return true;
+    if (!consentAnswer) line("npcalc: answered Cancel; --yes answers OK to this question");
+    return consentAnswer;
+  }
+  void line(const std::string& text) { err_ << withVisibleControlCharacters(text) << "\n" << std::flush; }
+
+  void seriesCleared(int chart) override { charts_.at(static_cast<std::size_t>(chart - 1)).clear(); }
+  void pointAdded(int chart, double x, double y) override {
+    if (keepPoints) charts_[static_cast<std::size_t>(chart - 1)].add(x, y);
+  }
+
+  void rowPublished(std::int64_t row, const std::string (&cells)[5]) override {
+    // Every row goes out as it comes; the header row first, before the first data row.
+    if (row == 1) {
+      const GridCells& grid = session->grid();
+      for (int col = 0; col < 5; ++col) {
+        if (col > 0) buffer_ += ',';
+        appendCsvCell(buffer_, grid.cell(col, 0));
+      }
+      buffer_ += '\n';
+    }
+    for (int col = 0; col < 5; ++col) {
+      if (col > 0) buffer_ += ',';
+      appendCsvCell(buffer_, cells[col]);
+    }
+    buffer_ += '\n';
+    ++rowsWritten_;
+    if (buffer_.size() >= kFlushBytes) flush();
+  }
+
+  bool sweepContinues(const SweepProgress&) override {
+    return !outputFailed_ && !(stopSignal_ && stopSignal_->load() != 0);
+  }
+
+  // The grid as it stands, for a run that published no row (its rows were never written).
+  void writeGridUnlessRowsWent() {
+    if (rowsWritten_ == 0) session->grid().appendRows(buffer_, 0, session->grid().rowCount(), ',', "\n");
+  }
+
+  // Writes what is buffered; false once the output has failed (disk full, closed).
+  bool flush() {
+    if (!outputFailed_ && !buffer_.empty()) {
+      errno = 0;
+      out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+      out_.flush();
+      if (!out_) {
+        outputFailed_ = true;
+        outputErrno_ = errno;
+      }
+    }
+    buffer_.clear();
+    return !outputFailed_;
+  }
+  bool outputFailed() const { return outputFailed_; }
+  int outputErrno() const { return outputErrno_; }
+
+  std::array<std::vector<double>, 3> chartPoints() const {
+    return {charts_[0].points(), charts_[1].points(), charts_[2].points()};
+  }
+
+ private:
+  static constexpr std::size_t kFlushBytes = std::size_t{1} << 16;
+  std::ostream& out_;
+  std::ostream& err_;
+  const std::atomic<int>* stopSignal_;
+  std::string buffer_;
+  std::int64_t rowsWritten_ = 0;
+  bool outputFailed_ = false;
+  int outputErrno_ = 0;
+  std::array<ChartPointReducer, 3> charts_;
+};
+
+// The files the run will replace, checked before it starts: none may be a FIFO, a device or
+// anything else that is not a regular file, nor the file behind stdout or stderr.
+std::vector<std::string> pictureFiles(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const std::string& name : kChartPictureNames) files.push_back(folder + (folder.back() == '/' ? "" : "/") + name);
+  return files;
 }
 
-// Writes the pictures of the three charts into the folder. False after the first failure, which
-// is reported on the error stream.
-static bool writeChartPictures(MemoryRunView& view, const ChartPictureDrawer& drawCharts,
-                               const std::string& folder, int scale, std::ostream& err) {
-  const ChartPictures pictures = drawCharts ? drawCharts(view.allPoints(), scale)
-                                            : ChartPictures{{}, "no drawing of charts in this program"};
+// Draws the three charts and writes them all, or none.
+bool writeChartPictures(BatchView& view, Session& session, const ChartPictureDrawer& drawCharts,
+                        const std::string& folder, int scale) {
+  const ChartPictures pictures =
+      drawCharts ? drawCharts(view.chartPoints(), scale) : ChartPictures{{}, "no drawing of charts in this program"};
   if (!pictures.error.empty()) {
-    err << "npcalc: the charts cannot be drawn: " << pictures.error << "\n";
+    view.line("npcalc: the charts cannot be drawn: " + pictures.error);
     return false;
   }
-  for (std::size_t chart = 0; chart < 3; ++chart) {
-    const std::string path = folder + (folder.back() == '/' ? "" : "/") + kChartPictureNames[chart];
-    const FileWriteResult written = writeFileAtomically(path, pictures.png[chart]);
-    if (!written) {
-      view.warning(written.errorText, kWarningCaption);
-      return false;
-    }
-  }
-  return true;
+  const std::vector<std::string> files = pictureFiles(folder);
+  std::vector<FileToWrite> contents;
+  for (std::size_t chart = 0; chart < 3; ++chart) contents.push_back({files[chart], pictures.png[chart]});
+  const FileWriteResult written = writeFilesTogether(contents);
+  if (!written) session.show(warningMessage(written.errorText));
+  return static_cast<bool>(written);
 }
 
-int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 const std::string& programName, const ChartPictureDrawer& drawCharts) {
-  MemoryRunView view;
-  view.programName = programName;
-  view.onMessage = [&err](const std::string& line) { err << line << "\n" << std::flush; };
-
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const std::string& programName, const ChartPictureDrawer& drawCharts,
+             const std::atomic<int>* stopSignal) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    out << kBatchUsage << std::flush;
+    return out ? 0 : 1;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    out << versionLine() << std::flush;
+    return out ? 0 : 1;
+  }
   if (args.empty() || args[0] != "--csv") return usageError(err, "the batch mode starts with --csv");
+
+  BatchView view(out, err, stopSignal);
   std::map<int, std::string> replacedBoxes;
   std::optional<std::string> loadPath, savePath, pictureFolder;
   std::optional<int> pictureScale;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--yes") {
+    if (arg == "--help" || arg == "-h") {
+      out << kBatchUsage << std::flush;
+      return out ? 0 : 1;
+    } else if (arg == "--version") {
+      out << versionLine() << std::flush;
+      return out ? 0 : 1;
+    } else if (arg == "--yes") {
       view.consentAnswer = true;
-    } else if (auto box = kBoxOptions.find(arg); box != kBoxOptions.end()) {
+    } else if (const auto box = kBoxOptions.find(arg); box != kBoxOptions.end()) {
       if (i + 1 >= args.size()) return usageError(err, "missing text after " + arg);
       replacedBoxes[box->second] = args[++i];
     } else if (arg == "--save") {
-      if (i + 1 >= args.size()) return usageError(err, "missing file after --save");
+      if (i + 1 >= args.size() || args[i + 1].empty()) return usageError(err, "missing file name after --save");
       savePath = args[++i];
     } else if (arg == "--png-dir") {
       if (i + 1 >= args.size() || args[i + 1].empty()) return usageError(err, "missing folder after --png-dir");
@@ -108,53 +207,77 @@ int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::o
       return usageError(err, "unknown argument '" + arg + "'");
     }
   }
-
   if (pictureScale && !pictureFolder) return usageError(err, "--scale needs --png-dir");
   view.keepPoints = pictureFolder.has_value();
 
-  EngineState state;
-  if (loadPath) {
-    // As the Open command: the numbers and the box texts come from the file.
-    const ParameterReadResult file = readParameterFile(*loadPath);
-    if (!file.ok()) {
-      view.warning(file.errorText, kWarningCaption);
+  // The session keeps no rows: they go out as they come, and memory stays flat.
+  SessionOptions options;
+  options.programName = programName;
+  options.keepRows = false;
+  Session session(view, options);
+  view.session = &session;
+
+  // The files the run will write are checked before it starts, so that a long run does not end
+  // in a refusal.
+  std::vector<std::string> targets;
+  if (savePath) targets.push_back(*savePath);
+  if (pictureFolder) {
+    for (const std::string& file : pictureFiles(*pictureFolder)) targets.push_back(file);
+  }
+  for (const std::string& target : targets) {
+    const std::string refusal = replacementRefusal(target, kOutputDescriptors);
+    if (!refusal.empty()) {
+      session.show(warningMessage(refusal));
       return 1;
     }
-    state.sweep = fromArray(file.values);
-    const auto texts = boxTextsForLoadedValues(file.values);
-    std::copy(texts.begin(), texts.end(), view.boxes.begin());
   }
-  for (const auto& [box, text] : replacedBoxes) view.boxes[box - 1] = text;
 
-  int status = 1;
-  try {
-    status = Button1Click(state, view) == RunOutcome::Completed ? 0 : 1;
-  } catch (const Exception& e) {
-    view.errorBox(e.message());
+  // As the Open command: the numbers and the box texts come from the file.
+  if (loadPath && !session.load(*loadPath)) return 1;
+  for (const auto& [box, text] : replacedBoxes) session.setInputText(box, text);
+
+  const RunOutcome outcome = session.run();
+  int status = exitStatusOf(outcome);
+  view.writeGridUnlessRowsWent();
+  view.flush();
+
+  // Saved whatever way the run ended, as the Save command writes them: the numbers the run read.
+  // A box text that is not a number stopped the run before it read them all: the save was asked
+  // for before that was known, so the file stays as it was.
+  if (savePath) {
+    if (outcome == RunOutcome::InputRejected) {
+      session.show(warningMessage(saveSkippedText(*savePath)));
+      status = 1;
+    } else if (!session.save(*savePath)) {
+      status = 1;
+    }
   }
-  // Saved whatever way the run ended: the numbers it read, as the Save command writes them.
-  if (savePath && !writeParameterFile(*savePath, toArray(state.sweep))) {
-    view.warning("ファイルが開けませんでした。", kWarningCaption);
+  // The charts as the window would show them after the run, however it ended.
+  if (pictureFolder && !writeChartPictures(view, session, drawCharts, *pictureFolder, pictureScale.value_or(1))) {
     status = 1;
   }
-
-  // The grid as CSV. A long sweep has a million rows: the second half is put together on a
-  // thread of its own while this one writes the first.
-  const int rows = view.rowCount();
-  const int half = rows < 4096 ? rows : rows / 2;
-  std::string secondHalf;
-  std::thread secondHalfWriter;
-  if (half < rows) secondHalfWriter = std::thread([&] { secondHalf = csvRows(view, half, rows); });
-  const std::string firstHalf = csvRows(view, 0, half);
-  if (secondHalfWriter.joinable()) secondHalfWriter.join();
-  out.write(firstHalf.data(), static_cast<std::streamsize>(firstHalf.size()));
-  out.write(secondHalf.data(), static_cast<std::streamsize>(secondHalf.size()));
-  out.flush();
-
-  // The charts as the window would show them after the run, however it ended.
-  if (pictureFolder && !writeChartPictures(view, drawCharts, *pictureFolder, pictureScale.value_or(1), err)) status = 1;
-  err << "verdict: " << view.verdict() << "\n";
+  view.line("verdict: " + session.verdict());
+  if (view.outputFailed()) {
+    view.line(std::string("npcalc: the results could not be written to the standard output") +
+              (view.outputErrno() ? std::string(": ") + std::strerror(view.outputErrno()) : std::string()));
+    status = 1;
+  }
   return status;
+}
+
+}  // namespace
+
+int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const std::string& programName, const ChartPictureDrawer& drawCharts,
+                 const std::atomic<int>* stopSignal) {
+  // Whatever goes wrong ends in a message and a status of 1, never in an abort.
+  try {
+    return runBatch(args, out, err, programName, drawCharts, stopSignal);
+  } catch (...) {
+    err << withVisibleControlCharacters("error: " + errorBoxText(exceptionMessage(std::current_exception()))) << "\n"
+        << std::flush;
+    return 1;
+  }
 }
 
 }  // namespace npc

@@ -1,11 +1,12 @@
-// The window side of npcalc: start-up of the main window and its two dialogs. Built as a module
-// that the program loads only when a window is wanted, so that the batch mode starts without
-// the window libraries.
+#include "app/window_main.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/screenshots.h"
@@ -16,11 +17,49 @@
 #include "ui/message_boxes.h"
 #include "ui/program_icon.h"
 
-extern "C" __attribute__((visibility("default"))) int npcalcWindowMain(int argc, char** argv) {
-  const bool screenshots = argc > 2 && std::strcmp(argv[1], "--screenshots") == 0;
+namespace npc {
 
+namespace {
+
+const char* const kNoDisplayLine =
+    "npcalc: no display to open the window on; for the calculation without a window, use npcalc --csv "
+    "(npcalc --help tells more)\n";
+
+// True when Qt will look for a display that the environment does not name.
+bool displayMissing() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0 && std::strncmp(platform, "wayland", 7) != 0) {
+    return false;  // offscreen, vnc, ...: no display needed
+  }
+  return !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+}
+
+// While the application object starts, a fatal error of Qt (no display it can open, no platform
+// plugin) ends the program with one line instead of an abort.
+void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) return;
+  std::fputs(kNoDisplayLine, stderr);
+  std::fprintf(stderr, "npcalc: %s\n", message.toLocal8Bit().constData());
+  std::_Exit(1);
+}
+
+}  // namespace
+
+int runWindow(int argc, char** argv) {
+  const bool screenshots = argc > 2 && std::strcmp(argv[1], "--screenshots") == 0;
+  if (!screenshots && displayMissing()) {
+    std::fputs(kNoDisplayLine, stderr);
+    return 1;
+  }
+
+  const QtMessageHandler previousHandler = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);
-  npc::installFontSubstitutions();
+  qInstallMessageHandler(previousHandler);
+  installFontSubstitutions();
   // The window speaks Japanese whatever the system's language: so do Qt's own buttons and dialogs
   // ("はい", "キャンセル", the file dialogs).
   QTranslator qtTexts;
@@ -29,12 +68,12 @@ extern "C" __attribute__((visibility("default"))) int npcalcWindowMain(int argc,
   }
   // The default user-interface font of our platform layer: the Japanese Gothic face at 9 points
   // (12 pixels), which the usage text and the message boxes were written for.
-  QApplication::setFont(npc::pixelFont(npc::kGothicFamily, 12));
-  QApplication::setWindowIcon(QIcon(npc::programIcon()));
+  QApplication::setFont(pixelFont(kGothicFamily, 12));
+  QApplication::setWindowIcon(QIcon(programIcon()));
 
-  npc::QtMessageBoxes screenBoxes;
-  npc::ScriptedMessageBoxes scriptedBoxes;  // answers the boxes while rendering screenshots
-  npc::MessageBoxes& boxes = screenshots ? static_cast<npc::MessageBoxes&>(scriptedBoxes) : screenBoxes;
+  QtMessageBoxes screenBoxes;
+  ScriptedMessageBoxes scriptedBoxes;  // answers the boxes while rendering screenshots
+  MessageBoxes& boxes = screenshots ? static_cast<MessageBoxes&>(scriptedBoxes) : screenBoxes;
   int status = 0;
   try {
     // The main window first, then the two dialogs; they live until the program ends.
@@ -43,16 +82,22 @@ extern "C" __attribute__((visibility("default"))) int npcalcWindowMain(int argc,
     AboutBox = new TAboutBox;
     PagesDlg = new TPagesDlg;
     if (screenshots) {
-      status = npc::renderScreenshots(*Form1, scriptedBoxes, QString::fromLocal8Bit(argv[2]));
+      status = renderScreenshots(*Form1, scriptedBoxes, QString::fromLocal8Bit(argv[2]));
     } else {
       Form1->show();
       app.exec();
     }
-  } catch (const npc::Exception& e) {
-    boxes.errorBox(e.message());
+  } catch (...) {
+    boxes.errorBox(exceptionMessage(std::current_exception()));
+    status = 1;
   }
   delete PagesDlg;
   delete AboutBox;
   delete Form1;
+  PagesDlg = nullptr;
+  AboutBox = nullptr;
+  Form1 = nullptr;
   return status;
 }
+
+}  // namespace npc

@@ -4,7 +4,7 @@
 
 #include "engine/fermi_solver.h"
 #include "engine/run_command.h"
-#include "app/memory_run_view.h"
+#include "session/session.h"
 
 namespace npc {
 namespace {
@@ -48,12 +48,14 @@ void BM_LongestBisection16383Steps(benchmark::State& st) {
 }
 BENCHMARK(BM_LongestBisection16383Steps)->Unit(benchmark::kMillisecond);
 
-// The whole Run command with the starting texts, publishing into memory.
+// The whole Run command of the session with the starting texts, every row kept.
 void BM_DefaultSweepRunCommand(benchmark::State& st) {
+  struct QuietView : SessionView {
+    bool showMessage(const MessageBoxRequest&) override { return true; }
+  } view;
   for (auto _ : st) {
-    EngineState s;
-    MemoryRunView view;
-    benchmark::DoNotOptimize(Button1Click(s, view));
+    Session session(view);
+    benchmark::DoNotOptimize(session.run());
   }
 }
 BENCHMARK(BM_DefaultSweepRunCommand)->Unit(benchmark::kMillisecond);

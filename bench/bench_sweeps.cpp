@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "app/memory_run_view.h"
 #include "engine/fast_solver.h"
 #include "engine/parallel_sweep.h"
 #include "engine/run_command.h"
+#include "session/grid_cells.h"
 
 namespace npc {
 namespace {
@@ -34,8 +34,25 @@ class NullRunView : public RunView {
   void blankRow(int) override {}
   void blankColumn(int) override {}
   void setCell(int, int, const std::string&) override {}
-  void shapeGrid(int, int, int) override {}
+  void setRow(std::int64_t, const std::string (&)[5]) override {}
+  void shapeGrid(std::int64_t, int, int) override {}
   void setVerdict(const std::string&) override {}
+};
+
+// A view that keeps every cell in the session's grid store, as the window does.
+class GridRunView : public NullRunView {
+ public:
+  GridCells cells;
+  void blankRow(int row) override { cells.blankRow(row); }
+  void blankColumn(int col) override { cells.blankColumn(col); }
+  void setCell(int col, int row, const std::string& text) override { cells.setCell(col, row, text); }
+  void setRow(std::int64_t row, const std::string (&texts)[5]) override {
+    for (int col = 0; col < 5; ++col) cells.setCell(col, static_cast<int>(row), texts[col]);
+  }
+  void shapeGrid(std::int64_t rows, int cols, int) override {
+    cells.setRowCount(static_cast<int>(rows));
+    cells.setColCount(cols);
+  }
 };
 
 EngineState stateFor(double T, double ND, double dED, double NA, double dEA) {
@@ -108,7 +125,7 @@ void runSweep(Engine engine, View& view, EngineState& state, SolverCounters& cou
 template <typename View>
 void BM_Sweep(benchmark::State& st, const char* step, Engine engine) {
   SolverCounters counters;
-  std::int32_t rows = 0;
+  std::int64_t rows = 0;
   for (auto _ : st) {
     View view;
     view.boxes[6] = step;
@@ -117,7 +134,7 @@ void BM_Sweep(benchmark::State& st, const char* step, Engine engine) {
     runSweep(engine, view, state, counters);
     rows = state.rowCount;
   }
-  st.counters["temperatures"] = rows;
+  st.counters["temperatures"] = static_cast<double>(rows);
   st.counters["threads"] = engine == Engine::ParallelAllCores ? std::max(1u, std::thread::hardware_concurrency())
                                                                : 1;
   if (engine != Engine::SequentialReference && counters.temperatures > 0) {
@@ -130,13 +147,13 @@ void BM_Sweep(benchmark::State& st, const char* step, Engine engine) {
 }
 
 void BM_SweepIntoMemory(benchmark::State& st, const char* step, Engine engine) {
-  BM_Sweep<MemoryRunView>(st, step, engine);
+  BM_Sweep<GridRunView>(st, step, engine);
 }
 void BM_SweepIntoNothing(benchmark::State& st, const char* step, Engine engine) {
   BM_Sweep<NullRunView>(st, step, engine);
 }
 
-// 99,001 temperatures into the batch mode's view (every cell kept).
+// 99,001 temperatures into a grid store (every cell kept, as the window keeps them).
 BENCHMARK_CAPTURE(BM_SweepIntoMemory, T99001_sequential_reference, "0.01", Engine::SequentialReference)
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(BM_SweepIntoMemory, T99001_fast_one_thread, "0.01", Engine::ParallelOneThread)

@@ -38,7 +38,7 @@ struct EngineState {
   double h = 0;   // Planck constant [J s]
 
   double T = 0;               // temperature being solved [K]
-  std::int32_t rowCount = 0;  // data rows published in this run
+  std::int64_t rowCount = 0;  // data rows published in this run
 
   // Quantities of one temperature [J, m^-3].
   double Eg = 0;       // band gap, also the conduction-band edge

@@ -60,9 +60,8 @@ class SlotReports : public MathReportSink {
   }
 };
 
-// The number of temperatures T := Tstart, T + Tstep, ... while T <= Tend, ending early at the first
-// T <= 0 (the model faults there) or where forming the next T overflows. Beyond `limit`
-// temperatures the rest is estimated and `exact` is false.
+}  // namespace
+
 std::size_t countTemperatures(const SweepParameters& sw, std::size_t limit, bool& exact) {
   exact = true;
   double T = sw.Tstart;
@@ -84,8 +83,6 @@ std::size_t countTemperatures(const SweepParameters& sw, std::size_t limit, bool
   }
   return count;
 }
-
-}  // namespace
 
 struct ParallelSweep::Shared {
   EngineState& state;
@@ -323,7 +320,7 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
           default: sh.view.mathReport(slot.otherReports[other++]); break;
         }
       }
-      const std::int32_t rows = state.rowCount;
+      const std::int64_t rows = state.rowCount;
       state = slot.state;
       state.rowCount = rows;
       publishFormattedPoint(state, sh.view, slot.row);

@@ -29,6 +29,11 @@
 
 namespace npc {
 
+// The number of temperatures T := Tstart, T + Tstep, ... while T <= Tend, ending early at the first
+// T <= 0 (the model faults there) or where forming the next T overflows. Beyond `limit`
+// temperatures the rest is estimated and `exact` is false.
+std::size_t countTemperatures(const SweepParameters& sweep, std::size_t limit, bool& exact);
+
 class ParallelSweep {
  public:
   // state: prepared by prepareRun (constants stored, views emptied); the sweep starts at

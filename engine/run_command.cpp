@@ -29,11 +29,19 @@ bool stepCannotAdvance(const SweepParameters& sw) {
   return nextTemperature(largest, sw.Tstep) == largest || nextTemperature(below, sw.Tstep) == below;
 }
 
-RunOutcome prepareRun(EngineState& s, RunView& view) {
+void readSweepParameters(EngineState& s, const RunView& view) {
   for (int box = 1; box <= 7; ++box) {
     const Extended value = parseNumberText(view.boxText(box));
     s.sweep.*kBoxFields[box - 1] = storeDouble(value);
   }
+}
+
+RunOutcome prepareRun(EngineState& s, RunView& view) {
+  readSweepParameters(s, view);
+  return checkAndClear(s, view);
+}
+
+RunOutcome checkAndClear(EngineState& s, RunView& view) {
   if (!(s.sweep.Tstep >= 1)) {
     if (!view.askConsent(kConsentText)) return RunOutcome::Cancelled;
   }
@@ -47,6 +55,7 @@ RunOutcome prepareRun(EngineState& s, RunView& view) {
     view.inform(kStepStallText);
     return RunOutcome::StepStalled;
   }
+  if (!view.admitSweep(s.sweep)) return RunOutcome::Refused;
 
   storeModelConstants(s);
   s.rowCount = 0;
@@ -82,8 +91,7 @@ void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& texts)
 
   for (int col = 0; col < 5; ++col) view.setCell(col, 0, kHeaderTexts[col]);
   s.rowCount = s.rowCount + 1;
-  const int row = s.rowCount;
-  for (int col = 0; col < 5; ++col) view.setCell(col, row, texts.cells[col]);
+  view.setRow(s.rowCount, texts.cells);
   view.shapeGrid(s.rowCount + 1, 5, 50);
 
   // Three separate tests; equal doping overrides the comparison of n and p (in m^-3).

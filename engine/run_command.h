@@ -26,6 +26,11 @@ enum class RunOutcome {
   Cancelled,     // the consent question was answered Cancel
   RangeStopped,  // a temperature above 1000 K
   StepStalled,   // a step that cannot advance T
+  Refused,       // the view refused the sweep (admitSweep)
+  // Set by the session, which drives the sweep and catches what ends a command:
+  Stopped,        // the sweep was stopped by the user (中止, a signal)
+  InputRejected,  // a box text is not a number, or overflows a double
+  Failed,         // any other exception ended the command
 };
 // A window that stays responsive during a long sweep runs prepareRun and a ParallelSweep itself
 // (engine/parallel_sweep.h), publishing from its event loop, where "中止" cancels the sweep.
@@ -42,6 +47,10 @@ RunOutcome Button1ClickSequential(EngineState& state, RunView& view);
 // Steps 1 to 7 of a run: reads the boxes, checks, stores the constants and empties the views.
 // Returns Completed when the sweep may start.
 RunOutcome prepareRun(EngineState& state, RunView& view);
+// Its two halves: the seven boxes read into state.sweep (a text that is not a number, or that
+// overflows a double, throws with the fields before it already stored), then the rest.
+void readSweepParameters(EngineState& state, const RunView& view);
+RunOutcome checkAndClear(EngineState& state, RunView& view);
 
 // True when adding step to the temperatures the sweep would visit cannot advance T, so that
 // the sweep would never end.

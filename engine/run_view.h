@@ -8,6 +8,8 @@
 
 namespace npc {
 
+struct SweepParameters;
+
 // The math library's error reports ("pow: DOMAIN error") come through MathReportSink::mathReport:
 // a modal box with a stop icon, captioned with the program file's name; the computation goes on
 // when it is closed.
@@ -29,7 +31,13 @@ class RunView : public MathReportSink {
   virtual void blankRow(int row) = 0;
   virtual void blankColumn(int col) = 0;
   virtual void setCell(int col, int row, const std::string& text) = 0;
-  virtual void shapeGrid(int rowCount, int colCount, int col0Width) = 0;
+  // The five texts of a solved temperature's data row, row 1, 2, ... of the run.
+  virtual void setRow(std::int64_t row, const std::string (&cells)[5]) = 0;
+  virtual void shapeGrid(std::int64_t rowCount, int colCount, int col0Width) = 0;
+
+  // Asked once the checks have passed and before anything is cleared: false refuses the sweep
+  // (the view has said why), and the Run command ends as it is.
+  virtual bool admitSweep(const SweepParameters&) { return true; }
 
   // Verdict box Edit8.
   virtual void setVerdict(const std::string& text) = 0;

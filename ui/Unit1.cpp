@@ -17,7 +17,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "engine/run_command.h"
 #include "params/parameter_file.h"
 #include "ui/About.h"
 #include "ui/chart_export.h"
@@ -62,7 +61,22 @@ QPushButton* button(const QString& text, QWidget* parent, int left, int top) {
 
 }  // namespace
 
-TForm1::TForm1(npc::MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxes_(boxes) {
+namespace {
+
+// The window's session: every row kept for the grid and the charts, and no sweep started that
+// would need more than half of the memory available for them.
+npc::SessionOptions windowSessionOptions() {
+  npc::SessionOptions options;
+  options.programName = npc::programFileName().toStdString();
+  options.keepRows = true;
+  options.refuseSweepsBeyondMemory = true;
+  return options;
+}
+
+}  // namespace
+
+TForm1::TForm1(npc::MessageBoxes& boxes, QWidget* parent)
+    : QMainWindow(parent), boxes_(boxes), session_(*this, windowSessionOptions()), state(session_.state()) {
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("ミルトアのプログラム"));
   setFont(pixelFont(kGothicFamily, 12));
@@ -86,14 +100,13 @@ TForm1::TForm1(npc::MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent),
   resize(kWindowWidth - 2 * kFrameBorder, kWindowHeight - 2 * kFrameBorder - kTitleBarHeight);
   move(kWindowLeft, kWindowTop);
 
-  // The starting texts of the seven input boxes; Edit8 stays empty and no mode block runs.
-  Edit1->setText("1e16");
-  Edit2->setText("39");
-  Edit3->setText("1e10");
-  Edit4->setText("45");
-  Edit5->setText("10");
-  Edit6->setText("1000");
-  Edit7->setText("10");
+  // The starting texts of the seven input boxes are the session's; Edit8 stays empty and no mode
+  // block runs. What the user types goes to the session as it is typed.
+  for (int b = 1; b <= 7; ++b) {
+    box(b)->setText(QString::fromStdString(session_.inputText(b)));
+    connect(box(b), &QLineEdit::textChanged, this,
+            [this, b](const QString& text) { session_.setInputText(b, text.toStdString()); });
+  }
 }
 
 TForm1::~TForm1() {
@@ -134,7 +147,7 @@ void TForm1::buildResultViews(QWidget* client) {
   Chart3 = makeChart(TabSheet3, "Chart3", 3);
   Series3 = new npc::SeriesRef(Chart3);
 
-  StringGrid1 = new npc::ResultsGridView(TabSheet4);
+  StringGrid1 = new npc::ResultsGridView(TabSheet4, &session_.grid());
   StringGrid1->setObjectName("StringGrid1");
   StringGrid1->setGeometry(0, 0, 409, 353);
 
@@ -256,61 +269,22 @@ void TForm1::setTabOrder() {
   for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-template <class Handler>
-void TForm1::guarded(Handler&& handler) {
-  try {
-    handler();
-  } catch (const npc::Exception& e) {
-    boxes_.errorBox(e.message());
-  } catch (const std::exception& e) {
-    boxes_.errorBox(e.what());
-  }
-}
-
 // ---- Commands ----------------------------------------------------------------------------
+// Each command is the session's; the window asks for file names and lays out the input panel.
+// While a sweep runs, the commands that may not start are disabled (updateCommands).
 
-void TForm1::Button1Click(QObject*) {
-  if (sweepRunning()) return;
-  guarded([this] { runCommand(); });
+void TForm1::Button1Click(QObject*) { session_.run(); }
+
+void TForm1::updateCommands() {
+  const bool idle = !sweepRunning();
+  for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, RadioGroup1}) w->setEnabled(idle);
+  for (QAction* a : {Save1, Open1, Exit1, N2}) a->setEnabled(idle);
+  // The results' context menus (CSV, pictures) wait for the end of the sweep too.
+  const Qt::ContextMenuPolicy menus = idle ? Qt::DefaultContextMenu : Qt::NoContextMenu;
+  for (QWidget* w : std::initializer_list<QWidget*>{StringGrid1, Chart1, Chart2, Chart3}) w->setContextMenuPolicy(menus);
 }
 
-void TForm1::runCommand() {
-  // The checks and their messages come first and empty the views; then the sweep.
-  if (npc::prepareRun(state, *this) != npc::RunOutcome::Completed) return;
-  runSweep();
-}
-
-void TForm1::runSweep() {
-  // The temperatures are solved on worker threads and published here, in order. While the
-  // sweep runs the window keeps repainting; after a moment a modal progress dialog offers
-  // "中止". A fault ends the sweep and reaches the guard as an exception.
-  npc::ParallelSweep sweep(state, *this);
-  currentSweep_ = &sweep;
-  struct EndOfSweep {
-    TForm1& form;
-    ~EndOfSweep() {
-      delete form.progress_;
-      form.progress_ = nullptr;
-      form.currentSweep_ = nullptr;
-      // A close asked for during the sweep ends the program now, as the close box does.
-      if (form.closeRequested_) QTimer::singleShot(0, &form, &QWidget::close);
-      form.closeRequested_ = false;
-    }
-  } endOfSweep{*this};
-
-  QElapsedTimer clock;
-  clock.start();
-  constexpr std::chrono::milliseconds kSlice{40};
-  while (!sweep.publishReady(kSlice)) {
-    if (!progress_ && clock.elapsed() >= progressDelayMs) showProgress();
-    if (progress_) updateProgress();
-    // Until the modal dialog shows, the window only repaints; it takes no input.
-    QCoreApplication::processEvents(progress_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    if ((progress_ && progress_->wasCanceled()) || closeRequested_) sweep.cancel();
-  }
-}
-
-void TForm1::showProgress() {
+void TForm1::showProgress(const npc::SweepProgress& progress) {
   progress_ = new QProgressDialog(this);
   progress_->setWindowTitle(npc::applicationTitle());
   progress_->setWindowModality(Qt::WindowModal);
@@ -321,26 +295,44 @@ void TForm1::showProgress() {
   // The bar counts in thousandths, so any number of temperatures fits its range.
   progress_->setRange(0, 1000);
   progress_->setMinimumWidth(320);
-  updateProgress();
+  updateProgress(progress);
   progress_->show();
 }
 
-void TForm1::updateProgress() {
-  const std::size_t done = currentSweep_->published();
-  const std::size_t total = std::max<std::size_t>(currentSweep_->total(), done);
-  progress_->setLabelText(QStringLiteral("計算中です。温度 %1 K まで（%2 / %3 点）")
-                              .arg(QString::fromStdString(npc::formatNumber(currentSweep_->lastPublishedT(),
-                                                                            npc::FloatFormat::ffGeneral, 8, 4)))
-                              .arg(done)
-                              .arg(total));
-  progress_->setValue(total == 0 ? 0 : static_cast<int>(1000.0 * static_cast<double>(done) / total));
+void TForm1::updateProgress(const npc::SweepProgress& progress) {
+  progress_->setLabelText(QString::fromStdString(npc::sweepProgressText(progress.lastT, progress.published, progress.total)));
+  progress_->setValue(progress.total == 0 ? 0
+                                          : static_cast<int>(1000.0 * static_cast<double>(progress.published) /
+                                                             static_cast<double>(progress.total)));
+}
+
+void TForm1::sweepStarted() {
+  updateCommands();
+  sweepClock_.start();
+}
+
+bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
+  // The window keeps repainting; after a moment a modal progress dialog offers "中止". Until it
+  // shows, the window only repaints: it takes no input.
+  if (!progress_ && sweepClock_.elapsed() >= progressDelayMs) showProgress(progress);
+  if (progress_) updateProgress(progress);
+  QCoreApplication::processEvents(progress_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+  return !((progress_ && progress_->wasCanceled()) || closeRequested_);
+}
+
+void TForm1::sweepEnded() {
+  delete progress_;
+  progress_ = nullptr;
+  updateCommands();
+  // A close asked for during the sweep ends the program now, as the close box does.
+  if (closeRequested_) QTimer::singleShot(0, this, &QWidget::close);
+  closeRequested_ = false;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (sweepRunning()) {
     // End the sweep first; the window closes as soon as it has stopped.
     closeRequested_ = true;
-    currentSweep_->cancel();
     event->ignore();
     return;
   }
@@ -348,27 +340,23 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Exit1Click(QObject*) {
-  if (sweepRunning()) return;
-  guarded([this] {
-    if (boxes_.yesNo("終了してよろしいですか", "終了")) close();
-  });
+  if (session_.confirmExit()) close();
 }
 
 void TForm1::N3Click(QObject*) {
-  guarded([] {
+  session_.guarded([] {
     if (AboutBox) npc::showModalCentredFirstTime(*AboutBox);
   });
 }
 
 void TForm1::Tutorial1Click(QObject*) {
-  guarded([] {
+  session_.guarded([] {
     if (PagesDlg) npc::showModalCentredFirstTime(*PagesDlg);
   });
 }
 
 void TForm1::RadioGroup1Click(QObject*) {
-  if (sweepRunning()) return;
-  guarded([this] {
+  session_.guarded([this] {
     // One row of the impurity panel: name label, unit label and edit box at line position k
     // (labels at 32k, the box 8 pixels higher).
     struct Row {
@@ -388,159 +376,72 @@ void TForm1::RadioGroup1Click(QObject*) {
       row.unit->setVisible(visible);
       row.box->setVisible(visible);
     };
-    const auto setHeight = [this](int height) {
-      GroupBox1->resize(GroupBox1->width(), height);
-    };
 
     const int index = RadioGroup1->ItemIndex();
-    if (index == 0) {  // donors only
-      show(donorDensity, true);
-      show(donorLevel, true);
-      show(acceptorDensity, false);
-      show(acceptorLevel, false);
-      place(donorDensity, 1);
-      place(donorLevel, 2);
-      place(acceptorDensity, 3);
-      place(acceptorLevel, 4);
-      setHeight(88);
-      Edit1->setText("1e16");
-      Edit2->setText("39");
-      Edit3->setText("0");
-      Edit4->setText("0");
-      GroupBox1->setTitle(QStringLiteral("ドナーのみ"));
-    }
-    if (index == 1) {  // acceptors only: their rows move up, the donor rows hide where they are
-      show(donorDensity, false);
-      show(donorLevel, false);
-      show(acceptorDensity, true);
-      show(acceptorLevel, true);
+    if (index < 0 || index > 2) return;
+    const auto mode = static_cast<npc::DopingMode>(index);
+    const bool donors = mode != npc::AcceptorsOnly, acceptors = mode != npc::DonorsOnly;
+    show(donorDensity, donors);
+    show(donorLevel, donors);
+    show(acceptorDensity, acceptors);
+    show(acceptorLevel, acceptors);
+    if (mode == npc::AcceptorsOnly) {
+      // Their rows move up; the donor rows hide where they are.
       place(acceptorDensity, 1);
       place(acceptorLevel, 2);
-      setHeight(88);
-      Edit1->setText("0");
-      Edit2->setText("0");
-      Edit3->setText("1e10");
-      Edit4->setText("45");
-      GroupBox1->setTitle(QStringLiteral("アクセプタのみ"));
-    }
-    if (index == 2) {  // donors and acceptors
-      show(donorDensity, true);
-      show(donorLevel, true);
-      show(acceptorDensity, true);
-      show(acceptorLevel, true);
+    } else {
       place(donorDensity, 1);
       place(donorLevel, 2);
       place(acceptorDensity, 3);
       place(acceptorLevel, 4);
-      setHeight(175);
-      Edit3->setText("1e10");
-      Edit4->setText("45");
-      Edit1->setText("1e16");
-      Edit2->setText("39");
-      GroupBox1->setTitle(QStringLiteral("ドナー,アクセプタ"));
     }
+    GroupBox1->resize(GroupBox1->width(), mode == npc::DonorsAndAcceptors ? 175 : 88);
+    session_.selectDopingMode(mode);
+    GroupBox1->setTitle(QString::fromStdString(npc::kDopingModeCaptions[static_cast<std::size_t>(mode)]));
   });
 }
 
-void TForm1::N2Click(QObject*) {
-  if (sweepRunning()) return;
-  guarded([this] {
-    Edit1->setText("1e16");
-    Edit2->setText("39");
-    Edit3->setText("1e10");
-    Edit4->setText("45");
-    if (RadioGroup1->ItemIndex() == 0) {
-      Edit3->setText("0");
-      Edit4->setText("0");
-    }
-    if (RadioGroup1->ItemIndex() == 1) {
-      Edit1->setText("0");
-      Edit2->setText("0");
-    }
-  });
-}
+void TForm1::N2Click(QObject*) { session_.defaultValues(); }
 
-void TForm1::Button2Click(QObject*) {
-  if (sweepRunning()) return;
-  guarded([this] {
-    Edit1->clear();
-    Edit2->clear();
-    Edit3->clear();
-    Edit4->clear();
-    Series1->Clear();
-    Series2->Clear();
-    Series3->Clear();
-    // rowCount doubles as the loop counter here, as it always has.
-    for (state.rowCount = 0; state.rowCount <= 4; ++state.rowCount) {
-      StringGrid1->grid().blankRow(state.rowCount);
-      StringGrid1->grid().blankColumn(state.rowCount);
-    }
-  });
-}
-
-namespace {
-
-const std::string kWarningCaption = "警告";
-
-}  // namespace
+void TForm1::Button2Click(QObject*) { session_.clear(); }
 
 void TForm1::Save1Click(QObject*) {
-  if (sweepRunning()) return;
-  guarded([this] {
+  session_.guarded([this] {
     // A cancelled dialog saves nothing.
     if (!SaveDialog1->Execute(this)) return;
-    // The numbers of the last run or load, not the box texts.
-    const std::string path = QFile::encodeName(SaveDialog1->FileName).toStdString();
-    if (!npc::writeParameterFile(path, npc::toArray(state.sweep))) {
-      boxes_.warning("ファイルが開けませんでした。", kWarningCaption);
-    }
+    session_.save(QFile::encodeName(SaveDialog1->FileName).toStdString());
   });
 }
 
 void TForm1::Open1Click(QObject*) {
-  if (sweepRunning()) return;
-  guarded([this] {
+  session_.guarded([this] {
     if (!OpenDialog1->Execute(this)) return;
-    const std::string path = QFile::encodeName(OpenDialog1->FileName).toStdString();
-    const npc::ParameterReadResult file = npc::readParameterFile(path);
-    if (!file.ok()) {
-      // Nothing changes: the numbers, the boxes and the results stay as they were.
-      boxes_.warning(file.errorText, kWarningCaption);
-      return;
-    }
-    state.sweep = npc::fromArray(file.values);
-    // Every box is written, visible or hidden; the doping mode and the layout stay. The run
-    // reads the boxes again, and their texts give back exactly the numbers of the file.
-    const auto texts = npc::boxTextsForLoadedValues(file.values);
-    for (int b = 1; b <= 7; ++b) box(b)->setText(QString::fromStdString(texts[b - 1]));
-    runCommand();
+    session_.open(QFile::encodeName(OpenDialog1->FileName).toStdString());
   });
 }
 
 // ---- Taking results out -----------------------------------------------------------------
 
 void TForm1::saveResultsCsv() {
-  if (sweepRunning()) return;
-  guarded([this] {
+  session_.guarded([this] {
     if (!csvSaveDialog.Execute(this)) return;
     const npc::FileWriteResult written = npc::writeFileAtomically(
         QFile::encodeName(csvSaveDialog.FileName).toStdString(), StringGrid1->grid().csvFileText());
-    if (!written) boxes_.warning(written.errorText, kWarningCaption);
+    if (!written) session_.show(npc::warningMessage(written.errorText));
   });
 }
 
 void TForm1::saveChartPicture(npc::ChartWidget* chart) {
-  if (sweepRunning()) return;
-  guarded([this, chart] {
+  session_.guarded([this, chart] {
     // Offered under the name of the chart's tab.
     pictureSaveDialog.presetName = PageControl1->tabText(PageControl1->indexOf(chart->parentWidget())) + ".png";
     if (!pictureSaveDialog.Execute(this)) return;
     const npc::FileWriteResult written = npc::saveChartPicture(*chart, pictureSaveDialog.FileName);
-    if (!written) boxes_.warning(written.errorText, kWarningCaption);
+    if (!written) session_.show(npc::warningMessage(written.errorText));
   });
 }
 
-// ---- RunView on the widgets ---------------------------------------------------------------
+// ---- What the session shows --------------------------------------------------------------
 
 npc::ChartWidget* TForm1::chart(int number) const {
   switch (number) {
@@ -555,19 +456,14 @@ QLineEdit* TForm1::box(int number) const {
   return boxes[number - 1];
 }
 
-std::string TForm1::boxText(int number) const { return box(number)->text().toStdString(); }
-bool TForm1::askConsent(const std::string& text) { return boxes_.consent(text); }
-void TForm1::inform(const std::string& text) { boxes_.inform(text); }
-void TForm1::mathReport(const std::string& text) { boxes_.mathReport(text); }
-void TForm1::clearSeries(int number) { chart(number)->clearSeries(); }
-void TForm1::addPoint(int number, double x, double y, std::uint32_t) { chart(number)->addPoint(x, y); }
-void TForm1::blankRow(int row) { StringGrid1->grid().blankRow(row); }
-void TForm1::blankColumn(int col) { StringGrid1->grid().blankColumn(col); }
-void TForm1::setCell(int col, int row, const std::string& text) { StringGrid1->grid().setCell(col, row, text); }
-void TForm1::shapeGrid(int rowCount, int colCount, int col0Width) {
-  StringGrid1->shapeGrid(rowCount, colCount, col0Width);
+bool TForm1::showMessage(const npc::MessageBoxRequest& message) { return boxes_.show(message); }
+void TForm1::boxTextChanged(int number, const std::string& text) { box(number)->setText(QString::fromStdString(text)); }
+void TForm1::seriesCleared(int number) { chart(number)->clearSeries(); }
+void TForm1::pointAdded(int number, double x, double y) { chart(number)->addPoint(x, y); }
+void TForm1::gridShaped(int col0Width) {
+  StringGrid1->shapeGrid(session_.grid().rowCount(), session_.grid().colCount(), col0Width);
 }
-void TForm1::setVerdict(const std::string& text) {
+void TForm1::verdictChanged(const std::string& text) {
   const QString verdict = QString::fromStdString(text);
   if (Edit8->text() != verdict) Edit8->setText(verdict);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The main window: the input panel, the Run and Clear buttons, the verdict box, the tabbed
-// charts and results grid, the menu and the file dialogs. It owns the whole calculation state
-// and shows the Run command's results through RunView.
+// charts and results grid, the menu and the file dialogs. It owns the session (the whole
+// calculation state and the commands) and shows what the session tells it.
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <string>
 
 #include "engine/engine_state.h"
-#include "engine/parallel_sweep.h"
-#include "engine/run_view.h"
+#include "session/session.h"
 #include "ui/chart_widget.h"
 #include "ui/file_dialog.h"
 #include "ui/message_boxes.h"
@@ -39,8 +39,12 @@ class SeriesRef {
 };
 }  // namespace npc
 
-class TForm1 : public QMainWindow, public npc::RunView {
+class TForm1 : public QMainWindow, private npc::SessionView {
   Q_OBJECT
+
+  // First, so that the session exists before anything refers to it.
+  npc::MessageBoxes& boxes_;
+  npc::Session session_;
 
  public:
   // The message boxes are shown through `boxes`, which must outlive the window.
@@ -113,22 +117,11 @@ class TForm1 : public QMainWindow, public npc::RunView {
   void N3Click(QObject* Sender);
   void Tutorial1Click(QObject* Sender);
 
+  // The session: the calculation state and the commands.
+  npc::Session& session() { return session_; }
   // The calculation state: the seven numbers of the last run or load, the engine's working
-  // values and rowCount.
-  npc::EngineState state;
-
-  // RunView on the widgets.
-  std::string boxText(int box) const override;
-  bool askConsent(const std::string& text) override;
-  void inform(const std::string& text) override;
-  void mathReport(const std::string& text) override;
-  void clearSeries(int chart) override;
-  void addPoint(int chart, double x, double y, std::uint32_t colour) override;
-  void blankRow(int row) override;
-  void blankColumn(int col) override;
-  void setCell(int col, int row, const std::string& text) override;
-  void shapeGrid(int rowCount, int colCount, int col0Width) override;
-  void setVerdict(const std::string& text) override;
+  // values and rowCount (the session's).
+  npc::EngineState& state;
 
   npc::ChartWidget* chart(int number) const;
   QLineEdit* box(int number) const;
@@ -145,7 +138,7 @@ class TForm1 : public QMainWindow, public npc::RunView {
   // A sweep still running after this long shows the progress dialog with its "中止" button.
   int progressDelayMs = 300;
   // True while the Run command's sweep is in progress (no other command starts meanwhile).
-  bool sweepRunning() const { return currentSweep_ != nullptr; }
+  bool sweepRunning() const { return session_.sweepRunning(); }
   // The progress dialog of the running sweep, once it shows.
   QProgressDialog* sweepProgress() const { return progress_; }
 
@@ -154,22 +147,28 @@ class TForm1 : public QMainWindow, public npc::RunView {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Runs a handler; an exception ends it and shows the error box, the window stays usable.
-  template <class Handler>
-  void guarded(Handler&& handler);
-
   void buildInputPanel(QWidget* client);
   void buildResultViews(QWidget* client);
   void buildMenu();
   void setTabOrder();
-  void runCommand();
-  void runSweep();
-  void showProgress();
-  void updateProgress();
+  // Enables the commands that may start now: none of them while a sweep runs.
+  void updateCommands();
+  void showProgress(const npc::SweepProgress& progress);
+  void updateProgress(const npc::SweepProgress& progress);
 
-  npc::MessageBoxes& boxes_;
+  // What the session shows.
+  bool showMessage(const npc::MessageBoxRequest& message) override;
+  void boxTextChanged(int box, const std::string& text) override;
+  void verdictChanged(const std::string& text) override;
+  void seriesCleared(int chart) override;
+  void pointAdded(int chart, double x, double y) override;
+  void gridShaped(int col0Width) override;
+  void sweepStarted() override;
+  bool sweepContinues(const npc::SweepProgress& progress) override;
+  void sweepEnded() override;
+
   QString resultsFolder_;  // the folder last used by the dialogs that save results
-  npc::ParallelSweep* currentSweep_ = nullptr;
+  QElapsedTimer sweepClock_;
   QProgressDialog* progress_ = nullptr;
   bool closeRequested_ = false;
 };

@@ -7,42 +7,29 @@
 
 namespace npc {
 
-namespace {
-const std::string kConsentCaption = "お知らせ";
-}
-
-bool MessageBoxes::consent(const std::string& text) {
-  return show({MessageBoxKind::Consent, kConsentCaption, text, MessageBoxButtons::OkCancel, MessageBoxIcon::None});
-}
+bool MessageBoxes::consent(const std::string& text) { return show(consentMessage(text)); }
 
 void MessageBoxes::inform(const std::string& text) {
-  show({MessageBoxKind::Inform, applicationTitle().toStdString(), text, MessageBoxButtons::Ok,
-           MessageBoxIcon::None});
+  show(informMessage(text, programFileName().toStdString()));
 }
 
 bool MessageBoxes::yesNo(const std::string& text, const std::string& caption) {
-  return show({MessageBoxKind::YesNo, caption, text, MessageBoxButtons::YesNo, MessageBoxIcon::None});
+  return show(yesNoMessage(text, caption));
 }
 
 void MessageBoxes::warning(const std::string& text, const std::string& caption) {
-  show({MessageBoxKind::Warning, caption, text, MessageBoxButtons::Ok, MessageBoxIcon::None});
+  show(warningMessage(text, caption));
 }
 
 void MessageBoxes::errorBox(const std::string& message) {
-  show({MessageBoxKind::Error, applicationTitle().toStdString(), errorBoxText(message), MessageBoxButtons::Ok,
-           MessageBoxIcon::Error});
+  show(errorMessage(message, programFileName().toStdString()));
 }
 
 void MessageBoxes::mathReport(const std::string& text) {
-  show({MessageBoxKind::MathReport, programFileName().toStdString(), text, MessageBoxButtons::Ok,
-           MessageBoxIcon::Error});
+  show(mathReportMessage(text, programFileName().toStdString()));
 }
 
-bool MessageBoxes::show(MessageBoxRequest request) {
-  request.caption = withVisibleControlCharacters(request.caption);
-  request.text = withVisibleControlCharacters(request.text);
-  return present(request);
-}
+bool MessageBoxes::show(const MessageBoxRequest& request) { return present(visibleMessage(request)); }
 
 bool QtMessageBoxes::present(const MessageBoxRequest& request) {
   QMessageBox box(owner_);
@@ -88,13 +75,7 @@ QString programFileName() {
 }
 
 QString applicationTitleFor(const QString& programPath) {
-  QString name = QFileInfo(programPath).fileName();
-  const qsizetype dot = name.indexOf(QLatin1Char('.'));
-  if (dot >= 0) name.truncate(dot);
-  if (name.isEmpty()) return name;
-  // The first character stays as it is (a surrogate pair counts as one).
-  const qsizetype firstLength = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-  return name.left(firstLength) + name.mid(firstLength).toLower();
+  return QString::fromStdString(applicationTitleOf(QFileInfo(programPath).fileName().toStdString()));
 }
 
 QString applicationTitle() { return applicationTitleFor(programFileName()); }

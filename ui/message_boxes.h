@@ -1,6 +1,6 @@
 #pragma once
-// Every message box of the program goes through MessageBoxes. Each box is described once here
-// (caption, buttons, icon, default button); the application shows it with QMessageBox, tests
+// Every message box of the program goes through MessageBoxes. Each message is described once in
+// session/messages.h (caption, buttons, icon); the application shows it with QMessageBox, tests
 // script the answers.
 #include <QString>
 
@@ -8,31 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "numbers/errors.h"  // errorBoxText, withVisibleControlCharacters
+#include "session/messages.h"
 
 class QWidget;
 
 namespace npc {
-
-enum class MessageBoxKind {
-  Consent,     // OK/Cancel, caption "お知らせ"
-  Inform,      // the simple message box
-  YesNo,       // Exit's question
-  Warning,     // one OK, a caption of its own
-  Error,       // the error box of an exception that left a command
-  MathReport,  // the math library's error report
-};
-enum class MessageBoxButtons { Ok, OkCancel, YesNo };
-enum class MessageBoxIcon { None, Error };
-
-// One box to show: texts in UTF-8.
-struct MessageBoxRequest {
-  MessageBoxKind kind;
-  std::string caption;
-  std::string text;
-  MessageBoxButtons buttons;
-  MessageBoxIcon icon;
-};
 
 class MessageBoxes {
  public:
@@ -52,13 +32,13 @@ class MessageBoxes {
   // The stop icon, one OK, the program file's name as caption.
   void mathReport(const std::string& text);
 
+  // Every box: control characters in its texts made visible, then presented. True for OK or Yes.
+  bool show(const MessageBoxRequest& request);
+
  protected:
   // Shows the box modally and returns true for OK or Yes.
   virtual bool present(const MessageBoxRequest& request) = 0;
 
- private:
-  // Every box: control characters in its texts made visible, then presented.
-  bool show(MessageBoxRequest request);
 };
 
 // The boxes on screen, owned by the given window (none before the main window exists).

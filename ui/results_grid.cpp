@@ -21,136 +21,18 @@ namespace npc {
 // ---------------------------------------------------------------------------------------------
 // ResultsGridModel
 
-ResultsGridModel::ResultsGridModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-ResultsGridModel::~ResultsGridModel() = default;
-
-std::string_view ResultsGridModel::slotText(const CellSlot& slot) const {
-  if (slot.length == kLongText) {
-    std::uint32_t index;
-    std::memcpy(&index, slot.bytes, sizeof index);
-    return longTexts_[index];
-  }
-  return {slot.bytes, slot.length};
+ResultsGridModel::ResultsGridModel(GridCells* cells, QObject* parent)
+    : QAbstractTableModel(parent),
+      ownCells_(cells ? nullptr : std::make_unique<GridCells>()),
+      cells_(cells ? cells : ownCells_.get()),
+      shownRows_(cells_->rowCount()),
+      shownCols_(cells_->colCount()) {
+  cells_->setListener(this);
 }
 
-void ResultsGridModel::emptySlot(CellSlot& slot) {
-  if (slot.length == kLongText) {
-    std::uint32_t index;
-    std::memcpy(&index, slot.bytes, sizeof index);
-    longTexts_[index].clear();
-    longTexts_[index].shrink_to_fit();
-    freeLongTexts_.push_back(index);
-  }
-  slot.length = 0;
-}
+ResultsGridModel::~ResultsGridModel() { cells_->setListener(nullptr); }
 
-void ResultsGridModel::storeInSlot(CellSlot& slot, std::string_view text) {
-  if (slot.length == kLongText && text.size() > sizeof slot.bytes) {
-    std::uint32_t index;
-    std::memcpy(&index, slot.bytes, sizeof index);
-    longTexts_[index].assign(text);
-    return;
-  }
-  emptySlot(slot);
-  if (text.size() <= sizeof slot.bytes) {
-    std::memcpy(slot.bytes, text.data(), text.size());
-    slot.length = static_cast<std::uint8_t>(text.size());
-    return;
-  }
-  std::uint32_t index;
-  if (!freeLongTexts_.empty()) {
-    index = freeLongTexts_.back();
-    freeLongTexts_.pop_back();
-    longTexts_[index].assign(text);
-  } else {
-    index = static_cast<std::uint32_t>(longTexts_.size());
-    longTexts_.emplace_back(text);
-  }
-  std::memcpy(slot.bytes, &index, sizeof index);
-  slot.length = kLongText;
-}
-
-const ResultsGridModel::CellSlot* ResultsGridModel::findSlot(int col, int row) const {
-  if (col < 0 || row < 0 || static_cast<std::size_t>(col) >= columns_.size()) return nullptr;
-  const std::vector<CellSlot>& column = columns_[col];
-  if (static_cast<std::size_t>(row) >= column.size()) return nullptr;
-  return &column[row];
-}
-
-void ResultsGridModel::setCell(int col, int row, std::string_view text) {
-  if (col < 0 || row < 0) return;
-  if (const CellSlot* existing = findSlot(col, row)) {
-    if (slotText(*existing) == text) return;  // the run rewrites its caption row at every point
-  } else if (text.empty()) {
-    return;  // a cell never written is empty already
-  }
-  if (static_cast<std::size_t>(col) >= columns_.size()) columns_.resize(col + 1);
-  std::vector<CellSlot>& column = columns_[col];
-  if (static_cast<std::size_t>(row) >= column.size()) column.resize(row + 1, CellSlot{{}, 0});
-  storeInSlot(column[row], text);
-  noteChangedCells(row, row, col, col);
-}
-
-std::string ResultsGridModel::cell(int col, int row) const { return std::string(cellText(col, row)); }
-
-std::string_view ResultsGridModel::cellText(int col, int row) const {
-  const CellSlot* slot = findSlot(col, row);
-  return slot ? slotText(*slot) : std::string_view();
-}
-
-std::string ResultsGridModel::csvFileText() const {
-  std::string text(kUtf8ByteOrderMark);
-  // A run's rows take about 60 bytes each; one reservation spares the copies of growing.
-  text.reserve(text.size() + static_cast<std::size_t>(rowCount_) * (static_cast<std::size_t>(colCount_) * 12 + 2));
-  appendDelimitedRows(text, 0, rowCount_, 0, colCount_, ',', "\r\n",
-                      [this](int col, int row) { return cellText(col, row); });
-  return text;
-}
-
-void ResultsGridModel::blankRow(int row) {
-  if (row < 0) return;
-  int lastCol = -1;
-  for (std::size_t col = 0; col < columns_.size(); ++col) {
-    std::vector<CellSlot>& column = columns_[col];
-    if (static_cast<std::size_t>(row) < column.size() && column[row].length != 0) {
-      emptySlot(column[row]);
-      lastCol = static_cast<int>(col);
-    }
-  }
-  if (lastCol >= 0) noteChangedCells(row, row, 0, lastCol);
-}
-
-void ResultsGridModel::blankColumn(int col) {
-  if (col < 0 || static_cast<std::size_t>(col) >= columns_.size() || rowCount_ <= 0) return;
-  std::vector<CellSlot>& column = columns_[col];
-  const std::size_t rows = std::min(column.size(), static_cast<std::size_t>(rowCount_));
-  for (std::size_t row = 0; row < rows; ++row) {
-    if (column[row].length == kLongText) emptySlot(column[row]);
-  }
-  if (rows == column.size()) {
-    column.clear();  // nothing stored below: the column is empty as a whole
-  } else {
-    for (std::size_t row = 0; row < rows; ++row) column[row].length = 0;
-  }
-  if (rows > 0) noteChangedCells(0, static_cast<int>(rows) - 1, col, col);
-}
-
-void ResultsGridModel::setRowCount(int rows) {
-  rows = std::max(rows, 0);
-  if (rows == rowCount_) return;
-  rowCount_ = rows;
-  schedulePublish();
-}
-
-void ResultsGridModel::setColCount(int cols) {
-  cols = std::max(cols, 0);
-  if (cols == colCount_) return;
-  colCount_ = cols;
-  schedulePublish();
-}
-
-void ResultsGridModel::noteChangedCells(int firstRow, int lastRow, int firstCol, int lastCol) {
+void ResultsGridModel::cellsChanged(int firstRow, int lastRow, int firstCol, int lastCol) {
   if (!anyChangedCells_) {
     anyChangedCells_ = true;
     changedTop_ = firstRow;
@@ -175,22 +57,23 @@ void ResultsGridModel::schedulePublish() {
 void ResultsGridModel::publishPendingChanges() {
   publishScheduled_ = false;
   const int rowsBefore = shownRows_, colsBefore = shownCols_;
-  if (rowCount_ > shownRows_) {
-    beginInsertRows(QModelIndex(), shownRows_, rowCount_ - 1);
-    shownRows_ = rowCount_;
+  const int rows = cells_->rowCount(), cols = cells_->colCount();
+  if (rows > shownRows_) {
+    beginInsertRows(QModelIndex(), shownRows_, rows - 1);
+    shownRows_ = rows;
     endInsertRows();
-  } else if (rowCount_ < shownRows_) {
-    beginRemoveRows(QModelIndex(), rowCount_, shownRows_ - 1);
-    shownRows_ = rowCount_;
+  } else if (rows < shownRows_) {
+    beginRemoveRows(QModelIndex(), rows, shownRows_ - 1);
+    shownRows_ = rows;
     endRemoveRows();
   }
-  if (colCount_ > shownCols_) {
-    beginInsertColumns(QModelIndex(), shownCols_, colCount_ - 1);
-    shownCols_ = colCount_;
+  if (cols > shownCols_) {
+    beginInsertColumns(QModelIndex(), shownCols_, cols - 1);
+    shownCols_ = cols;
     endInsertColumns();
-  } else if (colCount_ < shownCols_) {
-    beginRemoveColumns(QModelIndex(), colCount_, shownCols_ - 1);
-    shownCols_ = colCount_;
+  } else if (cols < shownCols_) {
+    beginRemoveColumns(QModelIndex(), cols, shownCols_ - 1);
+    shownCols_ = cols;
     endRemoveColumns();
   }
   if (anyChangedCells_) {
@@ -205,16 +88,6 @@ void ResultsGridModel::publishPendingChanges() {
   }
 }
 
-std::size_t ResultsGridModel::storageBytes() const {
-  std::size_t bytes = columns_.capacity() * sizeof(std::vector<CellSlot>);
-  for (const auto& column : columns_) bytes += column.capacity() * sizeof(CellSlot);
-  bytes += longTexts_.capacity() * sizeof(std::string) + freeLongTexts_.capacity() * sizeof(std::uint32_t);
-  for (const auto& text : longTexts_) {
-    if (text.capacity() > 15) bytes += text.capacity() + 1;
-  }
-  return bytes;
-}
-
 int ResultsGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownRows_; }
 
 int ResultsGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownCols_; }
@@ -223,9 +96,7 @@ QVariant ResultsGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   switch (role) {
     case Qt::DisplayRole: {
-      const CellSlot* slot = findSlot(index.column(), index.row());
-      if (!slot) return QString();
-      const std::string_view text = slotText(*slot);
+      const std::string_view text = cells_->cell(index.column(), index.row());
       return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
     case Qt::TextAlignmentRole:
@@ -278,8 +149,8 @@ class GridCellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-ResultsGridView::ResultsGridView(QWidget* parent)
-    : QTableView(parent), grid_(new ResultsGridModel(this)), contextMenu_(new QMenu(this)) {
+ResultsGridView::ResultsGridView(QWidget* parent, GridCells* cells)
+    : QTableView(parent), grid_(new ResultsGridModel(cells, this)), contextMenu_(new QMenu(this)) {
   setModel(grid_);
   setItemDelegate(new GridCellDelegate(this));
 

@@ -10,57 +10,49 @@ class QMenu;
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <vector>
+
+#include "session/grid_cells.h"
 
 namespace npc {
 
-// Cell texts (UTF-8) stored under (column, row). A cell may be written outside the counts: it
-// stays stored and shows once the counts grow to include it; lowering a count only hides.
-//
-// Storage is column by column, a 16-byte slot per cell: texts up to 15 bytes (every number text
-// of a run) sit in the slot itself, longer ones in a side table. A run of 1,000,000 rows of
-// five columns therefore holds 80 MB and no object per cell.
+// The results grid's model: the cells of a GridCells store (the session's, or one of its own),
+// shown to the item views.
 //
 // The item-view notifications are coalesced: a run writes millions of cells and changes the row
-// count once per row, all inside one command handler, and nothing can be painted before it
-// returns. Changes are collected (row and column growth or shrinkage, one rectangle of changed
-// cells) and announced together the next time the event loop runs, or at once through
-// publishPendingChanges(). rowCount()/columnCount() report the counts last announced;
-// RowCount()/ColCount() are the grid's own counts at every moment.
-class ResultsGridModel : public QAbstractTableModel {
+// count once per row, all inside one command, and nothing can be painted meanwhile. Changes are
+// collected (row and column growth or shrinkage, one rectangle of changed cells) and announced
+// together the next time the event loop runs, or at once through publishPendingChanges().
+// rowCount()/columnCount() report the counts last announced; RowCount()/ColCount() are the
+// grid's own counts at every moment.
+class ResultsGridModel : public QAbstractTableModel, private GridCells::Listener {
   Q_OBJECT
 
  public:
-  explicit ResultsGridModel(QObject* parent = nullptr);
+  // cells: the store to show (it must outlive the model); none: a store of the model's own.
+  explicit ResultsGridModel(GridCells* cells = nullptr, QObject* parent = nullptr);
   ~ResultsGridModel() override;
 
-  int RowCount() const { return rowCount_; }
-  int ColCount() const { return colCount_; }
-  void setRowCount(int rows);
-  void setColCount(int cols);
+  GridCells& cells() { return *cells_; }
+  const GridCells& cells() const { return *cells_; }
 
-  // Replaces the cell's text; the cell may lie outside the counts. Negative indices are ignored.
-  void setCell(int col, int row, std::string_view text);
-  // The stored text, empty for a cell never written.
-  std::string cell(int col, int row) const;
-  // The same without a copy; valid until the cell is next written or blanked.
-  std::string_view cellText(int col, int row) const;
+  int RowCount() const { return cells_->rowCount(); }
+  int ColCount() const { return cells_->colCount(); }
+  void setRowCount(int rows) { cells_->setRowCount(rows); }
+  void setColCount(int cols) { cells_->setColCount(cols); }
 
-  // The whole grid (rows 0 to RowCount() - 1, columns 0 to ColCount() - 1) as a CSV file: UTF-8
-  // with a byte-order mark, "," between cells, every row ended by CR LF, cells quoted only where
-  // they need it.
-  std::string csvFileText() const;
-
-  // Every stored cell of the row becomes empty, whatever its column.
-  void blankRow(int row);
-  // The cells of the column in rows 0 to RowCount() - 1 become empty; rows below keep theirs.
-  void blankColumn(int col);
+  // The store's operations (see GridCells).
+  void setCell(int col, int row, std::string_view text) { cells_->setCell(col, row, text); }
+  std::string cell(int col, int row) const { return std::string(cells_->cell(col, row)); }
+  std::string_view cellText(int col, int row) const { return cells_->cell(col, row); }
+  std::string csvFileText() const { return cells_->csvFileText(); }
+  void blankRow(int row) { cells_->blankRow(row); }
+  void blankColumn(int col) { cells_->blankColumn(col); }
+  std::size_t storageBytes() const { return cells_->storageBytes(); }
 
   // Announces the changes collected since the last announcement now.
   void publishPendingChanges();
-
-  // Bytes held by the cell store (slots, free room and long texts).
-  std::size_t storageBytes() const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -68,29 +60,15 @@ class ResultsGridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  struct CellSlot {
-    char bytes[15];
-    std::uint8_t length;  // 0..15 inline; kLongText: bytes hold the index into longTexts_
-  };
-  static_assert(sizeof(CellSlot) == 16);
-  static constexpr std::uint8_t kLongText = 0xFF;
-
-  std::string_view slotText(const CellSlot& slot) const;
-  void storeInSlot(CellSlot& slot, std::string_view text);
-  void emptySlot(CellSlot& slot);
-  const CellSlot* findSlot(int col, int row) const;
-
-  void noteChangedCells(int firstRow, int lastRow, int firstCol, int lastCol);
+  void cellsChanged(int firstRow, int lastRow, int firstCol, int lastCol) override;
+  void countsChanged() override { schedulePublish(); }
   void schedulePublish();
 
-  std::vector<std::vector<CellSlot>> columns_;
-  std::vector<std::string> longTexts_;
-  std::vector<std::uint32_t> freeLongTexts_;
+  std::unique_ptr<GridCells> ownCells_;
+  GridCells* cells_;
 
-  int rowCount_ = 1;
-  int colCount_ = 4;
-  int shownRows_ = 1;  // counts last announced to the views
-  int shownCols_ = 4;
+  int shownRows_;  // counts last announced to the views
+  int shownCols_;
 
   bool anyChangedCells_ = false;
   int changedTop_ = 0, changedBottom_ = 0, changedLeft_ = 0, changedRight_ = 0;
@@ -107,7 +85,8 @@ class ResultsGridView : public QTableView {
   static constexpr int kDefaultColWidth = 100;
   static constexpr int kRowHeight = 24;
 
-  explicit ResultsGridView(QWidget* parent = nullptr);
+  // cells: the store to show (it must outlive the view); none: a store of the grid's own.
+  explicit ResultsGridView(QWidget* parent = nullptr, GridCells* cells = nullptr);
 
   ResultsGridModel& grid() { return *grid_; }
   const ResultsGridModel& grid() const { return *grid_; }

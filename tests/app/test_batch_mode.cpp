@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/memory_run_view.h"
+#include "session/messages.h"
 #include "batch_test_support.h"
 
 namespace npc {
@@ -41,7 +41,11 @@ TEST(BatchMode, EndsAndStatuses) {
     std::size_t rows;
   };
   const Case cases[] = {
-      {{"--csv", "--tstep", "0.5"}, 1, "お知らせ: 処理に時間がかかりますがよろしいですか\nverdict: \n", 1},
+      {{"--csv", "--tstep", "0.5"},
+       1,
+       "お知らせ: 処理に時間がかかりますがよろしいですか\nnpcalc: answered Cancel; --yes answers OK to this question\n"
+       "verdict: \n",
+       1},
       {{"--csv", "--tend", "1001"}, 1, "npcalc: 開始値または終了値を1000より大きくしないでください\nverdict: \n", 1},
       {{"--csv", "--nd", "abc"}, 1, "error: 'abc' は浮動小数点数ではありません.\nverdict: \n", 1},
       {{"--csv", "--tstart", "500", "--tend", "400"}, 0,
@@ -101,25 +105,30 @@ TEST_F(BatchFiles, FileThatCannotBeLoadedRunsNothing) {
   EXPECT_FALSE(std::filesystem::exists(path("out.n_p")));
 }
 
-TEST_F(BatchFiles, SaveWritesTheNumbersOfTheRunWhateverWayItEnded) {
+TEST_F(BatchFiles, SaveWritesTheNumbersOfTheRunUnlessABoxWasNotANumber) {
   EXPECT_EQ(batch({"--csv", "--save", path("a.n_p")}).status, 0);
   EXPECT_EQ(read(path("a.n_p")), "1e+16 \r\n39 \r\n1e+10 \r\n45 \r\n10 \r\n1000 \r\n10 \r\n");
 
-  // Stopped at an invalid third box: the new ND and dED, the others as they were (loaded).
-  std::ofstream(path("start.n_p")) << "1e15 30 1e9 40 20 30 5";
-  const auto r = batch({"--csv", path("start.n_p"), "--nd", "1234567", "--ded", "0.00001", "--na", "x",
-                        "--save", path("b.n_p")});
-  EXPECT_EQ(r.status, 1);
   // Every digit kept (six digits, "1.23457e+06", would load as 1234570): the saved file, loaded
-  // and run, saves the same bytes again.
-  const std::string saved = "1234567 \r\n1e-05 \r\n1e+09 \r\n40 \r\n20 \r\n30 \r\n5 \r\n";
+  // and run, saves the same bytes again. A run stopped by the range check still saves.
+  const auto r = batch({"--csv", "--nd", "1234567", "--ded", "0.00001", "--tend", "1001", "--save", path("b.n_p")});
+  EXPECT_EQ(r.status, 1);
+  const std::string saved = "1234567 \r\n1e-05 \r\n1e+10 \r\n45 \r\n10 \r\n1001 \r\n10 \r\n";
   EXPECT_EQ(read(path("b.n_p")), saved);
-  EXPECT_EQ(batch({"--csv", path("b.n_p"), "--save", path("b2.n_p")}).status, 0);
+  EXPECT_EQ(batch({"--csv", path("b.n_p"), "--save", path("b2.n_p")}).status, 1);
   EXPECT_EQ(read(path("b2.n_p")), saved);
+
+  // Stopped at an invalid third box: the save was asked for before that was known, so the file
+  // stays as it was, and the error stream says so.
+  std::ofstream(path("start.n_p")) << "1e15 30 1e9 40 20 30 5";
+  const auto stopped = batch({"--csv", path("start.n_p"), "--nd", "1234567", "--na", "x", "--save", path("b.n_p")});
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_EQ(read(path("b.n_p")), saved);
+  EXPECT_EQ(lines(stopped.err)[1], "警告: " + saveSkippedText(path("b.n_p")));
 
   const auto failed = batch({"--csv", "--save", path("missing/c.n_p")});
   EXPECT_EQ(failed.status, 1);
-  EXPECT_NE(failed.err.find("警告: ファイルが開けませんでした。"), std::string::npos);
+  EXPECT_NE(failed.err.find("警告: ファイル「" + path("missing/c.n_p") + "」"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,38 +168,62 @@ TEST_F(BatchFiles, PngDirWritesTheThreeChartsAfterTheCsv) {
   EXPECT_EQ(read(path("p.png")), "P");
   EXPECT_EQ(read(path("ef.png")), "EF");
 
-  // Without the option nothing is drawn (the window module is never loaded) and no points kept.
+  // Without the option nothing is drawn and no points kept.
   FakeDrawer unused;
   std::ostringstream out2, err2;
   EXPECT_EQ(runBatchMode({"--csv", "--tstart", "300", "--tend", "310"}, out2, err2, "npcalc", unused.drawer()), 0);
   EXPECT_EQ(unused.calls, 0);
 }
 
-TEST_F(BatchFiles, PngDirFailuresComeAfterTheCsvWithAStatusOf1) {
+TEST_F(BatchFiles, PngDirTargetsAreCheckedBeforeTheRunAndWrittenAllOrNone) {
   struct Case {
     std::string folder;
-    std::string drawError;
-    std::string message;  // what the error stream says before the verdict
+    std::string message;  // what the error stream says; nothing is run
   };
   std::ofstream(path("plain-file")) << "x";
+  std::filesystem::create_directories(path("mixed/ef.png"));  // a folder where a picture goes
+  std::ofstream(path("mixed/n.png")) << "old";
   const Case cases[] = {
-      {path("missing"), "", "警告: ファイル「" + path("missing") + "/n.png」に保存できませんでした（フォルダがありません）。\n"},
-      {path("plain-file"), "",
+      {path("missing"), "警告: ファイル「" + path("missing") + "/n.png」に保存できませんでした（フォルダがありません）。\n"},
+      {path("plain-file"),
        "警告: ファイル「" + path("plain-file") + "/n.png」に保存できませんでした（パスの途中にフォルダでない名前があります）。\n"},
-      {folder, "no display", "npcalc: the charts cannot be drawn: no display\n"},
+      {path("mixed"), "警告: ファイル「" + path("mixed") + "/ef.png」に保存できませんでした（フォルダです）。\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
     FakeDrawer fake;
-    fake.error = c.drawError;
     std::ostringstream out, err;
     EXPECT_EQ(runBatchMode({"--csv", "--tstart", "300", "--tend", "310", "--png-dir", c.folder}, out, err, "npcalc",
                            fake.drawer()),
               1);
-    EXPECT_EQ(lines(out.str()).size(), 3u);  // the CSV is printed all the same
-    EXPECT_EQ(err.str(), c.message + "verdict: n形半導体\n");
+    EXPECT_EQ(out.str(), "");  // refused before the run
+    EXPECT_EQ(err.str(), c.message);
+    EXPECT_EQ(fake.calls, 0);
   }
+  EXPECT_EQ(read(path("mixed/n.png")), "old");
+
+  // A drawing that fails comes after the CSV; no picture is written.
+  FakeDrawer failing;
+  failing.error = "no display";
+  std::ostringstream out, err;
+  EXPECT_EQ(runBatchMode({"--csv", "--tstart", "300", "--tend", "310", "--png-dir", folder}, out, err, "npcalc",
+                         failing.drawer()),
+            1);
+  EXPECT_EQ(lines(out.str()).size(), 3u);
+  EXPECT_EQ(err.str(), "npcalc: the charts cannot be drawn: no display\nverdict: n形半導体\n");
   EXPECT_FALSE(std::filesystem::exists(path("n.png")));
+}
+
+TEST(BatchMode, AnExceptionEndsInAMessageNeverAnAbort) {
+  std::ostringstream out, err;
+  const ChartPictureDrawer throwing = [](const std::array<std::vector<double>, 3>&, int) -> ChartPictures {
+    throw std::bad_alloc();
+  };
+  EXPECT_EQ(runBatchMode({"--csv", "--tstart", "300", "--tend", "310", "--png-dir", ::testing::TempDir()}, out, err,
+                         "npcalc", throwing),
+            1);
+  EXPECT_EQ(lines(out.str()).size(), 3u);
+  EXPECT_EQ(err.str(), "error: メモリが足りません.\n");
 }
 
 TEST(BatchMode, ScaleNeedsPngDirAndAWholeNumberFromOneToFour) {
@@ -206,14 +239,14 @@ TEST(BatchMode, ScaleNeedsPngDirAndAWholeNumberFromOneToFour) {
   }
 }
 
-// The program itself, with the window module drawing the charts offscreen.
+// The program itself, drawing the charts offscreen.
 struct ProgramRun {
   int status;
   std::string out;
 };
 
 ProgramRun runProgram(const std::string& arguments) {
-  // No display: the module must not need one, whatever the environment says.
+  // No display: the pictures must not need one, whatever the environment says.
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb '" NPCALC_PROGRAM "' " +
                               arguments + " 2>/dev/null";
   ProgramRun run{-1, {}};
@@ -248,7 +281,7 @@ TEST_F(BatchFiles, TheProgramDrawsTheChartsOffscreenAtTheWindowsSizeOrTwiceIt) {
 
   const ProgramRun missing = runProgram("--csv --tstart 300 --tend 310 --png-dir '" + path("missing") + "'");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(lines(missing.out).size(), 3u);
+  EXPECT_EQ(missing.out, "");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "session/messages.h"
+
 #include "batch_test_support.h"
 
 namespace npc {
@@ -26,7 +28,9 @@ TEST_F(BatchFiles, HostileBoxTexts) {
     SCOPED_TRACE(c.what);
     const auto r = batch({"--csv", path("run.n_p"), "--nd", c.text, "--save", path("run.n_p")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: " + testing::notANumberMessage(c.shown) + "\nverdict: \n");
+    // The save was asked for before the run: it leaves the file as it was, and says so.
+    EXPECT_EQ(r.err, "error: " + testing::notANumberMessage(c.shown) + "\n警告: " + saveSkippedText(path("run.n_p")) +
+                         "\nverdict: \n");
     EXPECT_EQ(r.out, ",,,\n");  // the empty grid: nothing was computed
     EXPECT_EQ(folderContents(folder), contents);
   }
@@ -67,15 +71,25 @@ TEST_F(BatchFiles, SaveThatCannotWriteLosesNothing) {
   ::chmod(path("readonly.n_p").c_str(), 0444);
   std::filesystem::create_directory(path("folder.n_p"));
   const auto contents = folderContents(folder);
-  for (const std::string& target : {path("readonly.n_p"), path("ない フォルダ/p.n_p"),
-                                    path("folder.n_p")}) {
+  // A read-only file: the run is kept, the save fails after it.
+  const auto readOnly = batch({"--csv", "--tstart", "300", "--tend", "310", "--save", path("readonly.n_p")});
+  EXPECT_EQ(readOnly.status, 1);
+  EXPECT_EQ(readOnly.err, "警告: ファイルが開けませんでした。\nverdict: n形半導体\n");
+  EXPECT_EQ(lines(readOnly.out).size(), 3u);
+  // A missing folder, a folder, a device, a FIFO: refused before the run.
+  ::mkfifo(path("fifo.n_p").c_str(), 0644);
+  const auto withFifo = folderContents(folder);
+  for (const std::string& target : {path("ない フォルダ/p.n_p"), path("folder.n_p"), std::string("/dev/null"),
+                                    path("fifo.n_p")}) {
     SCOPED_TRACE(target);
     const auto r = batch({"--csv", "--tstart", "300", "--tend", "310", "--save", target});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "警告: ファイルが開けませんでした。\nverdict: n形半導体\n");
-    EXPECT_EQ(lines(r.out).size(), 3u);  // the run itself is kept
-    EXPECT_EQ(folderContents(folder), contents);
+    EXPECT_EQ(r.err.rfind("警告: ファイル「" + target + "」", 0), 0u) << r.err;
+    EXPECT_EQ(lines(r.err).size(), 1u);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(folderContents(folder), withFifo);
   }
+  ::unlink(path("fifo.n_p").c_str());
   // A read-only file can still be loaded.
   EXPECT_EQ(batch({"--csv", path("readonly.n_p")}).status, 0);
 }

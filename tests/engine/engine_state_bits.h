@@ -11,7 +11,7 @@ namespace npc::testing {
 
 inline bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 inline bool sameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
-inline bool sameBits(std::int32_t a, std::int32_t b) { return a == b; }
+inline bool sameBits(std::int64_t a, std::int64_t b) { return a == b; }
 
 // Success, or the names and values of every field whose bits differ.
 inline ::testing::AssertionResult sameEngineState(const EngineState& a, const EngineState& b) {

@@ -57,8 +57,11 @@ class RecordingView : public RunView {
       if (key.first == col && key.second < rowCount) text.clear();
   }
   void setCell(int col, int row, const std::string& text) override { cells[{col, row}] = text; }
-  void shapeGrid(int rows, int cols, int width) override {
-    rowCount = rows;
+  void setRow(std::int64_t row, const std::string (&texts)[5]) override {
+    for (int col = 0; col < 5; ++col) setCell(col, static_cast<int>(row), texts[col]);
+  }
+  void shapeGrid(std::int64_t rows, int cols, int width) override {
+    rowCount = static_cast<int>(rows);
     colCount = cols;
     col0Width = width;
   }

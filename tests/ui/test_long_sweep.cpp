@@ -1,5 +1,6 @@
 // A long sweep in the window: the progress dialog, "中止", no other command meanwhile, and the
 // close box during a sweep.
+#include <QAction>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -34,12 +35,17 @@ TEST_F(LongSweepTest, CancelEndsTheSweepAndKeepsThePublishedPoints) {
   startLongSweep();
   QString label;
   whenProgressShows([&](QProgressDialog& progress) {
-    // No other command starts while the sweep runs.
-    form->Button1Click(nullptr);
-    form->Open1Click(nullptr);
-    form->Button2Click(nullptr);
-    form->RadioGroup1Click(nullptr);
-    form->Exit1Click(nullptr);
+    // No other command starts while the sweep runs: they are disabled.
+    for (QWidget* w : std::initializer_list<QWidget*>{form->Button1, form->Button2, form->RadioGroup1}) {
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    for (QAction* a : {form->Save1, form->Open1, form->Exit1, form->N2}) {
+      EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    }
+    EXPECT_EQ(form->StringGrid1->contextMenuPolicy(), Qt::NoContextMenu);
+    form->Button2->click();
+    form->Open1->trigger();
+    form->N2->trigger();
     EXPECT_EQ(form->Edit1->text(), "1e16");
     EXPECT_TRUE(progress.isModal() || progress.windowModality() != Qt::NonModal);
     label = progress.labelText();
@@ -63,6 +69,11 @@ TEST_F(LongSweepTest, CancelEndsTheSweepAndKeepsThePublishedPoints) {
   EXPECT_EQ(cell(0, form->state.rowCount + 1), "");
 
   // The window is usable again.
+  for (QWidget* w : std::initializer_list<QWidget*>{form->Button1, form->Button2, form->RadioGroup1}) {
+    EXPECT_TRUE(w->isEnabled());
+  }
+  for (QAction* a : {form->Save1, form->Open1, form->Exit1, form->N2}) EXPECT_TRUE(a->isEnabled());
+  EXPECT_EQ(form->StringGrid1->contextMenuPolicy(), Qt::DefaultContextMenu);
   setBoxes({"1e16", "39", "1e10", "45", "300", "300", "10"});
   form->Button1->click();
   EXPECT_EQ(form->Chart1->series().size(), 1u);
@@ -78,7 +89,10 @@ TEST_F(LongSweepTest, CloseBoxDuringASweepEndsTheSweepThenTheWindow) {
   EXPECT_EQ(boxes.shown().size(), 1u);  // only the consent question: closing asks nothing
 }
 
-TEST_F(LongSweepTest, ShortSweepShowsNoDialog) {
+TEST_F(LongSweepTest, ASweepEndedBeforeTheDelayShowsNoDialog) {
+  // A delay no machine needs for 100 temperatures: the test does not depend on the machine's
+  // speed (the long sweeps above show the dialog with no delay at all).
+  form->progressDelayMs = 60'000;
   form->show();
   bool progressSeen = false;
   auto* poll = new QTimer(form.get());

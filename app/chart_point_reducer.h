@@ -1,0 +1,47 @@
+#pragma once
+// The points one chart of a batch run receives, kept for its picture in bounded memory.
+//
+// Up to kExactPoints every point is kept, so the picture is exactly the window's. Beyond, the
+// points are kept in groups of consecutive points, each group by its first, lowest, highest and
+// last point (in the order they came); when the groups fill the memory set aside, neighbouring
+// groups are merged. A sweep's x (1000/T) moves one way, so a group covers a narrow range of x,
+// many groups fall into each pixel column of the picture, and the chart, which draws each
+// column by its first, lowest, highest and last point, draws the same lines. The range of the
+// axes stays exact: the first and last points and the lowest and highest value are never dropped.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace npc {
+
+class ChartPointReducer {
+ public:
+  static constexpr std::size_t kExactPoints = std::size_t{1} << 20;
+  static constexpr std::size_t kMaxGroups = std::size_t{1} << 18;
+
+  void add(double x, double y);
+  void clear();
+  // The points kept, as x, y pairs in the order they came.
+  std::vector<double> points() const;
+  std::uint64_t received() const { return received_; }
+
+ private:
+  struct Point {
+    double x, y;
+    std::uint64_t order;
+  };
+  struct Group {
+    Point first, lowest, highest, last;
+  };
+  static Group merged(const Group& a, const Group& b);
+  void startGroups();
+  void addToGroups(const Point& point);
+
+  std::uint64_t received_ = 0;
+  std::vector<double> exact_;  // x, y pairs while no more than kExactPoints came
+  std::vector<Group> groups_;
+  std::uint64_t groupSize_ = 0;  // points per group; 0 while exact
+  std::uint64_t inLastGroup_ = 0;
+};
+
+}  // namespace npc

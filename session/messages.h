@@ -1,0 +1,74 @@
+#pragma once
+// Every message and caption the program shows, whatever the front end: the window puts them in
+// its message boxes, the batch mode writes them as lines on the error stream. Each message is
+// described once here: its kind, caption, text, buttons and icon.
+#include <exception>
+#include <string>
+
+#include "numbers/errors.h"  // errorBoxText, withVisibleControlCharacters
+
+namespace npc {
+
+enum class MessageBoxKind {
+  Consent,     // OK/Cancel, caption "お知らせ"
+  Inform,      // the simple message box, captioned with the application title
+  YesNo,       // Exit's question
+  Warning,     // one OK, a caption of its own
+  Error,       // the error box of an exception that left a command
+  MathReport,  // the math library's error report, captioned with the program file's name
+};
+enum class MessageBoxButtons { Ok, OkCancel, YesNo };
+enum class MessageBoxIcon { None, Error };
+
+// One message to show: texts in UTF-8.
+struct MessageBoxRequest {
+  MessageBoxKind kind;
+  std::string caption;
+  std::string text;
+  MessageBoxButtons buttons;
+  MessageBoxIcon icon;
+};
+
+// The application title for a program file name (the name without its folder): without
+// everything from the first '.' on, every character after the first in lower case, Unicode
+// letters included ("NPCALC.EXE" -> "Npcalc", "NPCALCÉ" -> "Npcalcé", "npcalc" -> "npcalc").
+std::string applicationTitleOf(const std::string& programName);
+
+// The messages, with the captions the program gives them. programName is the program file's
+// name without its folder.
+MessageBoxRequest consentMessage(const std::string& text);
+MessageBoxRequest informMessage(const std::string& text, const std::string& programName);
+MessageBoxRequest yesNoMessage(const std::string& text, const std::string& caption);
+MessageBoxRequest warningMessage(const std::string& text, const std::string& caption = "警告");
+// The error box of an exception's message (errorBoxText's full stop added).
+MessageBoxRequest errorMessage(const std::string& exceptionMessage, const std::string& programName);
+MessageBoxRequest mathReportMessage(const std::string& text, const std::string& programName);
+
+// A message as it is shown: control characters made visible in caption and text.
+MessageBoxRequest visibleMessage(MessageBoxRequest message);
+
+// The message of any exception that ends a command: our own exceptions' messages, and a
+// sentence for the ones the platform raises (memory exhausted, a thread that cannot start).
+std::string exceptionMessage(const std::exception_ptr& error);
+
+// The program's version, as the version dialog and --version show it.
+inline const std::string kVersionNumber = "1.0";
+
+// Fixed texts of the commands.
+inline const std::string kWarningCaption = "警告";
+inline const std::string kSaveFailedText = "ファイルが開けませんでした。";
+inline const std::string kExitQuestion = "終了してよろしいですか";
+inline const std::string kExitCaption = "終了";
+
+// A sweep the window would have to hold more rows of than memory allows, refused before
+// anything is cleared.
+std::string tooManyTemperaturesText(unsigned long long temperatures, unsigned long long neededMegabytes,
+                                    unsigned long long availableMegabytes);
+
+// The progress of a running sweep: the last temperature published and how many of how many.
+std::string sweepProgressText(double lastT, unsigned long long published, unsigned long long total);
+
+// The batch mode's --save after a run stopped by a box text that is not a number.
+std::string saveSkippedText(const std::string& path);
+
+}  // namespace npc

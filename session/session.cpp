@@ -1,0 +1,240 @@
+#include "session/session.h"
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <sstream>
+
+#include "engine/parallel_sweep.h"
+#include "params/parameter_file.h"
+
+namespace npc {
+
+int exitStatusOf(RunOutcome outcome) { return outcome == RunOutcome::Completed ? 0 : 1; }
+
+std::uint64_t availableMemoryBytes() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  std::uint64_t kilobytes = 0;
+  std::string unit;
+  while (meminfo >> key >> kilobytes >> unit) {
+    if (key == "MemAvailable:") return kilobytes * 1024;
+  }
+  return 0;
+}
+
+Session::Session(SessionView& view, SessionOptions options) : view_(view), options_(std::move(options)) {
+  if (!options_.availableMemory) options_.availableMemory = availableMemoryBytes;
+}
+
+Session::~Session() = default;
+
+bool Session::show(const MessageBoxRequest& message) { return view_.showMessage(visibleMessage(message)); }
+
+void Session::showError(const std::exception_ptr& error) {
+  show(errorMessage(exceptionMessage(error), options_.programName));
+}
+
+void Session::writeBox(int box, const std::string& text) {
+  boxes_.at(static_cast<std::size_t>(box - 1)) = text;
+  view_.boxTextChanged(box, text);
+}
+
+// ---- Run ------------------------------------------------------------------------------------
+
+RunOutcome Session::run() {
+  if (sweepRunning()) return RunOutcome::Cancelled;  // one command at a time
+  // The boxes first: a text that is not a number ends the command before anything else.
+  try {
+    readSweepParameters(state_, *this);
+  } catch (...) {
+    showError(std::current_exception());
+    return RunOutcome::InputRejected;
+  }
+  RunOutcome outcome = RunOutcome::Failed;
+  const bool ended = guarded([&] {
+    outcome = checkAndClear(state_, *this);
+    if (outcome == RunOutcome::Completed) outcome = sweep();
+  });
+  return ended ? outcome : RunOutcome::Failed;
+}
+
+RunOutcome Session::sweep() {
+  // The temperatures are solved on worker threads and published here, in order, a slice at a
+  // time; between slices the view shows the progress and may stop the sweep. A fault ends the
+  // sweep and reaches the guard as an exception.
+  ParallelSweep sweep(state_, *this, options_.threads);
+  sweep_ = &sweep;
+  view_.sweepStarted();
+  struct EndOfSweep {
+    Session& session;
+    ~EndOfSweep() {
+      session.sweep_ = nullptr;
+      session.view_.sweepEnded();
+    }
+  } endOfSweep{*this};
+  while (!sweep.publishReady(options_.progressInterval)) {
+    if (!view_.sweepContinues({sweep.published(), std::max(sweep.total(), sweep.published()), sweep.lastPublishedT()})) {
+      sweep.cancel();
+    }
+  }
+  return sweep.cancelled() ? RunOutcome::Stopped : RunOutcome::Completed;
+}
+
+bool Session::admitSweep(const SweepParameters& sweep) {
+  if (!options_.keepRows || !options_.refuseSweepsBeyondMemory) return true;
+  // Counting stops at a few million temperatures and estimates the rest: plenty to compare
+  // with the memory at hand.
+  bool exact = true;
+  const std::uint64_t temperatures = countTemperatures(sweep, std::size_t{1} << 22, exact);
+  const std::uint64_t available = options_.availableMemory();
+  const std::uint64_t needed =
+      temperatures > UINT64_MAX / kWindowBytesPerRow ? UINT64_MAX : temperatures * kWindowBytesPerRow;
+  if (needed <= available / 2) return true;
+  constexpr std::uint64_t kMegabyte = 1 << 20;
+  show(informMessage(tooManyTemperaturesText(temperatures, (needed + kMegabyte - 1) / kMegabyte, available / kMegabyte),
+                     options_.programName));
+  return false;
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+
+bool Session::load(const std::string& path) {
+  if (sweepRunning()) return false;
+  bool loaded = false;
+  guarded([&] {
+    const ParameterReadResult file = readParameterFile(path);
+    if (!file.ok()) {
+      // Nothing changes: the numbers, the boxes and the results stay as they were.
+      show(warningMessage(file.errorText));
+      return;
+    }
+    state_.sweep = fromArray(file.values);
+    // Every box is written, visible or hidden; the doping mode stays. The run reads the boxes
+    // again, and their texts give back exactly the numbers of the file.
+    const auto texts = boxTextsForLoadedValues(file.values);
+    for (int box = 1; box <= 7; ++box) writeBox(box, texts[static_cast<std::size_t>(box - 1)]);
+    loaded = true;
+  });
+  return loaded;
+}
+
+RunOutcome Session::open(const std::string& path) { return load(path) ? run() : RunOutcome::Failed; }
+
+bool Session::save(const std::string& path) {
+  if (sweepRunning()) return false;
+  bool saved = false;
+  guarded([&] {
+    // The numbers of the last run or load, not the box texts.
+    saved = static_cast<bool>(writeParameterFile(path, toArray(state_.sweep)));
+    if (!saved) show(warningMessage(kSaveFailedText));
+  });
+  return saved;
+}
+
+// ---- The input panel ------------------------------------------------------------------------
+
+void Session::clear() {
+  if (sweepRunning()) return;
+  guarded([&] {
+    for (int box = 1; box <= 4; ++box) writeBox(box, "");
+    for (int chart = 1; chart <= 3; ++chart) view_.seriesCleared(chart);
+    // rowCount doubles as the loop counter here, as it always has.
+    for (state_.rowCount = 0; state_.rowCount <= 4; ++state_.rowCount) {
+      cells_.blankRow(static_cast<int>(state_.rowCount));
+      cells_.blankColumn(static_cast<int>(state_.rowCount));
+    }
+  });
+}
+
+void Session::defaultValues() {
+  if (sweepRunning()) return;
+  guarded([&] {
+    writeBox(1, "1e16");
+    writeBox(2, "39");
+    writeBox(3, "1e10");
+    writeBox(4, "45");
+    if (mode_ == DonorsOnly) {
+      writeBox(3, "0");
+      writeBox(4, "0");
+    }
+    if (mode_ == AcceptorsOnly) {
+      writeBox(1, "0");
+      writeBox(2, "0");
+    }
+  });
+}
+
+void Session::selectDopingMode(DopingMode mode) {
+  if (sweepRunning()) return;
+  guarded([&] {
+    mode_ = mode;
+    // The preset of each mode, in the order the mode writes it: "0" for the impurity it leaves out.
+    if (mode == DonorsOnly) {
+      writeBox(1, "1e16");
+      writeBox(2, "39");
+      writeBox(3, "0");
+      writeBox(4, "0");
+    }
+    if (mode == AcceptorsOnly) {
+      writeBox(1, "0");
+      writeBox(2, "0");
+      writeBox(3, "1e10");
+      writeBox(4, "45");
+    }
+    if (mode == DonorsAndAcceptors) {
+      writeBox(3, "1e10");
+      writeBox(4, "45");
+      writeBox(1, "1e16");
+      writeBox(2, "39");
+    }
+  });
+}
+
+bool Session::confirmExit() {
+  if (sweepRunning()) return false;
+  bool yes = false;
+  guarded([&] { yes = show(yesNoMessage(kExitQuestion, kExitCaption)); });
+  return yes;
+}
+
+// ---- RunView on the session's state ---------------------------------------------------------
+
+std::string Session::boxText(int box) const { return inputText(box); }
+
+bool Session::askConsent(const std::string& text) { return show(consentMessage(text)); }
+
+void Session::inform(const std::string& text) { show(informMessage(text, options_.programName)); }
+
+void Session::mathReport(const std::string& text) { show(mathReportMessage(text, options_.programName)); }
+
+void Session::clearSeries(int chart) { view_.seriesCleared(chart); }
+
+void Session::addPoint(int chart, double x, double y, std::uint32_t) { view_.pointAdded(chart, x, y); }
+
+void Session::blankRow(int row) { cells_.blankRow(row); }
+
+void Session::blankColumn(int col) { cells_.blankColumn(col); }
+
+void Session::setCell(int col, int row, const std::string& text) { cells_.setCell(col, row, text); }
+
+void Session::setRow(std::int64_t row, const std::string (&cells)[5]) {
+  if (options_.keepRows && row <= INT_MAX) {
+    for (int col = 0; col < 5; ++col) cells_.setCell(col, static_cast<int>(row), cells[col]);
+  }
+  view_.rowPublished(row, cells);
+}
+
+void Session::shapeGrid(std::int64_t rowCount, int colCount, int col0Width) {
+  cells_.setRowCount(static_cast<int>(std::min<std::int64_t>(rowCount, INT_MAX)));
+  cells_.setColCount(colCount);
+  view_.gridShaped(col0Width);
+}
+
+void Session::setVerdict(const std::string& text) {
+  // Written at every row; the view shows it (and may skip a write that changes nothing).
+  if (verdict_ != text) verdict_ = text;
+  view_.verdictChanged(text);
+}
+
+}  // namespace npc

@@ -1,0 +1,151 @@
+#pragma once
+// What a user can do with the program, whatever the front end: the state (the engine state, the
+// box texts, the doping mode, the grid's cells, the verdict) and the commands (Run, Open, Save,
+// Clear, Default values, the doping-mode presets, Exit's question), with their messages. The
+// window and the batch mode are thin adapters: they call these commands and show what the
+// session tells its SessionView.
+//
+// Every command runs inside one guard: an exception ends the command where it arose and shows
+// the error box; what the command had changed stays. Nothing is thrown out of a command.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/engine_state.h"
+#include "engine/run_command.h"
+#include "engine/run_view.h"
+#include "session/grid_cells.h"
+#include "session/messages.h"
+#include "session/session_view.h"
+
+namespace npc {
+
+class ParallelSweep;
+
+// The starting texts of boxes 1..7 (ND, ΔED, NA, ΔEA, start, end, step).
+inline const std::array<std::string, 7> kStartingBoxTexts = {"1e16", "39", "1e10", "45", "10", "1000", "10"};
+
+// The doping modes of the input panel.
+enum DopingMode { DonorsOnly = 0, AcceptorsOnly = 1, DonorsAndAcceptors = 2 };
+// The input group box's caption each mode gives it.
+inline const std::array<std::string, 3> kDopingModeCaptions = {"ドナーのみ", "アクセプタのみ", "ドナー,アクセプタ"};
+
+// The exit status of a run's outcome for the command line: 0 when the sweep ran to its end.
+int exitStatusOf(RunOutcome outcome);
+
+// Bytes the window holds for one row of a run: the grid's five cells and the three charts'
+// points with their drawing caches.
+inline constexpr std::uint64_t kWindowBytesPerRow = 200;
+
+struct SessionOptions {
+  // The program file's name without its folder: the math reports' caption, and the application
+  // title of the other boxes.
+  std::string programName = "npcalc";
+  // Keep every row of a run in the grid's cells (the window). Without, rows reach the view only
+  // through rowPublished, so that memory stays flat however long the sweep (the batch mode).
+  bool keepRows = true;
+  // Refuse, before anything is cleared, a sweep whose kept rows would need more than half of
+  // the memory available. The available memory in bytes (/proc/meminfo's MemAvailable unless
+  // replaced).
+  bool refuseSweepsBeyondMemory = false;
+  std::function<std::uint64_t()> availableMemory;
+  // Worker threads of the sweep (0: one per hardware thread) and how long the session publishes
+  // between two calls of SessionView::sweepContinues.
+  unsigned threads = 0;
+  std::chrono::milliseconds progressInterval{40};
+};
+
+// MemAvailable of /proc/meminfo in bytes, 0 when unknown.
+std::uint64_t availableMemoryBytes();
+
+class Session : private RunView {
+ public:
+  Session(SessionView& view, SessionOptions options = {});
+  ~Session() override;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  const SessionOptions& options() const { return options_; }
+
+  // ---- State ----------------------------------------------------------------------------
+  // The numbers of the last run or load, the engine's working values and rowCount.
+  EngineState& state() { return state_; }
+  const EngineState& state() const { return state_; }
+  // Box 1..7's text as the user left it; setInputText is the user typing (no word to the view).
+  const std::string& inputText(int box) const { return boxes_.at(static_cast<std::size_t>(box - 1)); }
+  void setInputText(int box, const std::string& text) { boxes_.at(static_cast<std::size_t>(box - 1)) = text; }
+  DopingMode dopingMode() const { return mode_; }
+  const GridCells& grid() const { return cells_; }
+  GridCells& grid() { return cells_; }
+  const std::string& verdict() const { return verdict_; }
+  bool sweepRunning() const { return sweep_ != nullptr; }
+
+  // ---- Commands -------------------------------------------------------------------------
+  // 実行: reads the seven boxes, checks, sweeps and publishes. While the sweep runs the view's
+  // sweepContinues is asked between slices of publishing.
+  RunOutcome run();
+  // 開く: loads the file's numbers into the state and the boxes, then runs. A file that cannot be
+  // loaded shows its warning and changes nothing (the outcome is Failed, nothing run).
+  RunOutcome open(const std::string& path);
+  // Open without the run: true when the file was loaded.
+  bool load(const std::string& path);
+  // 保存: writes the numbers of the last run or load. False (after the warning) when the file
+  // cannot be written; an existing file then keeps its content.
+  bool save(const std::string& path);
+  // クリア: empties the impurity boxes, the charts and the grid's first five rows and columns.
+  void clear();
+  // デフォルト値: the starting impurity texts, "0" for the impurity the mode leaves out.
+  void defaultValues();
+  // The doping-mode selector: the mode and its preset texts.
+  void selectDopingMode(DopingMode mode);
+  // 終了's question: true when the user answers Yes.
+  bool confirmExit();
+
+  // Shows a message to the user.
+  bool show(const MessageBoxRequest& message);
+  // Runs a command of the front end inside the session's guard: any exception shows the error
+  // box. True when the command ran to its end.
+  template <class Command>
+  bool guarded(Command&& command) {
+    try {
+      command();
+      return true;
+    } catch (...) {
+      showError(std::current_exception());
+      return false;
+    }
+  }
+
+ private:
+  void showError(const std::exception_ptr& error);
+  void writeBox(int box, const std::string& text);
+  RunOutcome sweep();
+
+  // RunView on the session's state.
+  std::string boxText(int box) const override;
+  bool askConsent(const std::string& text) override;
+  void inform(const std::string& text) override;
+  void mathReport(const std::string& text) override;
+  void clearSeries(int chart) override;
+  void addPoint(int chart, double x, double y, std::uint32_t colour) override;
+  void blankRow(int row) override;
+  void blankColumn(int col) override;
+  void setCell(int col, int row, const std::string& text) override;
+  void setRow(std::int64_t row, const std::string (&cells)[5]) override;
+  void shapeGrid(std::int64_t rowCount, int colCount, int col0Width) override;
+  void setVerdict(const std::string& text) override;
+  bool admitSweep(const SweepParameters& sweep) override;
+
+  SessionView& view_;
+  SessionOptions options_;
+  EngineState state_;
+  std::array<std::string, 7> boxes_ = kStartingBoxTexts;
+  DopingMode mode_ = DonorsAndAcceptors;
+  GridCells cells_;
+  std::string verdict_;
+  ParallelSweep* sweep_ = nullptr;
+};
+
+}  // namespace npc

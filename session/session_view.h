@@ -1,0 +1,50 @@
+#pragma once
+// What a front end shows of the session: the window puts it on its widgets, the batch mode
+// writes it to its streams, tests record it. Every call comes on the thread that drives the
+// session.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "session/messages.h"
+
+namespace npc {
+
+// How far a running sweep has come.
+struct SweepProgress {
+  std::size_t published = 0;  // temperatures published so far
+  std::size_t total = 0;      // temperatures of the sweep (estimated for very long sweeps)
+  double lastT = 0;           // the last temperature published
+};
+
+class SessionView {
+ public:
+  virtual ~SessionView() = default;
+
+  // Shows a message (control characters already made visible); true for OK or Yes.
+  virtual bool showMessage(const MessageBoxRequest& message) = 0;
+
+  // Box 1..7 got a new text from a command (start-up, Open, a preset, Default values, Clear).
+  virtual void boxTextChanged(int /*box*/, const std::string& /*text*/) {}
+  // The verdict box's text was written (at every row of a run, mostly with the same text).
+  virtual void verdictChanged(const std::string& /*text*/) {}
+
+  // The charts: chart 1 (n), 2 (p), 3 (EF).
+  virtual void seriesCleared(int /*chart*/) {}
+  virtual void pointAdded(int /*chart*/, double /*x*/, double /*y*/) {}
+
+  // A data row of a run was published (row 1, 2, ...): its texts, and the header row's in
+  // the session's grid. Sessions that keep no rows tell their view only this way.
+  virtual void rowPublished(std::int64_t /*row*/, const std::string (& /*cells*/)[5]) {}
+  // The grid's shape after a run's row: the width of column 0 (the counts are the grid's).
+  virtual void gridShaped(int /*col0Width*/) {}
+
+  // A sweep starts and ends: the commands that may not start meanwhile are the view's to
+  // disable. Between the two, sweepContinues is called every few tens of milliseconds with the
+  // progress; false stops the sweep at the next temperature (the rows so far stay).
+  virtual void sweepStarted() {}
+  virtual bool sweepContinues(const SweepProgress& /*progress*/) { return true; }
+  virtual void sweepEnded() {}
+};
+
+}  // namespace npc

@@ -1,0 +1,58 @@
+#pragma once
+// A SessionView that records what the session shows, answers its questions from a queue and can
+// stop a sweep after a number of progress calls.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "session/session_view.h"
+
+namespace npc::testing {
+
+class RecordingSessionView : public SessionView {
+ public:
+  std::vector<MessageBoxRequest> messages;
+  std::deque<bool> answers;  // empty: OK / Yes
+  std::vector<std::string> boxWrites;  // "box=text"
+  std::string verdict;
+  std::size_t points[3] = {0, 0, 0};
+  std::vector<std::int64_t> publishedRows;
+  std::vector<std::string> events;  // "started", "ended"
+  // Progress calls before the sweep is stopped (-1: never).
+  int continuesBeforeStop = -1;
+  int progressCalls = 0;
+  std::function<void()> onPoint;  // runs at every point (a test may throw from it)
+
+  bool showMessage(const MessageBoxRequest& message) override {
+    messages.push_back(message);
+    if (message.buttons == MessageBoxButtons::Ok || answers.empty()) return true;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void boxTextChanged(int box, const std::string& text) override {
+    boxWrites.push_back(std::to_string(box) + "=" + text);
+  }
+  void verdictChanged(const std::string& text) override { verdict = text; }
+  void seriesCleared(int chart) override { points[chart - 1] = 0; }
+  void pointAdded(int chart, double, double) override {
+    ++points[chart - 1];
+    if (onPoint) onPoint();
+  }
+  void rowPublished(std::int64_t row, const std::string (&)[5]) override { publishedRows.push_back(row); }
+  void sweepStarted() override { events.push_back("started"); }
+  bool sweepContinues(const SweepProgress&) override {
+    ++progressCalls;
+    return continuesBeforeStop < 0 || progressCalls <= continuesBeforeStop;
+  }
+  void sweepEnded() override { events.push_back("ended"); }
+
+  std::vector<std::string> shown() const {
+    std::vector<std::string> result;
+    for (const auto& m : messages) result.push_back(m.caption + "|" + m.text);
+    return result;
+  }
+};
+
+}  // namespace npc::testing

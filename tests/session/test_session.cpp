@@ -1,0 +1,205 @@
+// The session: the commands as both front ends reach them, driven with a recording view.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "recording_session_view.h"
+#include "session/session.h"
+
+namespace npc {
+namespace {
+
+using testing::RecordingSessionView;
+
+struct SessionTest : ::testing::Test {
+  RecordingSessionView view;
+  SessionOptions options = [] {
+    SessionOptions o;
+    o.threads = 2;
+    return o;
+  }();
+  std::string folder = ::testing::TempDir() + "npcalc-session-" + std::to_string(getpid()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  void SetUp() override { std::filesystem::create_directories(folder); }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  std::string path(const std::string& name) const { return folder + "/" + name; }
+};
+
+TEST_F(SessionTest, RunsTheStartingTextsIntoItsGrid) {
+  Session session(view, options);
+  EXPECT_EQ(session.inputText(7), "10");
+  EXPECT_EQ(session.run(), RunOutcome::Completed);
+  EXPECT_EQ(session.grid().rowCount(), 101);
+  EXPECT_EQ(session.grid().colCount(), 5);
+  EXPECT_EQ(session.grid().cell(0, 0), "温度Ｔ[K]");
+  EXPECT_EQ(session.grid().cell(1, 30), "9.9685429E+15");
+  EXPECT_EQ(session.verdict(), "n形半導体");
+  EXPECT_EQ(view.verdict, "n形半導体");
+  EXPECT_EQ(view.points[0], 100u);
+  EXPECT_EQ(view.publishedRows.size(), 100u);
+  EXPECT_EQ(view.events, (std::vector<std::string>{"started", "ended"}));
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(session.state().rowCount, 100);
+}
+
+TEST_F(SessionTest, OutcomesAndTheirMessages) {
+  struct Case {
+    int box;
+    std::string text;
+    RunOutcome outcome;
+    std::string shown;  // "caption|text" of the one message
+  };
+  const Case cases[] = {
+      {1, "abc", RunOutcome::InputRejected, "npcalc|'abc' は浮動小数点数ではありません."},
+      {3, "1e400", RunOutcome::InputRejected, "npcalc|浮動小数点数のオーバーフロー."},
+      {6, "1001", RunOutcome::RangeStopped, "npcalc|開始値または終了値を1000より大きくしないでください"},
+      {7, "0.5", RunOutcome::Cancelled, "お知らせ|処理に時間がかかりますがよろしいですか"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    RecordingSessionView v;
+    v.answers = {false};
+    Session session(v, options);
+    session.setInputText(c.box, c.text);
+    EXPECT_EQ(session.run(), c.outcome);
+    EXPECT_EQ(v.shown(), std::vector<std::string>{c.shown});
+    EXPECT_EQ(exitStatusOf(c.outcome), 1);
+  }
+}
+
+TEST_F(SessionTest, AnyExceptionEndsTheCommandWithTheErrorBox) {
+  // A fault of the model, memory running out, a thread that cannot start: each a message.
+  Session session(view, options);
+  session.setInputText(5, "-10");
+  session.setInputText(6, "10");
+  EXPECT_EQ(session.run(), RunOutcome::Failed);
+  EXPECT_EQ(view.messages.back().kind, MessageBoxKind::Error);
+  EXPECT_EQ(view.messages.back().text, "不正な浮動小数点数演算命令.");
+  EXPECT_FALSE(session.sweepRunning());
+
+  for (const std::exception_ptr& thrown : {std::make_exception_ptr(std::bad_alloc()),
+                                           std::make_exception_ptr(std::system_error(
+                                               std::make_error_code(std::errc::resource_unavailable_try_again)))}) {
+    RecordingSessionView v;
+    v.onPoint = [&] { std::rethrow_exception(thrown); };
+    Session failing(v, options);
+    EXPECT_EQ(failing.run(), RunOutcome::Failed);
+    ASSERT_EQ(v.messages.size(), 1u);
+    EXPECT_EQ(v.messages[0].kind, MessageBoxKind::Error);
+    EXPECT_EQ(v.messages[0].text, errorBoxText(exceptionMessage(thrown)));
+    EXPECT_EQ(v.events, (std::vector<std::string>{"started", "ended"}));
+  }
+}
+
+TEST_F(SessionTest, StoppedByTheViewKeepsTheRowsSoFar) {
+  view.continuesBeforeStop = 1;
+  Session session(view, options);
+  session.setInputText(7, "0.001");  // 990,001 temperatures: far more than one slice publishes
+  EXPECT_EQ(session.run(), RunOutcome::Stopped);
+  const std::int64_t rows = session.state().rowCount;
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, 990001);
+  EXPECT_EQ(session.grid().rowCount(), rows + 1);
+  EXPECT_EQ(view.publishedRows.size(), static_cast<std::size_t>(rows));
+}
+
+TEST_F(SessionTest, WithoutKeptRowsTheRowsOnlyReachTheView) {
+  options.keepRows = false;
+  Session session(view, options);
+  EXPECT_EQ(session.run(), RunOutcome::Completed);
+  EXPECT_EQ(view.publishedRows.size(), 100u);
+  EXPECT_EQ(view.publishedRows.back(), 100);
+  EXPECT_EQ(session.grid().cell(0, 0), "温度Ｔ[K]");  // the header row stays
+  EXPECT_TRUE(session.grid().cell(0, 1).empty());
+  EXPECT_LT(session.grid().storageBytes(), 4096u);
+}
+
+TEST_F(SessionTest, ASweepBeyondHalfTheMemoryIsRefusedBeforeAnythingIsCleared) {
+  options.refuseSweepsBeyondMemory = true;
+  options.availableMemory = [] { return std::uint64_t{40} << 20; };  // 40 MB: room for 104,857 rows
+  Session session(view, options);
+  ASSERT_EQ(session.run(), RunOutcome::Completed);
+  session.setInputText(7, "0.001");  // 990,001 temperatures
+  EXPECT_EQ(session.run(), RunOutcome::Refused);
+  ASSERT_EQ(view.messages.size(), 2u);  // the consent question, then the refusal
+  EXPECT_NE(view.messages[1].text.find("990001 点"), std::string::npos);
+  EXPECT_EQ(session.grid().rowCount(), 101);  // the last run's results stay
+  EXPECT_EQ(session.grid().cell(1, 30), "9.9685429E+15");
+  EXPECT_EQ(view.points[0], 100u);
+
+  session.setInputText(7, "0.01");  // 99,001 fit
+  EXPECT_EQ(session.run(), RunOutcome::Completed);
+  EXPECT_EQ(session.state().rowCount, 99001);
+}
+
+TEST_F(SessionTest, DopingModePresetsAndDefaultValues) {
+  struct Case {
+    DopingMode mode;
+    std::vector<std::string> preset, defaults;
+  };
+  const Case cases[] = {
+      {DonorsOnly, {"1=1e16", "2=39", "3=0", "4=0"}, {"1=1e16", "2=39", "3=1e10", "4=45", "3=0", "4=0"}},
+      {AcceptorsOnly, {"1=0", "2=0", "3=1e10", "4=45"}, {"1=1e16", "2=39", "3=1e10", "4=45", "1=0", "2=0"}},
+      {DonorsAndAcceptors, {"3=1e10", "4=45", "1=1e16", "2=39"}, {"1=1e16", "2=39", "3=1e10", "4=45"}},
+  };
+  for (const auto& c : cases) {
+    RecordingSessionView v;
+    Session session(v, options);
+    session.selectDopingMode(c.mode);
+    EXPECT_EQ(v.boxWrites, c.preset);
+    v.boxWrites.clear();
+    session.defaultValues();
+    EXPECT_EQ(v.boxWrites, c.defaults);
+    EXPECT_EQ(session.dopingMode(), c.mode);
+  }
+}
+
+TEST_F(SessionTest, ClearEmptiesTheImpurityBoxesTheChartsAndTheGridsFirstRows) {
+  Session session(view, options);
+  session.run();
+  session.clear();
+  EXPECT_EQ(view.boxWrites, (std::vector<std::string>{"1=", "2=", "3=", "4="}));
+  EXPECT_EQ(view.points[0], 0u);
+  // Rows 0 to 4 blanked, and columns 0 to 4 within the grid's rows: every cell of the run.
+  for (int i = 0; i <= 4; ++i) EXPECT_TRUE(session.grid().cell(i, 0).empty() && session.grid().cell(i, 100).empty());
+  EXPECT_EQ(session.grid().rowCount(), 101);
+  EXPECT_EQ(session.state().rowCount, 5);                  // the loop counter, as always
+  EXPECT_EQ(session.inputText(5), "10");
+}
+
+TEST_F(SessionTest, OpenLoadsAndRunsSaveWritesTheRunsNumbers) {
+  std::ofstream(path("a.n_p")) << "1.5e16 39 0 0 100 300 5";
+  Session session(view, options);
+  EXPECT_EQ(session.open(path("a.n_p")), RunOutcome::Completed);
+  EXPECT_EQ(session.inputText(1), "1.5E+16");
+  EXPECT_EQ(session.state().rowCount, 41);
+  ASSERT_TRUE(session.save(path("b.n_p")));
+  EXPECT_TRUE(view.messages.empty());
+
+  // A file that cannot be loaded: its warning, and nothing changes.
+  const std::int64_t rows = session.state().rowCount;
+  EXPECT_EQ(session.open(path("missing.n_p")), RunOutcome::Failed);
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0].caption, "警告");
+  EXPECT_NE(view.messages[0].text.find("missing.n_p"), std::string::npos);
+  EXPECT_EQ(session.state().rowCount, rows);
+  EXPECT_EQ(session.inputText(1), "1.5E+16");
+
+  EXPECT_FALSE(session.save(path("no-folder/c.n_p")));
+  EXPECT_EQ(view.shown().back(), "警告|ファイルが開けませんでした。");
+}
+
+TEST_F(SessionTest, ExitAsksFirst) {
+  Session session(view, options);
+  view.answers = {false, true};
+  EXPECT_FALSE(session.confirmExit());
+  EXPECT_TRUE(session.confirmExit());
+  EXPECT_EQ(view.shown()[0], "終了|終了してよろしいですか");
+}
+
+}  // namespace
+}  // namespace npc
