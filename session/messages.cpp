@@ -132,9 +132,9 @@ std::string exceptionMessage(const std::exception_ptr& error) {
   }
 }
 
-std::string tooManyTemperaturesText(unsigned long long temperatures, unsigned long long neededMegabytes,
+std::string tooManyTemperaturesText(unsigned long long temperatures, bool counted, unsigned long long neededMegabytes,
                                     unsigned long long availableMegabytes) {
-  return "温度の点が多すぎるため計算しません（" + std::to_string(temperatures) + " 点、結果を保持するのに約 " +
+  return "温度の点が多すぎるため計算しません（" + std::string(counted ? "" : "約 ") + std::to_string(temperatures) + " 点、結果を保持するのに約 " +
          std::to_string(neededMegabytes) + " MB 必要ですが、使えるメモリは約 " + std::to_string(availableMegabytes) +
          " MB です）。増加幅を大きくするか、バッチモード（npcalc --csv）を使ってください";
 }

@@ -61,8 +61,8 @@ inline const std::string kExitQuestion = "終了してよろしいですか";
 inline const std::string kExitCaption = "終了";
 
 // A sweep the window would have to hold more rows of than memory allows, refused before
-// anything is cleared.
-std::string tooManyTemperaturesText(unsigned long long temperatures, unsigned long long neededMegabytes,
+// anything is cleared. `counted`: the number of temperatures is exact, not estimated.
+std::string tooManyTemperaturesText(unsigned long long temperatures, bool counted, unsigned long long neededMegabytes,
                                     unsigned long long availableMegabytes);
 
 // The progress of a running sweep: the last temperature published and how many of how many.

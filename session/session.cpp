@@ -92,7 +92,7 @@ bool Session::admitSweep(const SweepParameters& sweep) {
       temperatures > UINT64_MAX / kWindowBytesPerRow ? UINT64_MAX : temperatures * kWindowBytesPerRow;
   if (needed <= available / 2) return true;
   constexpr std::uint64_t kMegabyte = 1 << 20;
-  show(informMessage(tooManyTemperaturesText(temperatures, (needed + kMegabyte - 1) / kMegabyte, available / kMegabyte),
+  show(informMessage(tooManyTemperaturesText(temperatures, exact, (needed + kMegabyte - 1) / kMegabyte, available / kMegabyte),
                      options_.programName));
   return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The hostile inputs that the batch mode and the window must both answer with a clear message
 // and nothing else changed, and the file helpers their tables use.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -78,14 +80,15 @@ struct HostileFile {
   std::string warning;
 };
 
-// Makes the files in `folder`: binary, empty, a folder, 100 MB of one number, an empty file
-// with a Japanese name with spaces in a Japanese folder; and names a path through a missing
-// folder.
+// Makes the files in `folder`: binary, empty, a folder, a FIFO (which must not block the
+// reading), 100 MB of one number, an empty file with a Japanese name with spaces in a Japanese
+// folder; and names a path through a missing folder.
 inline std::vector<HostileFile> makeHostileParameterFiles(const std::string& folder) {
   const auto path = [&](const std::string& name) { return folder + "/" + name; };
   putFileBytes(path("binary.n_p"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18));
   putFileBytes(path("empty.n_p"), "");
   std::filesystem::create_directory(path("folder.n_p"));
+  ::mkfifo(path("fifo.n_p").c_str(), 0644);
   writeHundredMegabytes(path("digits.n_p"), "", '7');
   std::filesystem::create_directory(path("測定 データ"));
   putFileBytes(path("測定 データ/ドナー 1e16.n_p"), "");
@@ -96,6 +99,7 @@ inline std::vector<HostileFile> makeHostileParameterFiles(const std::string& fol
       warning(path("binary.n_p"), "から7つの数値を読み取れませんでした（1個目が数値ではありません）。"),
       warning(path("empty.n_p"), "に数値がありません（7個必要です）。"),
       warning(path("folder.n_p"), "を開けませんでした（フォルダです）。"),
+      warning(path("fifo.n_p"), "を開けませんでした（通常のファイルではありません）。"),
       warning(path("digits.n_p"),
               "から7つの数値を読み取れませんでした（1個目の数値が倍精度の範囲を超えています）。"),
       warning(path("測定 データ/ドナー 1e16.n_p"), "に数値がありません（7個必要です）。"),

@@ -88,7 +88,8 @@ TEST(BatchMode, CaptionsFollowTheProgramFileName) {
 }
 
 TEST_F(BatchFiles, LoadsAFileThenOptionsReplaceBoxes) {
-  std::ofstream(path("p.n_p")) << "2.35e16 39 0 0 300 400 10";
+  // Saved by an editor that starts its files with a byte-order mark.
+  std::ofstream(path("p.n_p")) << "\xEF\xBB\xBF" << "2.35e16 39 0 0 300 400 10";
   const auto r = batch({"--csv", path("p.n_p"), "--tend", "310"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(lines(r.out).size(), 3u);  // 300 and 310 K

@@ -105,3 +105,29 @@ TEST_F(LongSweepTest, ASweepEndedBeforeTheDelayShowsNoDialog) {
 
 }  // namespace
 }  // namespace npc
+
+namespace npc {
+namespace {
+
+TEST_F(LongSweepTest, ASweepThatWouldNotFitInMemoryIsRefusedBeforeAnythingIsCleared) {
+  form->show();
+  form->Button1->click();  // the default run: its results must survive the refusal
+  ASSERT_EQ(form->Chart1->series().size(), 100u);
+  boxes.forget();
+  // 10 K to 1000 K in steps of 1e-9 K: about 990 billion temperatures, terabytes of rows.
+  setBoxes({"1e16", "39", "1e10", "45", "10", "1000", "1e-9"});
+  boxes.queueAnswer(true);  // OK to the step below 1 K
+  form->Button1->click();
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[1].kind, MessageBoxKind::Inform);
+  EXPECT_NE(boxes.shown()[1].text.find("（約 99000000000"), std::string::npos) << boxes.shown()[1].text;
+  EXPECT_NE(boxes.shown()[1].text.find("--csv"), std::string::npos);
+  EXPECT_FALSE(form->sweepRunning());
+  EXPECT_EQ(form->Chart1->series().size(), 100u);
+  EXPECT_EQ(form->StringGrid1->grid().RowCount(), 101);
+  EXPECT_EQ(cell(1, 30), "9.9685429E+15");
+  EXPECT_EQ(form->Edit8->text(), "n形半導体");
+}
+
+}  // namespace
+}  // namespace npc
