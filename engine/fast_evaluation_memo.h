@@ -1,0 +1,47 @@
+#pragma once
+// The fast solver's carrier evaluation: carrierEvaluation, the same bits, without the
+// exponentials it can prove it would repeat. Internal to the engine.
+//
+// The steps evaluated near the neutral level differ in EF by a few units of its last place. p and
+// n depend on EF only through their exponents rounded to double, which then repeat, and the same
+// exponent gives the same density. The impurities' exponents stay extended and change at every
+// step, but by so little that the stored NDplus and NAminus can rarely change: where the largest
+// possible change of the density before its rounding keeps it inside one double, the stored
+// value is the one remembered; elsewhere a density derived from the remembered exponential is
+// used where it provably stores as the evaluation's would. Only ordinary temperatures come here:
+// no exponent reports.
+#include "engine/fast_temperature_model.h"
+
+namespace npc::fast {
+
+struct RememberedImpurity {
+  bool known = false;
+  Extended argument = 0;     // (ED - EF)/kT or (EA - EF)/kT
+  Extended exponential = 0;  // its exponential, as the evaluation computed it
+  Extended fraction = 0;     // the ionised fraction computed from it
+  Extended product = 0;      // the density before it was stored
+  double stored = 0;
+};
+
+// p and n: the last exponent and density, and an anchor, the last exponent whose exponential was
+// computed. A nearby exponent's density is derived from the anchor as exp(x0) exp(x - x0) where
+// that provably stores the same double as a new exponential would.
+struct RememberedCarrier {
+  bool known = false;
+  double exponent = 0;
+  double stored = 0;
+  bool anchored = false;
+  double anchorExponent = 0;
+  Extended anchorExponential = 0;  // expOfDouble(anchorExponent), as the evaluation computed it
+};
+
+// What the evaluations of one temperature remember.
+struct EvaluationMemo {
+  RememberedCarrier hole, electron;
+  RememberedImpurity donor, acceptor;
+};
+
+// carrierEvaluation at s.EF, the same bits (ED, EA, p, n, NDplus, NAminus), with the memo.
+void evaluateCarriers(EngineState& s, MathReportSink& reports, const TemperatureModel& m, EvaluationMemo& memo);
+
+}  // namespace npc::fast

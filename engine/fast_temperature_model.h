@@ -1,0 +1,47 @@
+#pragma once
+// The fast solver's model of one temperature, as the carrier evaluation holds it, and the four
+// densities at a level as exact functions evaluated at extended precision. Internal to the engine.
+#include <cmath>
+
+#include "engine/fast_error_budget.h"
+
+namespace npc::fast {
+
+struct TemperatureModel {
+  Extended kT;    // kB x T, as the evaluation forms it
+  Extended Eg;    // the double band gap (conduction-band edge)
+  Extended top;   // the extended band gap: the initial upper bound
+  Extended ED;    // the donor and acceptor levels, as the evaluation stores them
+  Extended EA;
+  Extended Nc6;   // Nc x 6
+  Extended Nv;
+  Extended NDm;   // ND and NA in m^-3
+  Extended NAm;
+  // Absolute slack for exponentials cut to 0 at the ends of their range and subnormal roundings.
+  Extended electronSlack, holeSlack, donorSlack, acceptorSlack;
+};
+
+// True when the error budget holds for every level strictly between 0 and the band gap, and no
+// evaluation in that range can report or fault: then the model is filled in. Otherwise the
+// reference loop solves the temperature. The state is that of startTemperature.
+bool ordinaryTemperature(const EngineState& s, TemperatureModel& m);
+
+// exp(x) through the double exponential: x = xd + r with xd the nearest double and r exact, then
+// exp(xd) (1 + r + r^2/2). Within kOwnExpError of exp(x) where exp(xd) is a normal double;
+// elsewhere the extended exponential.
+inline Extended exponential(Extended x) {
+  const double xd = static_cast<double>(x);
+  if (!(xd > -kOwnExpRange && xd < kOwnExpRange)) return std::exp(x);
+  const Extended r = x - xd;
+  return static_cast<Extended>(std::exp(xd)) * (1 + r + r * r * 0.5L);
+}
+
+// The four densities at a level E [m^-3], as exact functions evaluated at extended precision,
+// with their exponents.
+struct Densities {
+  Extended n, p, NDplus, NAminus;
+  Extended xn, xp, xd, xa;  // (E - Eg)/kT, -E/kT, (ED - E)/kT, (EA - E)/kT
+};
+Densities densitiesAt(const TemperatureModel& m, Extended E);
+
+}  // namespace npc::fast
