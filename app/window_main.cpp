@@ -39,11 +39,11 @@ bool displayMissing() {
 }
 
 // While the application object starts, a fatal error of Qt (no display it can open, no platform
-// plugin) ends the program with one line instead of an abort.
-void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+// plugin for it) ends the program with one line instead of an abort; Qt's own remarks meanwhile
+// say the same at greater length.
+void startupMessages(QtMsgType type, const QMessageLogContext&, const QString&) {
   if (type != QtFatalMsg) return;
   std::fputs(kNoDisplayLine, stderr);
-  std::fprintf(stderr, "npcalc: %s\n", message.toLocal8Bit().constData());
   std::_Exit(1);
 }
 
