@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "session/messages.h"
 #include "ui/fonts.h"
 #include "ui/program_icon.h"
 
@@ -66,7 +67,7 @@ TAboutBox::TAboutBox(QWidget* parent)
   ProductName->move(88, 16);
   ProductName->adjustSize();
 
-  Version = makeAutoSizedLabel(Panel1, "Version", QStringLiteral("バージョン1.0"), 176, 48);
+  Version = makeAutoSizedLabel(Panel1, "Version", QStringLiteral("バージョン") + QString::fromStdString(npc::kVersionNumber), 176, 48);
   Notice = makeAutoSizedLabel(Panel1, "Notice", QStringLiteral("教育用ソフト"), 8, 80);
   Label1 = makeAutoSizedLabel(Panel1, "Label1", QStringLiteral("2026年12月"), 88, 80);
 
