@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/fermi_dirac.h"
+
 namespace npc {
 
 namespace {
@@ -34,15 +36,16 @@ double densityOfStates(const EngineState& s, double massFactor, MathReportSink& 
 }  // namespace
 
 Extended temperatureSetup(EngineState& s, MathReportSink& reports, PowerRoute route) {
+  const Material& material = s.choices.material;
   // Varshni: Eg(T) = Eg0 - alpha T^2 / (T + beta), in joules.
-  const Extended shrink =
-      divide((static_cast<Extended>(kVarshniAlpha) * s.T) * s.T, static_cast<Extended>(s.T) + kVarshniBeta) *
-      kElementaryCharge;
-  const Extended bandGap = kBandGap0Joule - shrink;
+  const Extended shrink = divide((static_cast<Extended>(material.alpha) * s.T) * s.T,
+                                 static_cast<Extended>(s.T) + material.beta) *
+                          kElementaryCharge;
+  const Extended bandGap = material.bandGap0Joule - shrink;
   s.Eg = storeDouble(bandGap);
   s.EgShown = s.Eg;
-  s.Nc = densityOfStates(s, kElectronDosFactor, reports, route);
-  s.Nv = densityOfStates(s, kHoleDosFactor, reports, route);
+  s.Nc = densityOfStates(s, material.electronDosFactor, reports, route);
+  s.Nv = densityOfStates(s, material.holeDosFactor, reports, route);
   return bandGap;
 }
 
@@ -57,7 +60,21 @@ double electronExponent(const EngineState& s, Extended kT) {
 }
 
 double electronDensity(const EngineState& s, double exponent, MathReportSink& reports) {
-  return storeDouble(multiply(expOfDouble(exponent, reports), static_cast<Extended>(s.Nc) * 6));
+  return storeDouble(multiply(expOfDouble(exponent, reports), conductionBandStates(s)));
+}
+
+Extended electronReducedLevel(const EngineState& s, Extended kT) {
+  return divide(s.EF - static_cast<Extended>(s.Eg), kT);
+}
+
+Extended holeReducedLevel(const EngineState& s, Extended kT) { return divide(s.Ev - s.EF, kT); }
+
+double electronDensityFermiDirac(const EngineState& s, Extended reducedLevel) {
+  return storeDouble(multiply(conductionBandStates(s), fermiDiracHalf(reducedLevel)));
+}
+
+double holeDensityFermiDirac(const EngineState& s, Extended reducedLevel) {
+  return storeDouble(multiply(static_cast<Extended>(s.Nv), fermiDiracHalf(reducedLevel)));
 }
 
 Extended donorArgument(const EngineState& s, Extended kT) { return divide(static_cast<Extended>(s.ED) - s.EF, kT); }
@@ -88,6 +105,14 @@ void carrierEvaluation(EngineState& s, MathReportSink& reports) {
   s.ED = storeDouble(donorLevelBeforeRounding(s));
   s.EA = storeDouble(acceptorLevelBeforeRounding(s));
   const Extended kT = thermalEnergy(s);
+  if (fermiDiracStatistics(s)) {
+    DiscardedReports silent;
+    s.p = holeDensityFermiDirac(s, holeReducedLevel(s, kT));
+    s.n = electronDensityFermiDirac(s, electronReducedLevel(s, kT));
+    s.NDplus = ionisedDonors(s, donorArgument(s, kT), silent).stored;
+    s.NAminus = ionisedAcceptors(s, acceptorArgument(s, kT), silent).stored;
+    return;
+  }
   s.p = holeDensity(s, holeExponent(s, kT), reports);
   s.n = electronDensity(s, electronExponent(s, kT), reports);
   s.NDplus = ionisedDonors(s, donorArgument(s, kT), reports).stored;

@@ -1,19 +1,13 @@
 #pragma once
-// Silicon carrier model at one temperature: band gap (Varshni), effective densities of states,
-// impurity levels, and for a trial Fermi level the electron, hole and ionised impurity densities.
-// SI units inside: energies in J from the valence-band edge, densities in m^-3.
+// The carrier model at one temperature: band gap (Varshni), effective densities of states,
+// impurity levels, and for a trial Fermi level the electron, hole and ionised impurity densities,
+// for the material and the statistics of state.choices. SI units inside: energies in J from the
+// valence-band edge, densities in m^-3.
 #include "engine/engine_state.h"
 #include "engine/math_routines.h"
 
 namespace npc {
 
-// Numbers of the model, held exactly as these doubles.
-inline constexpr double kElementaryCharge = 1.602e-19;          // q [J/eV]
-inline constexpr double kBandGap0Joule = 1.7942400000000002e-19;  // 1.12 eV x q, the double product
-inline constexpr double kVarshniAlpha = 0.00047300000000000006;   // 4.73e-4 eV/K, the double product
-inline constexpr double kVarshniBeta = 636;                       // K
-inline constexpr double kElectronDosFactor = 2.07345115164;       // 2 pi x 0.33 (pi as 3.141592654)
-inline constexpr double kHoleDosFactor = 3.4557519194000004;      // 2 pi x 0.55
 // 1/q rounded to a 64-bit significand: joules to electronvolts.
 inline constexpr Extended kJouleToEv = 6242197253433208572.5L;
 
@@ -30,10 +24,12 @@ inline void storeModelConstants(EngineState& s) {
   s.h = kPlanck;
 }
 
-// A state ready to solve temperature T: the sweep's numbers and the model's constants.
-inline EngineState stateForTemperature(double T, const SweepParameters& sweep) {
+// A state ready to solve temperature T: the sweep's numbers, the run's choices and the model's
+// constants.
+inline EngineState stateForTemperature(double T, const SweepParameters& sweep, const ModelChoices& choices = {}) {
   EngineState s;
   s.sweep = sweep;
+  s.choices = choices;
   storeModelConstants(s);
   s.T = T;
   return s;
@@ -76,8 +72,13 @@ enum class PowerRoute { PowerFunction, RootWherePossible };
 Extended temperatureSetup(EngineState& state, MathReportSink& reports,
                           PowerRoute route = PowerRoute::PowerFunction);
 
-// Carrier evaluation at state.EF: ED, EA, p, n, NDplus, NAminus, in this order.
+// Carrier evaluation at state.EF: ED, EA, p, n, NDplus, NAminus, in this order. Under Fermi-Dirac
+// statistics it shows no math reports: an exponential beyond the extended range is silently 0 or
+// +inf there (that bisection's interval reaches beyond the band edges, where at low temperatures
+// the impurities' exponents leave the range far more often).
 void carrierEvaluation(EngineState& state, MathReportSink& reports);
+
+inline bool fermiDiracStatistics(const EngineState& s) { return s.choices.statistics == Statistics::FermiDirac; }
 
 // The pieces of the carrier evaluation, each exactly as carrierEvaluation forms it; kT is
 // thermalEnergy(state), and ED, EA are those of the evaluation.
@@ -90,10 +91,21 @@ inline Extended thermalEnergy(const EngineState& s) { return static_cast<Extende
 double holeExponent(const EngineState& state, Extended kT);
 double holeDensity(const EngineState& state, double exponent, MathReportSink& reports);
 
-// Electrons: six equivalent conduction-band valleys, each with the density of states Nc:
-// exp(-(Eg - EF)/kT) Nc 6, the exponent rounded to double.
+// Electrons: the material's equivalent conduction-band valleys, each with the density of states
+// Nc: exp(-(Eg - EF)/kT) (Nc valleys), the exponent rounded to double.
 double electronExponent(const EngineState& state, Extended kT);
 double electronDensity(const EngineState& state, double exponent, MathReportSink& reports);
+// Nc x valleys at extended precision: the density of states of the whole conduction band.
+inline Extended conductionBandStates(const EngineState& s) {
+  return static_cast<Extended>(s.Nc) * s.choices.material.valleys;
+}
+
+// Fermi-Dirac statistics: n = (Nc valleys) F((EF - Ec)/kT), p = Nv F((Ev - EF)/kT) with F the
+// Fermi-Dirac integral of order 1/2; the reduced levels stay at extended precision.
+Extended electronReducedLevel(const EngineState& state, Extended kT);  // (EF - Eg)/kT
+Extended holeReducedLevel(const EngineState& state, Extended kT);      // (Ev - EF)/kT
+double electronDensityFermiDirac(const EngineState& state, Extended reducedLevel);
+double holeDensityFermiDirac(const EngineState& state, Extended reducedLevel);
 
 // Ionised impurities from their extended exponents (ED - EF)/kT and (EA - EF)/kT: the fraction,
 // the density before it is stored (m^-3, extended) and the stored double.

@@ -173,7 +173,7 @@ void evaluateCarriers(EngineState& s, MathReportSink& reports, const Temperature
   const Extended kT = m.kT;
 
   s.p = carrierDensity(memo.hole, holeExponent(s, kT), m.Nv, reports);
-  s.n = carrierDensity(memo.electron, electronExponent(s, kT), m.Nc6, reports);
+  s.n = carrierDensity(memo.electron, electronExponent(s, kT), m.NcValleys, reports);
 
   s.NDplus = ionisedDensity<Donors>(memo.donor, s, donorArgument(s, kT), m.NDm, reports);
   s.NAminus = ionisedDensity<Acceptors>(memo.acceptor, s, acceptorArgument(s, kT), m.NAm, reports);

@@ -18,7 +18,7 @@ struct LogModel {
   double uDonor;  // ED/kT
   double uAcceptor;
   double uTop;    // band gap / kT
-  double lnNc6, lnNv, lnNDm, lnNAm;  // -inf for no doping
+  double lnNcValleys, lnNv, lnNDm, lnNAm;  // -inf for no doping
 };
 
 constexpr double kLn2 = 0.69314718055994530942;
@@ -58,7 +58,7 @@ struct Balance {
 
 Balance balanceAt(const LogModel& lm, double u) {
   Balance b;
-  b.lnN = lm.lnNc6 + (u - lm.uGap);
+  b.lnN = lm.lnNcValleys + (u - lm.uGap);
   b.lnP = lm.lnNv - u;
   // ln ND+ = ln ND - ln(1 + 2 e^(u - uD)), ln NA- = ln NA - ln(1 + 4 e^(uA - u)).
   const LogSum donor = logAddExp(kLn2 + u - lm.uDonor, 0);
@@ -81,7 +81,7 @@ LogModel logModelOf(const TemperatureModel& m) {
   lm.uDonor = static_cast<double>(m.ED / m.kT);
   lm.uAcceptor = static_cast<double>(m.EA / m.kT);
   lm.uTop = static_cast<double>(m.top / m.kT);
-  lm.lnNc6 = std::log(static_cast<double>(m.Nc6));
+  lm.lnNcValleys = std::log(static_cast<double>(m.NcValleys));
   lm.lnNv = std::log(static_cast<double>(m.Nv));
   lm.lnNDm = logOfDoping(m.NDm);
   lm.lnNAm = logOfDoping(m.NAm);
@@ -101,13 +101,13 @@ struct LevelInKT {
 // the intrinsic level where the intrinsic carriers outnumber the doping. Newton's method does
 // the rest; the estimate only saves it iterations.
 double estimateNeutralLevel(const LogModel& lm) {
-  const double intrinsic = 0.5 * (lm.uGap + lm.lnNv - lm.lnNc6);
+  const double intrinsic = 0.5 * (lm.uGap + lm.lnNv - lm.lnNcValleys);
   double u = intrinsic;
   const double donors = dopingOfLog(lm.lnNDm);
   const double acceptors = dopingOfLog(lm.lnNAm);
   if (donors > acceptors) {
-    const double ionised = lm.uGap + std::log(donors - acceptors) - lm.lnNc6;
-    const double frozen = 0.5 * (lm.uGap + lm.uDonor - kLn2 + lm.lnNDm - lm.lnNc6);
+    const double ionised = lm.uGap + std::log(donors - acceptors) - lm.lnNcValleys;
+    const double frozen = 0.5 * (lm.uGap + lm.uDonor - kLn2 + lm.lnNDm - lm.lnNcValleys);
     u = std::max(std::min(ionised, frozen), intrinsic);
   } else if (acceptors > donors) {
     const double ionised = lm.lnNv - std::log(acceptors - donors);

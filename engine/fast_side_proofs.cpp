@@ -63,7 +63,7 @@ bool sideCertain(const TemperatureModel& m, Extended E) {
   const Extended rc = safeguarded(kCarrierError);
   const Extended ra = impurityError(d.xa, (m.EA - sideEnd) / m.kT);
   const Extended rd = impurityError(d.xd, (m.ED - sideEnd) / m.kT);
-  const Extended n = m.Nc6 * exponential(electronExponentAt(m, E));
+  const Extended n = m.NcValleys * exponential(electronExponentAt(m, E));
   const Extended p = m.Nv * exponential(holeExponentAt(m, E));
   const Extended negCharge = chargeBound<negative>(bounded<negative>(n, rc, m.electronSlack) +
                                                    bounded<negative>(d.NAminus, ra, m.acceptorSlack));

@@ -53,6 +53,7 @@ int bisectWithProofs(EngineState& s, MathReportSink& reports, const TemperatureM
 }  // namespace fast
 
 int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters* counters) {
+  if (fermiDiracStatistics(s)) return solveTemperature(s, reports, counters);
   startTemperature(s, reports, PowerRoute::RootWherePossible);
   fast::TemperatureModel model;
   if (!fast::ordinaryTemperature(s, model)) {

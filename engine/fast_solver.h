@@ -15,7 +15,8 @@
 //
 // Temperatures where the proof does not apply (T <= 0, so small a T that exponents could
 // overflow or report, negative or absurd doping, any non-finite value) are solved by the
-// reference loop itself.
+// reference loop itself, and so is every temperature under Fermi-Dirac statistics: the proofs
+// are made for the exponentials of Maxwell-Boltzmann statistics.
 #include "engine/fermi_solver.h"
 
 namespace npc {

@@ -44,11 +44,13 @@ bool ordinaryTemperature(const EngineState& s, TemperatureModel& m) {
   if (!smallExponent(m.top) || !ordinaryImpurityLevel(m.ED) || !ordinaryImpurityLevel(m.EA)) return false;
   if (expOverflows(static_cast<double>(-(m.Eg - m.top) / m.kT))) return false;
 
-  m.Nc6 = static_cast<Extended>(s.Nc) * 6;
+  m.NcValleys = conductionBandStates(s);
   m.Nv = s.Nv;
+  // Whole bands of states far inside the double range (a material's valley count multiplies Nc).
+  if (!(m.NcValleys > 0) || !(m.NcValleys < kFarInsideDoubleRange) || !(m.Nv < kFarInsideDoubleRange)) return false;
   m.NDm = static_cast<Extended>(sw.ND) * kCubicCentimetresPerCubicMetre;
   m.NAm = static_cast<Extended>(sw.NA) * kCubicCentimetresPerCubicMetre;
-  m.electronSlack = cutSlack(m.Nc6, kDoubleExpCut);
+  m.electronSlack = cutSlack(m.NcValleys, kDoubleExpCut);
   m.holeSlack = cutSlack(m.Nv, kDoubleExpCut);
   m.donorSlack = cutSlack(m.NDm, kExtendedRangeBottom);
   m.acceptorSlack = cutSlack(m.NAm, kExtendedRangeBottom);
@@ -61,7 +63,7 @@ Densities densitiesAt(const TemperatureModel& m, Extended E) {
   d.xp = -E / m.kT;
   d.xd = (m.ED - E) / m.kT;
   d.xa = (m.EA - E) / m.kT;
-  d.n = m.Nc6 * exponential(d.xn);
+  d.n = m.NcValleys * exponential(d.xn);
   d.p = m.Nv * exponential(d.xp);
   // ND / (1 + 2 exp(-(ED - E)/kT)), the same value as (1 - 1/(1 + exp/2)) ND without cancellation.
   d.NDplus = m.NDm / (1 + 2 * exponential(-d.xd));

@@ -13,7 +13,7 @@ struct TemperatureModel {
   Extended top;   // the extended band gap: the initial upper bound
   Extended ED;    // the donor and acceptor levels, as the evaluation stores them
   Extended EA;
-  Extended Nc6;   // Nc x 6
+  Extended NcValleys;  // Nc x the material's valleys
   Extended Nv;
   Extended NDm;   // ND and NA in m^-3
   Extended NAm;

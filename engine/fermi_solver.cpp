@@ -1,10 +1,46 @@
 #include "engine/fermi_solver.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace npc {
 
+namespace {
+
+// The largest doping the Fermi-Dirac interval is made for [cm^-3], and the density its reach
+// holds at 0 K in the lighter band: twice that [m^-3].
+constexpr Extended kLargestDoping = 1e21L;
+constexpr Extended kReachDensity = 2 * kLargestDoping * 1e6L;
+constexpr Extended kReachInKT = 40;
+constexpr Extended kPi = 3.141592653589793238463L;
+
+// The energy above a band's edge up to which it holds `density` at 0 K [J]; 0 for a band without
+// a positive mass.
+Extended zeroKelvinFermiEnergy(const EngineState& s, Extended mass, Extended valleys, Extended density) {
+  if (!(mass > 0) || !(valleys > 0)) return 0;
+  const Extended h = s.h;
+  const Extended root = std::cbrt(3 * density / (8 * kPi * valleys));
+  return h * h / (2 * mass * s.m0) * root * root;
+}
+
+}  // namespace
+
+Extended fermiDiracReach(const EngineState& s) {
+  const Material& material = s.choices.material;
+  const Extended electrons = zeroKelvinFermiEnergy(s, material.electronMass, material.valleys, kReachDensity);
+  const Extended holes = zeroKelvinFermiEnergy(s, material.holeMass, 1, kReachDensity);
+  return std::max(electrons, holes) + kReachInKT * thermalEnergy(s);
+}
+
 void startTemperature(EngineState& s, MathReportSink& reports, PowerRoute route) {
+  if (fermiDiracStatistics(s)) {
+    const Extended bandGap = temperatureSetup(s, reports, route);
+    const Extended reach = fermiDiracReach(s);
+    s.EFlower = s.Ev - reach;
+    s.EFupper = bandGap + reach;
+    s.mismatch = 1e16;
+    return;
+  }
   s.EFlower = +0.0L;
   s.EFupper = temperatureSetup(s, reports, route);
   s.mismatch = 1e16;
@@ -49,8 +85,10 @@ void finishTemperature(EngineState& s) {
 
 int solveTemperature(EngineState& s, MathReportSink& reports, SolverCounters* counters) {
   if (counters) ++counters->temperatures, ++counters->referenceLoops;
-  startTemperature(s, reports);
-  const int steps = continueBisection(s, reports);
+  DiscardedReports silent;
+  MathReportSink& shown = fermiDiracStatistics(s) ? silent : reports;
+  startTemperature(s, shown);
+  const int steps = continueBisection(s, shown);
   if (counters) counters->steps += steps, counters->exactEvaluations += steps;
   finishTemperature(s);
   return steps;

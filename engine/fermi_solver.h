@@ -1,6 +1,8 @@
 #pragma once
-// Fermi-level solver: bisection between the valence-band edge (0 J) and the conduction-band edge
-// at extended precision, on the sign of the charge balance n + NA- - (p + ND+).
+// Fermi-level solver: bisection at extended precision on the sign of the charge balance
+// n + NA- - (p + ND+), between the valence-band edge (0 J) and the conduction-band edge under
+// Maxwell-Boltzmann statistics, and from Ev - X to Ec + X under Fermi-Dirac statistics, where the
+// level may leave the gap (fermiDiracReach).
 #include <cstdint>
 
 #include "engine/carrier_model.h"
@@ -28,14 +30,31 @@ struct SolverCounters {
 
 // Solves state.T: temperature setup, bisection, and the conversion of EF and EgShown to eV.
 // Leaves n, p, EF [eV], EgShown [eV] and the other quantities of the last evaluated level.
-// Returns the number of bisection steps (carrier evaluations).
+// Returns the number of bisection steps (carrier evaluations). Under Fermi-Dirac statistics it
+// shows no math reports (faults are raised all the same).
 int solveTemperature(EngineState& state, MathReportSink& reports, SolverCounters* counters = nullptr);
 
 // The pieces of solveTemperature, in the order it runs them.
 
 // Start of a temperature: EFlower := +0, EFupper := the extended band gap (with the temperature
-// setup of the model in between), mismatch := 1e16.
+// setup of the model in between), mismatch := 1e16. Under Fermi-Dirac statistics the bounds are
+// Ev - X and the extended band gap + X, X = fermiDiracReach(state).
 void startTemperature(EngineState& state, MathReportSink& reports, PowerRoute route = PowerRoute::PowerFunction);
+
+// How far beyond the band edges the Fermi-Dirac bisection looks for the level [J]:
+//   X = E0 + 40 kT,
+// E0 the energy above its edge up to which the lighter band holds 2e21 cm^-3 at 0 K,
+//   E0 = h^2/(2 m* m0) (3 N / (8 pi g))^(2/3),  N = 2e27 m^-3,
+// m* the band's mass and g its valleys (the valence band: 1), the larger of the two bands' E0.
+// Why the level of any doping up to 1e21 cm^-3 lies inside: F(eta) >= 4/(3 sqrt(pi)) eta^1.5
+// for eta > 0, so at Ec + X the electrons number at least the band's 0 K count up to E0, twice
+// the most donors there can be, while the holes there are at most Nv F(-(Eg + X)/kT) <= Nv e^-40
+// (F(eta) <= e^eta; a gap Eg >= 0): the charge is negative at Ec + X, and likewise positive at
+// Ev - X. Silicon's E0 is 1.05 eV (its holes), germanium's 1.70 eV (holes), gallium arsenide's
+// 8.64 eV (its light electrons); the 40 kT add 3.4 eV at 1000 K. Each doubling of the interval
+// costs the bisection one step. Beyond 1e21 cm^-3 the level may stop at an end of the interval,
+// as under Boltzmann statistics it stops at a band edge.
+Extended fermiDiracReach(const EngineState& state);
 
 // One bisection step at the current bounds: EF := their midpoint, the carrier evaluation, then
 // settleBisectionStep. Returns true when the bounds can no longer be split, which ends the loop.

@@ -6,6 +6,9 @@
 
 namespace npc {
 
+// The elementary charge q [J/eV], as the model holds it.
+inline constexpr double kElementaryCharge = 1.602e-19;
+
 // A material's parameters: what the user sees and types (Eg0, alpha, beta, the masses, the
 // valley count), and the model's constants formed from them.
 struct Material {
@@ -29,7 +32,6 @@ struct Material {
 constexpr Material materialFromParameters(double Eg0, double alpha, double beta, double electronMass,
                                           double valleys, double holeMass) {
   constexpr double kTwoPi = 2 * 3.141592654;  // the double product, as the model forms it
-  constexpr double kCharge = 1.602e-19;       // q [J/eV]
   Material m;
   m.Eg0 = Eg0;
   m.alpha = alpha;
@@ -37,7 +39,7 @@ constexpr Material materialFromParameters(double Eg0, double alpha, double beta,
   m.electronMass = electronMass;
   m.valleys = valleys;
   m.holeMass = holeMass;
-  m.bandGap0Joule = Eg0 * kCharge;
+  m.bandGap0Joule = Eg0 * kElementaryCharge;
   m.electronDosFactor = kTwoPi * electronMass;
   m.holeDosFactor = kTwoPi * holeMass;
   return m;

@@ -16,6 +16,12 @@ class MathReportSink {
   virtual void mathReport(const std::string& text) = 0;
 };
 
+// A sink that drops every report, for computations that show none.
+class DiscardedReports : public MathReportSink {
+ public:
+  void mathReport(const std::string&) override {}
+};
+
 // Report texts: the format "%s: %s error" filled with the routine and the kind of error.
 inline const std::string kPowDomainReport = "pow: DOMAIN error";
 inline const std::string kExpOverflowReport = "exp: OVERFLOW error";

@@ -28,6 +28,7 @@ inline ::testing::AssertionResult sameEngineState(const EngineState& a, const En
   check("Tstart", a.sweep.Tstart, b.sweep.Tstart);
   check("Tend", a.sweep.Tend, b.sweep.Tend);
   check("Tstep", a.sweep.Tstep, b.sweep.Tstep);
+  if (!(a.choices == b.choices)) differences += " choices";
   check("Ev", a.Ev, b.Ev);
   check("kB", a.kB, b.kB);
   check("m0", a.m0, b.m0);

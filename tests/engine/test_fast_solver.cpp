@@ -1,6 +1,6 @@
 // The fast solver against the reference solver: the same bits in every field of the engine
 // state, the same step count, the same math reports in the same order, the same faults; and far
-// fewer evaluations at extended precision.
+// fewer evaluations at extended precision. For silicon, and for a table of other materials.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,8 +22,12 @@ struct Reports : MathReportSink {
   void mathReport(const std::string& text) override { texts.push_back(text); }
 };
 
-EngineState stateFor(double T, double ND, double dED, double NA, double dEA) {
-  return stateForTemperature(T, {ND, dED, NA, dEA, 10, 1000, 10});
+EngineState stateFor(double T, double ND, double dED, double NA, double dEA, const Material& material = kSilicon) {
+  ModelChoices choices;
+  choices.kind = MaterialKind::UserDefined;
+  choices.material = material;
+  if (material == kSilicon) choices.kind = MaterialKind::Silicon;
+  return stateForTemperature(T, {ND, dED, NA, dEA, 10, 1000, 10}, choices);
 }
 
 // What one solver did with one temperature.
@@ -144,11 +148,13 @@ TEST(FastSolver, ExtendedExponentOverflowReportsBelowAboutOneKelvin) {
   EXPECT_GT(reported, 0u);
 }
 
-TEST(FastSolver, RandomDopingDepthsAndTemperatures) {
+// Random doping, depths and temperatures (log-uniform over 0.5..1000 K), the same sequence for
+// every material.
+void expectIdenticalOnRandomStates(const Material& material, int count) {
   std::mt19937_64 random(20240521);
   std::uniform_real_distribution<double> unit(0, 1);
   auto density = [&] { return unit(random) < 0.15 ? 0.0 : std::pow(10.0, 21 * unit(random)); };
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < count; ++i) {
     const double ND = density();
     const double NA = unit(random) < 0.05 ? ND : density();  // now and then exactly compensated
     const double dED = 300 * unit(random);
@@ -156,19 +162,21 @@ TEST(FastSolver, RandomDopingDepthsAndTemperatures) {
     const double T = std::exp(std::log(0.5) + (std::log(1000.0) - std::log(0.5)) * unit(random));
     SCOPED_TRACE("T=" + std::to_string(T) + " ND=" + std::to_string(ND) + " dED=" + std::to_string(dED) +
                  " NA=" + std::to_string(NA) + " dEA=" + std::to_string(dEA));
-    expectIdentical(stateFor(T, ND, dED, NA, dEA));
+    expectIdentical(stateFor(T, ND, dED, NA, dEA, material));
     if (::testing::Test::HasFailure()) break;
   }
 }
 
-TEST(FastSolver, PowerFromTheRootGivesTheSameDensitiesOfStates) {
-  // The setup's x^1.5 from x sqrt(x) where the stored double is certain, from the power function
-  // elsewhere: the same Nc and Nv bits, the same reports, over temperatures of every size.
+TEST(FastSolver, RandomDopingDepthsAndTemperatures) { expectIdenticalOnRandomStates(kSilicon, 10000); }
+
+// The setup's x^1.5 from x sqrt(x) where the stored double is certain, from the power function
+// elsewhere: the same Nc and Nv bits, the same reports, over temperatures of every size.
+void expectSameDensitiesOfStatesBothWays(const Material& material) {
   std::vector<double> temperatures = {0, -0.0, -10, 1e-300, 1e-30, 4e-305, 1e300};
   for (double T = 1e-3; T <= 1e4; T *= 1.0007) temperatures.push_back(T);
   for (double T = 10; T <= 1000; T += 0.0917) temperatures.push_back(T);
   for (const double T : temperatures) {
-    EngineState viaPower = stateFor(T, 1e16, 39, 1e10, 45);
+    EngineState viaPower = stateFor(T, 1e16, 39, 1e10, 45, material);
     EngineState viaRoot = viaPower;
     Reports powerReports, rootReports;
     std::string powerFault, rootFault;
@@ -188,15 +196,17 @@ TEST(FastSolver, PowerFromTheRootGivesTheSameDensitiesOfStates) {
   }
 }
 
+TEST(FastSolver, PowerFromTheRootGivesTheSameDensitiesOfStates) { expectSameDensitiesOfStatesBothWays(kSilicon); }
+
 // The exact evaluations of a sweep's temperatures, for both solvers.
 struct SweepCounts {
   SolverCounters reference, fast;
 };
 
-SweepCounts countSweep(double Tstart, double Tend, double step) {
+SweepCounts countSweep(double Tstart, double Tend, double step, const Material& material = kSilicon) {
   SweepCounts counts;
   for (double T = Tstart; T <= Tend; T = nextTemperature(T, step)) {
-    const EngineState s = stateFor(T, 1e16, 39, 1e10, 45);
+    const EngineState s = stateFor(T, 1e16, 39, 1e10, 45, material);
     const Outcome reference = exact(s);
     const Outcome candidate = fast(s);
     EXPECT_TRUE(sameEngineState(reference.state, candidate.state)) << T;
@@ -213,6 +223,79 @@ TEST(FastSolver, AQuarterOfTheEvaluationsOnTheStartingSweeps) {
     EXPECT_EQ(counts.fast.steps, counts.reference.steps);
     EXPECT_EQ(counts.fast.referenceLoops, 0u);
     EXPECT_LE(counts.fast.exactEvaluations * 4, counts.reference.exactEvaluations);
+  }
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Other materials: the built-in ones, and user-defined ones at the edges of what the proofs
+// meet: a single very light valley with heavy holes, and twelve heavy valleys with very light
+// holes, both with small gaps (0.02 to 0.03 eV at 1000 K). Gaps that close are among the known
+// cases: above 5000 K every material's Varshni gap is negative.
+
+struct MaterialCase {
+  const char* name;
+  Material material;
+};
+
+const MaterialCase kMaterialCases[] = {
+    {"Germanium", kGermanium},
+    {"GalliumArsenide", kGalliumArsenide},
+    {"LightValleySmallGap", materialFromParameters(0.2, 2e-4, 100, 0.005, 1, 4)},
+    {"HeavyValleysLightHoles", materialFromParameters(0.3, 3e-4, 100, 3, 12, 0.02)},
+};
+
+class FastSolverForMaterial : public ::testing::TestWithParam<MaterialCase> {};
+
+TEST_P(FastSolverForMaterial, SameResultsAsTheReferenceOnTheKnownCases) {
+  const Material& material = GetParam().material;
+  const Case cases[] = {
+      {"defaults", 10, 1e16, 39, 1e10, 45},
+      {"defaults", 300, 1e16, 39, 1e10, 45},
+      {"defaults", 1000, 1e16, 39, 1e10, 45},
+      {"no doping", 300, 0, 0, 0, 0},
+      {"donors far above the density of states", 300, 1e21, 39, 0, 0},
+      {"acceptors far above the density of states", 300, 0, 0, 1e21, 45},
+      {"equal doping", 300, 1e16, 39, 1e16, 45},
+      {"levels beyond the band", 300, 1e16, -500, 1e16, 2000},
+      {"below 1 K", 0.7, 1e16, 39, 1e10, 45},
+      {"0 K", 0, 1e16, 39, 1e10, 45},
+      {"below 0 K", -10, 1e16, 39, 1e10, 45},
+      {"the band gap's pole", -material.beta, 1e16, 39, 1e10, 45},
+      {"the hole exponent beyond a double", 1e-310, 1e16, 39, 1e10, 45},
+      {"far above the range check", 5000, 1e16, 39, 1e10, 45},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.T) + " K");
+    expectIdentical(stateFor(c.T, c.ND, c.dED, c.NA, c.dEA, material));
+  }
+}
+
+TEST_P(FastSolverForMaterial, RandomDopingDepthsAndTemperatures) {
+  expectIdenticalOnRandomStates(GetParam().material, 10000);
+}
+
+TEST_P(FastSolverForMaterial, PowerFromTheRootGivesTheSameDensitiesOfStates) {
+  expectSameDensitiesOfStatesBothWays(GetParam().material);
+}
+
+TEST_P(FastSolverForMaterial, AQuarterOfTheEvaluationsOnTheStartingSweep) {
+  const SweepCounts counts = countSweep(10, 1000, 10, GetParam().material);
+  EXPECT_EQ(counts.fast.steps, counts.reference.steps);
+  EXPECT_EQ(counts.fast.referenceLoops, 0u);
+  EXPECT_LE(counts.fast.exactEvaluations * 4, counts.reference.exactEvaluations);
+}
+
+INSTANTIATE_TEST_SUITE_P(Materials, FastSolverForMaterial, ::testing::ValuesIn(kMaterialCases),
+                         [](const ::testing::TestParamInfo<MaterialCase>& info) { return std::string(info.param.name); });
+
+TEST(FastSolver, FermiDiracStatisticsAreSolvedByTheReferenceLoop) {
+  for (const double T : {0.5, 300.0}) {
+    SCOPED_TRACE(T);
+    EngineState s = stateFor(T, 1e19, 5.8, 1e10, 31, kGalliumArsenide);
+    s.choices.statistics = Statistics::FermiDirac;
+    const Outcome out = expectIdentical(s);
+    EXPECT_EQ(out.counters.referenceLoops, 1u);
   }
 }
 

@@ -29,8 +29,9 @@ struct SweepRun {
   std::size_t total = 0;
 };
 
-SweepRun sequentialRun(const Boxes& boxes) {
+SweepRun sequentialRun(const Boxes& boxes, const ModelChoices& choices = {}) {
   SweepRun run;
+  run.state.choices = choices;
   run.view.boxes = boxes;
   try {
     run.outcome = Button1ClickSequential(run.state, run.view);
@@ -40,8 +41,9 @@ SweepRun sequentialRun(const Boxes& boxes) {
   return run;
 }
 
-SweepRun parallelRun(const Boxes& boxes, unsigned threads, milliseconds budget) {
+SweepRun parallelRun(const Boxes& boxes, unsigned threads, milliseconds budget, const ModelChoices& choices = {}) {
   SweepRun run;
+  run.state.choices = choices;
   run.view.boxes = boxes;
   try {
     run.outcome = prepareRun(run.state, run.view);
@@ -77,7 +79,19 @@ struct SweepCase {
   const char* name;
   Boxes boxes;
   bool faults;
+  ModelChoices choices = {};
 };
+
+ModelChoices choicesOf(MaterialKind kind, Statistics statistics) {
+  ModelChoices choices;
+  choices.kind = kind;
+  choices.material = builtInMaterial(kind);
+  choices.statistics = statistics;
+  return choices;
+}
+const ModelChoices kGermaniumBoltzmann = choicesOf(MaterialKind::Germanium, Statistics::MaxwellBoltzmann);
+const ModelChoices kGalliumArsenideFermiDirac = choicesOf(MaterialKind::GalliumArsenide, Statistics::FermiDirac);
+const ModelChoices kSiliconFermiDirac = choicesOf(MaterialKind::Silicon, Statistics::FermiDirac);
 
 const SweepCase kSweeps[] = {
     {"starting values", {"1e16", "39", "1e10", "45", "10", "1000", "10"}, false},
@@ -90,17 +104,25 @@ const SweepCase kSweeps[] = {
     {"one temperature", {"1e16", "39", "1e10", "45", "300", "300", "10"}, false},
     {"equal doping", {"1e16", "39", "1e16", "45", "10", "1000", "7"}, false},
     {"range stop", {"1e16", "39", "1e10", "45", "10", "1001", "10"}, false},
+    {"germanium", {"1e16", "39", "1e10", "45", "10", "1000", "10"}, false, kGermaniumBoltzmann},
+    {"germanium below 1.1 K with overflow reports", {"1e16", "39", "1e16", "1100", "0.5", "3", "0.05"}, false,
+     kGermaniumBoltzmann},
+    {"degenerate gallium arsenide, Fermi-Dirac", {"1e19", "5.8", "1e10", "31", "10", "1000", "10"}, false,
+     kGalliumArsenideFermiDirac},
+    {"Fermi-Dirac below 1.1 K", {"1e16", "39", "1e16", "1100", "0.5", "3", "0.05"}, false, kSiliconFermiDirac},
+    {"Fermi-Dirac down through 0 K", {"1e21", "45", "1e10", "45", "20", "30", "-10"}, true, kSiliconFermiDirac},
 };
 
 TEST(ParallelSweep, SameAsTheSequentialSweep) {
   for (const auto& c : kSweeps) {
-    const SweepRun expected = sequentialRun(c.boxes);
+    const SweepRun expected = sequentialRun(c.boxes, c.choices);
     EXPECT_EQ(!expected.fault.empty(), c.faults) << c.name;
+    EXPECT_EQ(expected.state.choices, c.choices) << c.name;  // the run computes with them, keeps them
     for (const unsigned threads : {1u, 2u, 5u}) {
       for (const int budget : {0, 1}) {
         SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads, budget " +
                      std::to_string(budget));
-        const SweepRun actual = parallelRun(c.boxes, threads, milliseconds(budget));
+        const SweepRun actual = parallelRun(c.boxes, threads, milliseconds(budget), c.choices);
         expectSameRun(expected, actual);
         if (expected.outcome == RunOutcome::Completed) {
           EXPECT_EQ(actual.total, expected.view.series[0].size() + (c.faults ? 1 : 0));
