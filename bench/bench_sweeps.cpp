@@ -1,13 +1,15 @@
 // Long temperature sweeps: exact evaluations per temperature of the reference and the fast
 // solver, the 99,001- and 990,001-temperature sweeps (10 K to 1000 K in steps of 0.01 K and
 // 0.001 K) with the sequential reference sweep and the parallel sweep on one and on all cores,
-// and the 16,383-step bisection through the subnormal numbers.
+// the 16,383-step bisection through the subnormal numbers, and the default and 99,001-temperature
+// sweeps of every built-in material under both statistics.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/fast_solver.h"
 #include "engine/parallel_sweep.h"
@@ -183,6 +185,54 @@ void BM_SubnormalWalk16383Steps(benchmark::State& st, bool fastSolver) {
 }
 BENCHMARK_CAPTURE(BM_SubnormalWalk16383Steps, reference, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SubnormalWalk16383Steps, fast, true)->Unit(benchmark::kMicrosecond);
+
+// The starting doping's sweeps for each built-in material and statistics, through the parallel
+// sweep on one worker (the fast solver under Boltzmann statistics, the reference loop under
+// Fermi-Dirac statistics), into a view that keeps nothing.
+void BM_MaterialSweep(benchmark::State& st, MaterialKind kind, Statistics statistics, const char* step) {
+  SolverCounters counters;
+  std::int64_t rows = 0;
+  for (auto _ : st) {
+    NullRunView view;
+    view.boxes[6] = step;
+    EngineState state;
+    state.choices.kind = kind;
+    state.choices.material = builtInMaterial(kind);
+    state.choices.statistics = statistics;
+    if (prepareRun(state, view) != RunOutcome::Completed) st.SkipWithError("the run did not start");
+    ParallelSweep sweep(state, view, 1);
+    sweep.publishReady(std::chrono::milliseconds(0));
+    counters = sweep.counters();
+    rows = state.rowCount;
+  }
+  const double temperatures = static_cast<double>(counters.temperatures);
+  st.counters["temperatures"] = static_cast<double>(rows);
+  st.counters["steps_per_T"] = static_cast<double>(counters.steps) / temperatures;
+  st.counters["exact_evals_per_T"] = static_cast<double>(counters.exactEvaluations) / temperatures;
+  st.counters["s_per_1M_T"] = benchmark::Counter(static_cast<double>(rows) * 1e-6,
+                                               benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+}
+
+const bool kMaterialSweepsRegistered = [] {
+  const std::pair<const char*, MaterialKind> materials[] = {{"silicon", MaterialKind::Silicon},
+                                                            {"germanium", MaterialKind::Germanium},
+                                                            {"gallium_arsenide", MaterialKind::GalliumArsenide}};
+  const std::pair<const char*, Statistics> statistics[] = {{"boltzmann", Statistics::MaxwellBoltzmann},
+                                                           {"fermi_dirac", Statistics::FermiDirac}};
+  const std::pair<const char*, const char*> sweeps[] = {{"T100_step_10K", "10"}, {"T99001_step_0_01K", "0.01"}};
+  for (const auto& [sweepName, step] : sweeps) {
+    for (const auto& [materialName, kind] : materials) {
+      for (const auto& [statisticsName, chosen] : statistics) {
+        const std::string name = std::string("BM_MaterialSweep/") + materialName + "/" + statisticsName + "/" + sweepName;
+        auto* bench = benchmark::RegisterBenchmark(name.c_str(), BM_MaterialSweep, kind, chosen, step);
+        bench->Unit(benchmark::kMillisecond)->UseRealTime();
+        if (std::string(step) != "10") bench->Iterations(1);
+      }
+    }
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace npc
