@@ -24,9 +24,8 @@ struct Reports : MathReportSink {
 
 EngineState stateFor(double T, double ND, double dED, double NA, double dEA, const Material& material = kSilicon) {
   ModelChoices choices;
-  choices.kind = MaterialKind::UserDefined;
+  choices.kind = material == kSilicon ? MaterialKind::Silicon : MaterialKind::UserDefined;
   choices.material = material;
-  if (material == kSilicon) choices.kind = MaterialKind::Silicon;
   return stateForTemperature(T, {ND, dED, NA, dEA, 10, 1000, 10}, choices);
 }
 
