@@ -1,10 +1,12 @@
 #pragma once
 // The whole calculation state of the main window: the seven input numbers of the last run or
-// load, the model's constants, every quantity of the carrier model and the solver, T and rowCount.
+// load, the material and the statistics of the run, the model's constants, every quantity of the
+// carrier model and the solver, T and rowCount.
 // One plain struct, zero when the window is created, owned by the window by composition.
 #include <array>
 #include <cstdint>
 
+#include "engine/material.h"
 #include "numbers/number_text.h"
 
 namespace npc {
@@ -30,6 +32,9 @@ inline SweepParameters fromArray(const std::array<double, 7>& v) {
 
 struct EngineState {
   SweepParameters sweep;
+  // What the run computes with: silicon and Maxwell-Boltzmann statistics unless the session
+  // chooses otherwise before the run. The Run command never changes it.
+  ModelChoices choices;
 
   // Constants of the model, stored by every run before its sweep.
   double Ev = 0;  // valence-band edge, the origin of every energy [J]

@@ -142,8 +142,10 @@ struct FakeDrawer {
   std::array<std::size_t, 3> points{};
   std::array<double, 2> firstPointOfChart3{};
   std::string error;
+  std::string subtitle;
   ChartPictureDrawer drawer() {
-    return [this](const std::array<std::vector<double>, 3>& xy, int s) {
+    return [this](const std::array<std::vector<double>, 3>& xy, int s, const std::string& subtitle) {
+      this->subtitle = subtitle;
       ++calls;
       scale = s;
       for (std::size_t c = 0; c < 3; ++c) points[c] = xy[c].size() / 2;
@@ -217,7 +219,7 @@ TEST_F(BatchFiles, PngDirTargetsAreCheckedBeforeTheRunAndWrittenAllOrNone) {
 
 TEST(BatchMode, AnExceptionEndsInAMessageNeverAnAbort) {
   std::ostringstream out, err;
-  const ChartPictureDrawer throwing = [](const std::array<std::vector<double>, 3>&, int) -> ChartPictures {
+  const ChartPictureDrawer throwing = [](const std::array<std::vector<double>, 3>&, int, const std::string&) -> ChartPictures {
     throw std::bad_alloc();
   };
   EXPECT_EQ(runBatchMode({"--csv", "--tstart", "300", "--tend", "310", "--png-dir", ::testing::TempDir()}, out, err,
