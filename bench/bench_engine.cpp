@@ -1,7 +1,12 @@
-// The engine's costs: one carrier evaluation, one temperature, the default sweep, and the
-// longest bisection (16,383 steps through the subnormal numbers).
+// The engine's costs: one carrier evaluation, one temperature, the default sweep, the
+// longest bisection (16,383 steps through the subnormal numbers), and the Fermi-Dirac integral.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/fermi_dirac.h"
 #include "engine/fermi_solver.h"
 #include "engine/run_command.h"
 #include "session/session.h"
@@ -59,6 +64,47 @@ void BM_DefaultSweepRunCommand(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_DefaultSweepRunCommand)->Unit(benchmark::kMillisecond);
+
+// F_1/2 at arguments drawn once (fixed seed) from [from, to), uniformly, and with one in ten of
+// them log-uniform from -100 down to the extended exponential's lower end when deep is set.
+// Time per iteration is the time of one call.
+std::vector<Extended> fermiDiracArguments(Extended from, Extended to, bool deep) {
+  std::mt19937_64 random(20240611);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<Extended> etas(4096);
+  for (std::size_t i = 0; i < etas.size(); ++i) {
+    if (deep && i % 10 == 9) {
+      etas[i] = -std::exp(std::log(100.0L) + (std::log(-kExplLowerBound) - std::log(100.0L)) * unit(random));
+    } else {
+      etas[i] = from + (to - from) * static_cast<Extended>(unit(random));
+    }
+  }
+  return etas;
+}
+
+void fermiDiracOver(benchmark::State& st, Extended from, Extended to, bool deep) {
+  const std::vector<Extended> etas = fermiDiracArguments(from, to, deep);
+  std::size_t i = 0;
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(fermiDiracHalf(etas[i]));
+    i = (i + 1) % etas.size();
+  }
+  st.SetItemsProcessed(st.iterations());
+}
+
+// What a bisection meets: -100 to 50, and deep negative arguments.
+void BM_FermiDiracHalfBisectionSpread(benchmark::State& st) { fermiDiracOver(st, -100, 50, true); }
+BENCHMARK(BM_FermiDiracHalfBisectionSpread);
+
+// Each piece on its own: e^eta alone, the series, GSL, the Sommerfeld expansion.
+void BM_FermiDiracHalfOneTerm(benchmark::State& st) { fermiDiracOver(st, -11355, -45, false); }
+BENCHMARK(BM_FermiDiracHalfOneTerm);
+void BM_FermiDiracHalfSeries(benchmark::State& st) { fermiDiracOver(st, -45, -2, false); }
+BENCHMARK(BM_FermiDiracHalfSeries);
+void BM_FermiDiracHalfGsl(benchmark::State& st) { fermiDiracOver(st, -2, 30, false); }
+BENCHMARK(BM_FermiDiracHalfGsl);
+void BM_FermiDiracHalfSommerfeld(benchmark::State& st) { fermiDiracOver(st, 30, 1e4L, false); }
+BENCHMARK(BM_FermiDiracHalfSommerfeld);
 
 }  // namespace
 }  // namespace npc

@@ -1,0 +1,162 @@
+#include "engine/fermi_dirac.h"
+
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_sf_fermi_dirac.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+// Three pieces, each within 1e-12 of F with a wide margin (the table of
+// tests/engine/fermi_dirac_half_table.h, made with mpmath, measures them):
+//
+//   eta < -2          the alternating series sum_k (-1)^(k+1) e^(k eta) / k^1.5 at extended
+//                     precision, e^eta from expl (positive down to e^eta's own underflow near
+//                     -11399.8, a subnormal below -11355.14; 0 further down). Within a few
+//                     units of 2^-64 (measured: 1.5e-19).
+//   -2 <= eta < 30    GSL's gsl_sf_fermi_dirac_half_e at double precision (its series, then
+//                     Chebyshev fits on [-1, 1), [1, 4), [4, 10) and [10, 30)). Within 8e-16
+//                     (measured with GSL 2.7: 7.7e-16 in its series below -1, 4.3e-16 in its fits).
+//   eta >= 30         the Sommerfeld expansion (4 / (3 sqrt(pi))) eta^1.5 sum_k a_k eta^-2k
+//                     to k = 15 at extended precision: within 8e-17 near 30, 1.7e-18 from 36 on,
+//                     1.5e-19 from 40 on (its remainder there is below 6e-20).
+//
+// Monotonicity: F rises by about one unit in the last place per step of eta's last place, so
+// any evaluation in finite precision wobbles at that level. The extended pieces wobble by a few
+// units of 2^-64; GSL's double pieces, taken on eta rounded to double, are constant over each
+// double's rounding interval and may go down by up to about 4e-16 relative from one double to
+// the next. Where two pieces meet (at -2 and 30, and at GSL's own switch points -1, 1, 4, 10,
+// where its fits disagree by a few 1e-16 and went down at 1) each GSL piece is clamped into
+// [F at its start, F at its end], both computed once (the series at -2, GSL's next fit at its
+// start, the Sommerfeld expansion at 30): F never goes down across a switch point. A clamp only
+// moves a value towards the exact one's bracket, so it costs no accuracy beyond the pieces' own.
+//
+// No floating-point exception other than underflow and inexact is raised for any argument,
+// NaN and infinities included, so the function runs as well with the model's traps unmasked.
+
+namespace npc {
+
+namespace {
+
+constexpr Extended kSeriesBelow = -2;      // the series for eta below
+constexpr Extended kOneTermBelow = -45;    // e^(2 eta) / 2^1.5 < 2^-67 e^eta: e^eta alone
+constexpr Extended kAsymptoticFrom = 30;   // the Sommerfeld expansion from here on
+constexpr double kGslPieceStarts[] = {-1, 1, 4, 10};  // GSL's own switch points inside
+
+// The series stops once a term is below 2^-66 of the sum; at eta = -2 that is the 24th term.
+constexpr int kSeriesTermsMax = 40;
+constexpr Extended kSeriesTolerance = 0x1p-66L;
+
+// 4 / (3 sqrt(pi)) = 1 / Gamma(5/2), and the expansion's coefficients
+// a_k = 2 (1 - 2^(1-2k)) zeta(2k) Gamma(5/2) / Gamma(5/2 - 2k)   (a_1 = pi^2/8, a_2 = 7 pi^4/640),
+// to 25 digits from mpmath (make_fermi_dirac_table.py --coefficients prints them).
+constexpr Extended kSommerfeldFactor = 0.7522527780636750492641059L;
+constexpr std::array<Extended, 16> kSommerfeld = {
+    1.0L,
+    1.233700550136169827354311L,
+    1.065411933184401657273566L,
+    9.701518554959126805969011L,
+    2.427150481466783182609611e+2L,
+    1.186569174544562355667877e+4L,
+    9.588433951441106180104626e+5L,
+    1.158013574749065758053047e+8L,
+    1.954237009972680073539498e+10L,
+    4.392197855056560499082339e+12L,
+    1.268250756252705624397369e+15L,
+    4.575217874470741527455453e+17L,
+    2.016527638699228779216644e+20L,
+    1.066239036623464961114675e+23L,
+    6.661328455748916355117187e+25L,
+    4.854443125689991658136266e+28L,
+};
+// From here on pi^2 / (8 eta^2) < 2^-66: the expansion is eta^1.5 / Gamma(5/2) alone.
+constexpr Extended kLeadingTermFrom = 1e10L;
+// From here on eta^1.5 comes near the extended range: it is formed scaled down by 2^-10000
+// (exactly), compared with the largest extended number scaled alike, and scaled back.
+constexpr Extended kScaledFrom = 1e3000L;
+constexpr Extended kScaleDown = 0x1p-10000L;
+constexpr Extended kScaleUp = 0x1p10000L;
+
+using InverseRootPowers = std::array<Extended, kSeriesTermsMax + 1>;  // [k] = k^-1.5
+
+Extended seriesPiece(Extended eta, const InverseRootPowers& inverse) {
+  const Extended x = std::exp(eta);  // expl: no exception but underflow and inexact
+  if (eta < kOneTermBelow) return x;
+  Extended sum = x;
+  Extended power = x;
+  for (int k = 2; k <= kSeriesTermsMax; ++k) {
+    power *= x;
+    const Extended term = power * inverse[k];
+    sum += (k % 2 == 1) ? term : -term;
+    if (term < sum * kSeriesTolerance) break;
+  }
+  return sum;
+}
+
+Extended asymptoticPiece(Extended eta) {
+  if (eta < kLeadingTermFrom) {
+    const Extended t = 1 / (eta * eta);
+    Extended s = kSommerfeld.back();
+    for (int k = static_cast<int>(kSommerfeld.size()) - 2; k >= 0; --k) s = s * t + kSommerfeld[k];
+    return ((kSommerfeldFactor * eta) * std::sqrt(eta)) * s;
+  }
+  if (eta < kScaledFrom) return (kSommerfeldFactor * eta) * std::sqrt(eta);
+  // Also for eta = +inf: inf <= max is false.
+  const Extended scaled = ((kSommerfeldFactor * eta) * kScaleDown) * std::sqrt(eta);
+  if (!(scaled <= std::numeric_limits<Extended>::max() * kScaleDown)) {
+    return std::numeric_limits<Extended>::infinity();
+  }
+  return scaled * kScaleUp;
+}
+
+Extended gslValue(double x) {
+  gsl_sf_result result;
+  gsl_sf_fermi_dirac_half_e(x, &result);  // no error on [-2, 30)
+  return result.val;
+}
+
+// Set up once, thread-safe (a function-local static): GSL's error handler off (GSL would abort
+// the program on an error), the series' coefficients, and F at the switch points that bound
+// the GSL pieces.
+struct Setup {
+  InverseRootPowers inverse{};
+  // meet[i] <= F <= meet[i + 1] on the i-th GSL piece [-2, -1), [-1, 1), [1, 4), [4, 10), [10, 30).
+  std::array<Extended, 6> meet{};
+
+  Setup() {
+    gsl_set_error_handler_off();
+    for (int k = 1; k <= kSeriesTermsMax; ++k) {
+      inverse[k] = 1 / (static_cast<Extended>(k) * std::sqrt(static_cast<Extended>(k)));
+    }
+    meet[0] = seriesPiece(kSeriesBelow, inverse);
+    for (int i = 0; i < 4; ++i) meet[i + 1] = gslValue(kGslPieceStarts[i]);
+    meet[5] = asymptoticPiece(kAsymptoticFrom);
+  }
+};
+
+const Setup& setup() {
+  static const Setup s;
+  return s;
+}
+
+}  // namespace
+
+Extended fermiDiracHalf(Extended eta) {
+  if (std::isnan(eta)) return eta;  // a quiet test: no invalid operation
+  const Setup& s = setup();
+  if (eta < kSeriesBelow) return seriesPiece(eta, s.inverse);
+  if (eta >= kAsymptoticFrom) return asymptoticPiece(eta);
+  const double x = static_cast<double>(eta);  // in [-2, 30]
+  if (x >= static_cast<double>(kAsymptoticFrom)) return asymptoticPiece(eta);
+  const int piece = x < kGslPieceStarts[0]   ? 0
+                    : x < kGslPieceStarts[1] ? 1
+                    : x < kGslPieceStarts[2] ? 2
+                    : x < kGslPieceStarts[3] ? 3
+                                             : 4;
+  const Extended value = gslValue(x);
+  if (value < s.meet[piece]) return s.meet[piece];
+  if (value > s.meet[piece + 1]) return s.meet[piece + 1];
+  return value;
+}
+
+}  // namespace npc
