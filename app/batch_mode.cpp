@@ -16,7 +16,8 @@ namespace npc {
 const char* const kBatchUsage =
     "usage: npcalc --csv [FILE.n_p] [--nd TEXT] [--ded TEXT] [--na TEXT] [--dea TEXT]\n"
     "                    [--tstart TEXT] [--tend TEXT] [--tstep TEXT] [--yes] [--save FILE]\n"
-    "                    [--png-dir DIR [--scale N]]\n"
+    "                    [--png-dir DIR [--scale N]] [--material si|ge|gaas] [--statistics mb|fd]\n"
+    "                    [--eg0 TEXT] [--alpha TEXT] [--beta TEXT] [--me TEXT] [--valleys TEXT] [--mh TEXT]\n"
     "       npcalc --help | --version\n"
     "       npcalc                opens the window (a display is needed)\n"
     "  --csv runs the calculation without a window and prints the results grid as CSV,\n"
@@ -29,6 +30,10 @@ const char* const kBatchUsage =
     "  Ctrl+C (SIGINT) or SIGTERM stops the sweep as the window's 中止 does: the rows so far,\n"
     "    the verdict, --save and --png-dir as after any ended run, then the program ends by\n"
     "    that signal.\n"
+    "  --material and --statistics choose the material (silicon by default) and the statistics\n"
+    "    (Maxwell-Boltzmann by default; fd: Fermi-Dirac). --eg0 [eV], --alpha [eV/K], --beta [K],\n"
+    "    --me and --mh [m0] and --valleys override one parameter of the material, which makes it\n"
+    "    user-defined. A file's choices are loaded first, then these options apply.\n"
     "Exit status: 0 done, 1 ended early or a file could not be written, 2 usage,\n"
     "  128+N after signal N.\n";
 
@@ -40,6 +45,10 @@ namespace {
 const std::map<std::string, int> kBoxOptions = {{"--nd", 1},     {"--ded", 2},    {"--na", 3},
                                                 {"--dea", 4},    {"--tstart", 5}, {"--tend", 6},
                                                 {"--tstep", 7}};
+
+// Option name -> parameter of the material (the order of MaterialTexts).
+const std::map<std::string, int> kMaterialOptions = {{"--eg0", 0}, {"--alpha", 1}, {"--beta", 2},
+                                                     {"--me", 3},  {"--valleys", 4}, {"--mh", 5}};
 
 // The descriptors whose files --save and --png-dir never replace: stdout and stderr.
 const std::vector<int> kOutputDescriptors = {1, 2};
@@ -145,8 +154,8 @@ std::vector<std::string> pictureFiles(const std::string& folder) {
 // Draws the three charts and writes them all, or none.
 bool writeChartPictures(BatchView& view, Session& session, const ChartPictureDrawer& drawCharts,
                         const std::string& folder, int scale) {
-  const ChartPictures pictures =
-      drawCharts ? drawCharts(view.chartPoints(), scale) : ChartPictures{{}, "no drawing of charts in this program"};
+  const ChartPictures pictures = drawCharts ? drawCharts(view.chartPoints(), scale, modelDescription(session.runChoices()))
+                                            : ChartPictures{{}, "no drawing of charts in this program"};
   if (!pictures.error.empty()) {
     view.line("npcalc: the charts cannot be drawn: " + pictures.error);
     return false;
@@ -176,6 +185,9 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::map<int, std::string> replacedBoxes;
   std::optional<std::string> loadPath, savePath, pictureFolder;
   std::optional<int> pictureScale;
+  std::optional<MaterialKind> material;
+  std::optional<Statistics> statistics;
+  std::map<int, std::string> materialParameters;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -189,6 +201,17 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     } else if (const auto box = kBoxOptions.find(arg); box != kBoxOptions.end()) {
       if (i + 1 >= args.size()) return usageError(err, "missing text after " + arg);
       replacedBoxes[box->second] = args[++i];
+    } else if (const auto parameter = kMaterialOptions.find(arg); parameter != kMaterialOptions.end()) {
+      if (i + 1 >= args.size()) return usageError(err, "missing text after " + arg);
+      materialParameters[parameter->second] = args[++i];
+    } else if (arg == "--material") {
+      material = i + 1 < args.size() ? materialKindOfKey(args[++i]) : std::nullopt;
+      if (!material || *material == MaterialKind::UserDefined) {
+        return usageError(err, "--material takes si, ge or gaas");
+      }
+    } else if (arg == "--statistics") {
+      statistics = i + 1 < args.size() ? statisticsOfKey(args[++i]) : std::nullopt;
+      if (!statistics) return usageError(err, "--statistics takes mb or fd");
     } else if (arg == "--save") {
       if (i + 1 >= args.size() || args[i + 1].empty()) return usageError(err, "missing file name after --save");
       savePath = args[++i];
@@ -235,6 +258,13 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   // As the Open command: the numbers and the box texts come from the file.
   if (loadPath && !session.load(*loadPath)) return 1;
   for (const auto& [box, text] : replacedBoxes) session.setInputText(box, text);
+  if (material) session.selectMaterial(*material);
+  if (statistics) session.selectStatistics(*statistics);
+  if (!materialParameters.empty()) {
+    MaterialTexts texts = materialTexts(session.choices().material);
+    for (const auto& [parameter, text] : materialParameters) texts[static_cast<std::size_t>(parameter)] = text;
+    if (!session.defineMaterial(texts, /*keepUnchanged=*/false)) return 2;  // the message said why
+  }
 
   const RunOutcome outcome = session.run();
   int status = exitStatusOf(outcome);
@@ -256,6 +286,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (pictureFolder && !writeChartPictures(view, session, drawCharts, *pictureFolder, pictureScale.value_or(1))) {
     status = 1;
   }
+  // What the results were computed with, when not silicon with Maxwell-Boltzmann statistics.
+  if (!session.runChoices().isDefault()) view.line("material: " + modelDescriptionWithParameters(session.runChoices()));
   view.line("verdict: " + session.verdict());
   if (view.outputFailed()) {
     view.line(std::string("npcalc: the results could not be written to the standard output") +

@@ -16,8 +16,10 @@ struct ChartPictures {
   std::array<std::string, 3> png;  // n.png, p.png, ef.png
   std::string error;               // empty when drawn
 };
-// Draws the charts from their points (x, y pairs in the order the run added them) at the scale.
-using ChartPictureDrawer = std::function<ChartPictures(const std::array<std::vector<double>, 3>& points, int scale)>;
+// Draws the charts from their points (x, y pairs in the order the run added them) at the scale,
+// with the subtitle that names what they were computed with (empty for the default).
+using ChartPictureDrawer = std::function<ChartPictures(const std::array<std::vector<double>, 3>& points, int scale,
+                                                       const std::string& subtitle)>;
 
 // args: the arguments after the program name, starting with "--csv" (or "--help", "--version").
 // Returns the exit status: 0 when the sweep ran to its end, 1 when the command ended early or a

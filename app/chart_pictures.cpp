@@ -10,7 +10,8 @@
 
 namespace npc {
 
-ChartPictures drawChartPictures(const std::array<std::vector<double>, 3>& points, int scale) {
+ChartPictures drawChartPictures(const std::array<std::vector<double>, 3>& points, int scale,
+                                const std::string& subtitle) {
   // No display is needed or used, whatever the environment names. The batch mode's error stream
   // carries its own messages only: Qt's remarks about the environment (no runtime folder, no
   // session) say nothing about the pictures.
@@ -32,7 +33,7 @@ ChartPictures drawChartPictures(const std::array<std::vector<double>, 3>& points
     // The window's chart with the run's points added in the run's order: the same series, the
     // same axes, the same picture.
     ChartWidget chart;
-    configureChart(chart, number);
+    configureChart(chart, number, QString::fromStdString(subtitle));
     chart.resize(385, 345);
     const std::vector<double>& xy = points[static_cast<std::size_t>(number - 1)];
     for (std::size_t i = 0; i + 1 < xy.size(); i += 2) chart.addPoint(xy[i], xy[i + 1]);

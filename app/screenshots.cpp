@@ -82,6 +82,23 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
     ok = save(form, dir, modes[mode]) && ok;
   }
 
+  // Another material with Fermi-Dirac statistics: the charts and the verdict panel say so.
+  form.MaterialGermanium->trigger();
+  form.StatisticsFermiDirac->trigger();
+  form.N2->trigger();
+  form.Button1Click(nullptr);
+  form.PageControl1->setCurrentIndex(0);
+  ok = save(form, dir, "main-run-germanium-fermi-dirac") && ok;
+  form.PageControl1->setCurrentIndex(2);
+  ok = save(form, dir, "main-run-germanium-fermi-dirac-level") && ok;
+  form.MaterialDialog1->setTexts(materialTexts(form.session().choices().material));
+  form.MaterialDialog1->show();
+  ok = save(*form.MaterialDialog1, dir, "dialog-material") && ok;
+  form.MaterialDialog1->hide();
+  form.MaterialSilicon->trigger();
+  form.StatisticsBoltzmann->trigger();
+  form.N2->trigger();
+
   if (AboutBox) {
     AboutBox->show();
     ok = save(*AboutBox, dir, "dialog-about") && ok;

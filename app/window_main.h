@@ -12,6 +12,7 @@ int runWindow(int argc, char** argv);
 
 // The three charts drawn from their points exactly as the window draws them, as PNG files, on
 // Qt's offscreen platform (no display needed).
-ChartPictures drawChartPictures(const std::array<std::vector<double>, 3>& points, int scale);
+ChartPictures drawChartPictures(const std::array<std::vector<double>, 3>& points, int scale,
+                                const std::string& subtitle);
 
 }  // namespace npc

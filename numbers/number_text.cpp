@@ -293,6 +293,13 @@ bool DoubleStreamInput::skipIfNext(std::string_view characters) {
   return true;
 }
 
+std::string DoubleStreamInput::takeText(std::size_t maxCharacters) {
+  if (pos_ + maxCharacters > buffer_.size() && !sourceEnded_) takeMore(maxCharacters);
+  const std::string text = buffer_.substr(pos_, maxCharacters);
+  pos_ += text.size();
+  return text;
+}
+
 bool DoubleStreamInput::read(double& target) {
   if (failed()) return false;
   while (peek(0) >= 0 && isStreamWhiteSpace(static_cast<char>(peek(0)))) ++pos_;

@@ -93,6 +93,9 @@ class DoubleStreamInput {
   // Skips `characters` when the text goes on with exactly them here (a byte-order mark at the
   // start); returns whether it did. Looks ahead no further than their length.
   bool skipIfNext(std::string_view characters);
+  // Takes up to `maxCharacters` characters of the text from the current position on, as they
+  // stand (the rest of a file after its numbers).
+  std::string takeText(std::size_t maxCharacters);
   bool failed() const { return failure_ != Failure::None; }
   // Marks the reader failed, as an input stream whose file could not be opened.
   void fail() {

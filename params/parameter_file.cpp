@@ -25,9 +25,44 @@ std::string parameterFileText(const ParameterValues& values) {
   return text;
 }
 
-ParameterWriteResult writeParameterFile(const std::string& path, const ParameterValues& values) {
-  return writeFileAtomically(path, parameterFileText(values));
+std::string parameterFileText(const ParameterValues& values, const ParameterSettings& settings) {
+  std::string text = parameterFileText(values);
+  for (const auto& [key, value] : settings) text += key + "=" + value + "\r\n";
+  return text;
 }
+
+ParameterWriteResult writeParameterFile(const std::string& path, const ParameterValues& values,
+                                        const ParameterSettings& settings) {
+  return writeFileAtomically(path, parameterFileText(values, settings));
+}
+
+namespace {
+
+// The `key=value` lines of a text; anything else is skipped.
+ParameterSettings settingLines(const std::string& text) {
+  const auto trimmed = [](std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return std::string(s);
+  };
+  ParameterSettings settings;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    const std::size_t equals = line.find('=');
+    if (equals != std::string_view::npos) {
+      std::string key = trimmed(line.substr(0, equals));
+      if (!key.empty()) settings.emplace_back(std::move(key), trimmed(line.substr(equals + 1)));
+    }
+    start = end + 1;
+  }
+  return settings;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Reading
@@ -131,7 +166,10 @@ ParameterReadResult readParameterFileInPieces(const std::string& path, std::size
     } while (got < 0 && errno == EINTR);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
   };
-  ParameterReadResult result = readParameterSource(readPiece, pieceBytes, path);
+  DoubleStreamInput input(readPiece, pieceBytes);
+  ParameterReadResult result = readParameterNumbers(input, path);
+  // Settings may follow the numbers: a little more of the file, no more than they can take.
+  if (result.ok()) result.settings = settingLines(input.takeText(kParameterSettingsCharacters));
   ::close(fd);
   return result;
 }

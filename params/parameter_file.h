@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "numbers/number_text.h"
 #include "params/atomic_file.h"
@@ -33,11 +35,21 @@ enum ParameterIndex : std::size_t {
 // 6 significant digits or fewer are written as the 6-digit stream output writes them.
 std::string parameterFileText(const ParameterValues& values);
 
+// Settings that follow the seven numbers, one `key=value` line each ("material=ge"), in order.
+// A file without them is read as it always was; a reader that knows none of them (the seven
+// numbers are all it reads) reads the file as before.
+using ParameterSettings = std::vector<std::pair<std::string, std::string>>;
+// The file's bytes with settings after the seven numbers' lines, each line ended like theirs.
+std::string parameterFileText(const ParameterValues& values, const ParameterSettings& settings);
+// The settings lines are looked for within this many characters after the seventh number.
+inline constexpr std::size_t kParameterSettingsCharacters = 4096;
+
 using ParameterWriteResult = FileWriteResult;
 
 // Writes the file at `path` with writeFileAtomically(): an existing file is either replaced
 // whole or keeps its old content.
-ParameterWriteResult writeParameterFile(const std::string& path, const ParameterValues& values);
+ParameterWriteResult writeParameterFile(const std::string& path, const ParameterValues& values,
+                                        const ParameterSettings& settings = {});
 
 struct ParameterReadResult {
   enum Status { Ok, CannotOpen, NotEnoughNumbers };
@@ -48,6 +60,10 @@ struct ParameterReadResult {
   // How many characters the reader took from the file: up to the end of the piece that holds
   // the end of the numbers read (or of the failed read), however long the file.
   std::size_t charactersRead = 0;
+  // readParameterFile only: the `key=value` lines after the seventh number (within
+  // kParameterSettingsCharacters of it), keys and values with surrounding blanks removed. Lines
+  // of any other form are skipped.
+  ParameterSettings settings;
 
   bool ok() const { return status == Ok; }
 

@@ -44,6 +44,9 @@ void Session::writeBox(int box, const std::string& text) {
 
 RunOutcome Session::run() {
   if (sweepRunning()) return RunOutcome::Cancelled;  // one command at a time
+  // The run computes with the choices made for it; Save writes them with its numbers.
+  runChoices_ = choices_;
+  state_.choices = choices_;
   // The boxes first: a text that is not a number ends the command before anything else.
   try {
     readSweepParameters(state_, *this);
@@ -54,7 +57,9 @@ RunOutcome Session::run() {
   RunOutcome outcome = RunOutcome::Failed;
   const bool ended = guarded([&] {
     outcome = checkAndClear(state_, *this);
-    if (outcome == RunOutcome::Completed) outcome = sweep();
+    if (outcome != RunOutcome::Completed) return;
+    view_.resultsLabelChanged(modelDescription(choices_));
+    outcome = sweep();
   });
   return ended ? outcome : RunOutcome::Failed;
 }
@@ -110,6 +115,9 @@ bool Session::load(const std::string& path) {
       return;
     }
     state_.sweep = fromArray(file.values);
+    // A file without settings is silicon with Maxwell-Boltzmann statistics.
+    choices_ = runChoices_ = choicesOfSettings(file.settings);
+    view_.choicesChanged();
     // Every box is written, visible or hidden; the doping mode stays. The run reads the boxes
     // again, and their texts give back exactly the numbers of the file.
     const auto texts = boxTextsForLoadedValues(file.values);
@@ -126,7 +134,7 @@ bool Session::save(const std::string& path) {
   bool saved = false;
   guarded([&] {
     // The numbers of the last run or load, not the box texts.
-    saved = static_cast<bool>(writeParameterFile(path, toArray(state_.sweep)));
+    saved = static_cast<bool>(writeParameterFile(path, toArray(state_.sweep), settingsOfChoices(runChoices_)));
     if (!saved) show(warningMessage(kSaveFailedText));
   });
   return saved;
@@ -150,10 +158,9 @@ void Session::clear() {
 void Session::defaultValues() {
   if (sweepRunning()) return;
   guarded([&] {
-    writeBox(1, "1e16");
-    writeBox(2, "39");
-    writeBox(3, "1e10");
-    writeBox(4, "45");
+    // The chosen material's typical dopants.
+    const auto& preset = presetDopingTexts(choices_.kind);
+    for (int box = 1; box <= 4; ++box) writeBox(box, preset[static_cast<std::size_t>(box - 1)]);
     if (mode_ == DonorsOnly) {
       writeBox(3, "0");
       writeBox(4, "0");
@@ -169,24 +176,26 @@ void Session::selectDopingMode(DopingMode mode) {
   if (sweepRunning()) return;
   guarded([&] {
     mode_ = mode;
-    // The preset of each mode, in the order the mode writes it: "0" for the impurity it leaves out.
+    // The preset of each mode, in the order the mode writes it: the chosen material's typical
+    // dopants, "0" for the impurity it leaves out.
+    const auto& preset = presetDopingTexts(choices_.kind);
     if (mode == DonorsOnly) {
-      writeBox(1, "1e16");
-      writeBox(2, "39");
+      writeBox(1, preset[0]);
+      writeBox(2, preset[1]);
       writeBox(3, "0");
       writeBox(4, "0");
     }
     if (mode == AcceptorsOnly) {
       writeBox(1, "0");
       writeBox(2, "0");
-      writeBox(3, "1e10");
-      writeBox(4, "45");
+      writeBox(3, preset[2]);
+      writeBox(4, preset[3]);
     }
     if (mode == DonorsAndAcceptors) {
-      writeBox(3, "1e10");
-      writeBox(4, "45");
-      writeBox(1, "1e16");
-      writeBox(2, "39");
+      writeBox(3, preset[2]);
+      writeBox(4, preset[3]);
+      writeBox(1, preset[0]);
+      writeBox(2, preset[1]);
     }
   });
 }
@@ -196,6 +205,37 @@ bool Session::confirmExit() {
   bool yes = false;
   guarded([&] { yes = show(yesNoMessage(kExitQuestion, kExitCaption)); });
   return yes;
+}
+
+// ---- The model's choices --------------------------------------------------------------------
+
+void Session::selectMaterial(MaterialKind kind) {
+  if (sweepRunning()) return;
+  choices_.kind = kind;
+  choices_.material = builtInMaterial(kind);
+  view_.choicesChanged();
+}
+
+bool Session::defineMaterial(const MaterialTexts& texts, bool keepUnchanged) {
+  if (sweepRunning()) return false;
+  const MaterialCheck check = materialFromTexts(texts, keepUnchanged ? choices_.material : Material{});
+  if (!check.material) {
+    show(warningMessage(check.message, "ユーザー定義の材料"));
+    return false;
+  }
+  // Unchanged texts keep the material as it is, a built-in one included.
+  if (!keepUnchanged || !(*check.material == choices_.material)) {
+    choices_.kind = MaterialKind::UserDefined;
+    choices_.material = *check.material;
+  }
+  view_.choicesChanged();
+  return true;
+}
+
+void Session::selectStatistics(Statistics statistics) {
+  if (sweepRunning()) return;
+  choices_.statistics = statistics;
+  view_.choicesChanged();
 }
 
 // ---- RunView on the session's state ---------------------------------------------------------

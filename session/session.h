@@ -14,10 +14,12 @@
 #include <string>
 
 #include "engine/engine_state.h"
+#include "engine/material.h"
 #include "engine/run_command.h"
 #include "engine/run_view.h"
 #include "session/grid_cells.h"
 #include "session/messages.h"
+#include "session/model_choices.h"
 #include "session/session_view.h"
 
 namespace npc {
@@ -81,6 +83,10 @@ class Session : private RunView {
   GridCells& grid() { return cells_; }
   const std::string& verdict() const { return verdict_; }
   bool sweepRunning() const { return sweep_ != nullptr; }
+  // The material and statistics the next run computes with, and those of the last run or load
+  // (which Save writes with its numbers).
+  const ModelChoices& choices() const { return choices_; }
+  const ModelChoices& runChoices() const { return runChoices_; }
 
   // ---- Commands -------------------------------------------------------------------------
   // 実行: reads the seven boxes, checks, sweeps and publishes. While the sweep runs the view's
@@ -102,6 +108,15 @@ class Session : private RunView {
   void selectDopingMode(DopingMode mode);
   // 終了's question: true when the user answers Yes.
   bool confirmExit();
+  // 材料: a built-in material for the next run.
+  void selectMaterial(MaterialKind kind);
+  // ユーザー定義…: the material of six texts (materialFromTexts); false, after a message saying
+  // what is wrong, when they are refused: then nothing changes.
+  // keepUnchanged false: the texts make a user-defined material even when they are the current
+  // material's own (the command line's parameter options).
+  bool defineMaterial(const MaterialTexts& texts, bool keepUnchanged = true);
+  // 統計: the statistics of the next run.
+  void selectStatistics(Statistics statistics);
 
   // Shows a message to the user.
   bool show(const MessageBoxRequest& message);
@@ -143,6 +158,8 @@ class Session : private RunView {
   EngineState state_;
   std::array<std::string, 7> boxes_ = kStartingBoxTexts;
   DopingMode mode_ = DonorsAndAcceptors;
+  ModelChoices choices_;
+  ModelChoices runChoices_;
   GridCells cells_;
   std::string verdict_;
   ParallelSweep* sweep_ = nullptr;

@@ -26,6 +26,12 @@ class SessionView {
 
   // Box 1..7 got a new text from a command (start-up, Open, a preset, Default values, Clear).
   virtual void boxTextChanged(int /*box*/, const std::string& /*text*/) {}
+  // The choices for the next run changed (a menu, the material dialog, Open).
+  virtual void choicesChanged() {}
+  // A run starts with these choices: what its results are labelled with (empty for silicon with
+  // Maxwell-Boltzmann statistics), for the chart titles and the verdict panel.
+  virtual void resultsLabelChanged(const std::string& /*label*/) {}
+
   // The verdict box's text was written (at every row of a run, mostly with the same text).
   virtual void verdictChanged(const std::string& /*text*/) {}
 

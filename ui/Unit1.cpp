@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -182,6 +183,11 @@ void TForm1::buildResultViews(QWidget* client) {
   Label15->adjustSize();
   Edit8 = edit(Panel1, 72, 16, 81, 20);
   Edit8->setObjectName("Edit8");
+  ModelLabel = new QLabel(Panel1);
+  ModelLabel->setObjectName("ModelLabel");
+  ModelLabel->setGeometry(8, 2, 145, 13);
+  ModelLabel->setFont(pixelFont(kGothicFamily, 10));
+  ModelLabel->hide();
 }
 
 void TForm1::buildInputPanel(QWidget* client) {
@@ -254,6 +260,40 @@ void TForm1::buildMenu() {
   N1 = MainMenu1->addMenu(QStringLiteral("オプション"));
   N1->setObjectName("N1");
   N2 = item(N1, "N2", QStringLiteral("デフォルト値"), &TForm1::N2Click);
+  // The material and the statistics of the next run: one checked item in each.
+  const auto choiceMenu = [this, &item](const char* name, const QString& caption, auto handler,
+                                 std::initializer_list<std::pair<const char*, std::string>> items) {
+    QMenu* menu = N1->addMenu(caption);
+    menu->setObjectName(name);
+    auto* group = new QActionGroup(menu);
+    std::vector<QAction*> actions;
+    for (const auto& [itemName, itemCaption] : items) {
+      QAction* action = item(menu, itemName, QString::fromStdString(itemCaption), handler);
+      action->setCheckable(true);
+      group->addAction(action);
+      actions.push_back(action);
+    }
+    return std::make_pair(menu, actions);
+  };
+  const auto materials = choiceMenu("MaterialMenu", QStringLiteral("材料"), &TForm1::MaterialClick,
+                                    {{"MaterialSilicon", npc::materialName(npc::MaterialKind::Silicon)},
+                                     {"MaterialGermanium", npc::materialName(npc::MaterialKind::Germanium)},
+                                     {"MaterialGalliumArsenide", npc::materialName(npc::MaterialKind::GalliumArsenide)},
+                                     {"MaterialUserDefined", npc::materialName(npc::MaterialKind::UserDefined) + "…"}});
+  MaterialMenu = materials.first;
+  MaterialSilicon = materials.second[0];
+  MaterialGermanium = materials.second[1];
+  MaterialGalliumArsenide = materials.second[2];
+  MaterialUserDefined = materials.second[3];
+  const auto statistics = choiceMenu("StatisticsMenu", QStringLiteral("統計"), &TForm1::StatisticsClick,
+                                     {{"StatisticsBoltzmann", npc::statisticsName(npc::Statistics::MaxwellBoltzmann)},
+                                      {"StatisticsFermiDirac", npc::statisticsName(npc::Statistics::FermiDirac)}});
+  StatisticsMenu = statistics.first;
+  StatisticsBoltzmann = statistics.second[0];
+  StatisticsFermiDirac = statistics.second[1];
+  MaterialDialog1 = new npc::MaterialDialog(this);
+  MaterialDialog1->accepts = [this](const npc::MaterialTexts& texts) { return session_.defineMaterial(texts); };
+  updateChoiceMenus();
   Help1 = MainMenu1->addMenu(QStringLiteral("ヘルプ"));
   Help1->setObjectName("Help1");
   N3 = item(Help1, "N3", QStringLiteral("バージョン"), &TForm1::N3Click);
@@ -278,7 +318,9 @@ void TForm1::Button1Click(QObject*) { session_.run(); }
 void TForm1::updateCommands() {
   const bool idle = !sweepRunning();
   for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, RadioGroup1}) w->setEnabled(idle);
-  for (QAction* a : {Save1, Open1, Exit1, N2}) a->setEnabled(idle);
+  for (QAction* a : {Save1, Open1, Exit1, N2, MaterialMenu->menuAction(), StatisticsMenu->menuAction()}) {
+    a->setEnabled(idle);
+  }
   // The results' context menus (CSV, pictures) wait for the end of the sweep too.
   const Qt::ContextMenuPolicy menus = idle ? Qt::DefaultContextMenu : Qt::NoContextMenu;
   for (QWidget* w : std::initializer_list<QWidget*>{StringGrid1, Chart1, Chart2, Chart3}) w->setContextMenuPolicy(menus);
@@ -402,6 +444,46 @@ void TForm1::RadioGroup1Click(QObject*) {
 }
 
 void TForm1::N2Click(QObject*) { session_.defaultValues(); }
+
+void TForm1::MaterialClick(QObject* sender) {
+  session_.guarded([this, sender] {
+    if (sender == MaterialUserDefined) {
+      MaterialDialog1->setTexts(npc::materialTexts(session_.choices().material));
+      npc::showModalCentredFirstTime(*MaterialDialog1);
+    } else if (sender == MaterialGermanium) {
+      session_.selectMaterial(npc::MaterialKind::Germanium);
+    } else if (sender == MaterialGalliumArsenide) {
+      session_.selectMaterial(npc::MaterialKind::GalliumArsenide);
+    } else {
+      session_.selectMaterial(npc::MaterialKind::Silicon);
+    }
+    updateChoiceMenus();  // a cancelled dialog leaves the checked item as it was
+  });
+}
+
+void TForm1::StatisticsClick(QObject* sender) {
+  session_.selectStatistics(sender == StatisticsFermiDirac ? npc::Statistics::FermiDirac
+                                                           : npc::Statistics::MaxwellBoltzmann);
+}
+
+void TForm1::updateChoiceMenus() {
+  const npc::ModelChoices& choices = session_.choices();
+  QAction* const materials[] = {MaterialSilicon, MaterialGermanium, MaterialGalliumArsenide, MaterialUserDefined};
+  materials[static_cast<std::size_t>(choices.kind)]->setChecked(true);
+  (choices.statistics == npc::Statistics::FermiDirac ? StatisticsFermiDirac : StatisticsBoltzmann)->setChecked(true);
+}
+
+void TForm1::resultsLabelChanged(const std::string& label) {
+  // The charts (and so their pictures) and the verdict panel say what the results were computed
+  // with; for silicon with Maxwell-Boltzmann statistics they stay as they always were.
+  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) {
+    npc::ChartSettings settings = c->settings();
+    settings.subtitle = QString::fromStdString(label);
+    c->setSettings(settings);
+  }
+  ModelLabel->setText(QString::fromStdString(npc::shortModelDescription(session_.runChoices())));
+  ModelLabel->setVisible(!label.empty());
+}
 
 void TForm1::Button2Click(QObject*) { session_.clear(); }
 

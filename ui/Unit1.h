@@ -11,6 +11,7 @@
 #include "session/session.h"
 #include "ui/chart_widget.h"
 #include "ui/file_dialog.h"
+#include "ui/material_dialog.h"
 #include "ui/message_boxes.h"
 #include "ui/radio_group.h"
 #include "ui/results_grid.h"
@@ -105,6 +106,19 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   QFrame* Panel1;
   QLabel* Label15;
   QLineEdit* Edit8;
+  // What the results were computed with, over the verdict, when not silicon with
+  // Maxwell-Boltzmann statistics.
+  QLabel* ModelLabel;
+  // オプション: 材料 and 統計, one checked item each.
+  QMenu* MaterialMenu;
+  QAction* MaterialSilicon;
+  QAction* MaterialGermanium;
+  QAction* MaterialGalliumArsenide;
+  QAction* MaterialUserDefined;
+  QMenu* StatisticsMenu;
+  QAction* StatisticsBoltzmann;
+  QAction* StatisticsFermiDirac;
+  npc::MaterialDialog* MaterialDialog1;
 
   // The command handlers. Each runs inside the guard that shows an exception in the error box.
   void Button1Click(QObject* Sender);
@@ -116,6 +130,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void Exit1Click(QObject* Sender);
   void N3Click(QObject* Sender);
   void Tutorial1Click(QObject* Sender);
+  void MaterialClick(QObject* Sender);
+  void StatisticsClick(QObject* Sender);
 
   // The session: the calculation state and the commands.
   npc::Session& session() { return session_; }
@@ -153,6 +169,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void setTabOrder();
   // Enables the commands that may start now: none of them while a sweep runs.
   void updateCommands();
+  // Checks the menu items of the choices for the next run.
+  void updateChoiceMenus();
   void showProgress(const npc::SweepProgress& progress);
   void updateProgress(const npc::SweepProgress& progress);
 
@@ -163,6 +181,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void seriesCleared(int chart) override;
   void pointAdded(int chart, double x, double y) override;
   void gridShaped(int col0Width) override;
+  void choicesChanged() override { updateChoiceMenus(); }
+  void resultsLabelChanged(const std::string& label) override;
   void sweepStarted() override;
   bool sweepContinues(const npc::SweepProgress& progress) override;
   void sweepEnded() override;

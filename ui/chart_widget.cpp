@@ -129,6 +129,7 @@ const QColor kButtonFace(212, 208, 200);
 
 QFont axisTitleFont() { return pixelFont(kMinchoFamily, 15, true); }
 QFont axisLabelFont() { return pixelFont(kMinchoFamily, 12); }
+QFont subtitleFont() { return pixelFont(kGothicFamily, 11); }
 
 }  // namespace
 
@@ -182,9 +183,13 @@ ChartSettings ChartWidget::settingsForChart(int chartNumber) {
   return s;
 }
 
-void configureChart(ChartWidget& chart, int chartNumber) {
-  chart.setSettings(ChartWidget::settingsForChart(chartNumber));
+void configureChart(ChartWidget& chart, int chartNumber, const QString& subtitle) {
+  ChartSettings settings = ChartWidget::settingsForChart(chartNumber);
+  settings.subtitle = subtitle;
+  chart.setSettings(settings);
 }
+
+
 
 // ---------------------------------------------------------------------------------------------
 // Axis geometry
@@ -404,7 +409,8 @@ void ChartWidget::rebuildLayout() const {
 
   // Rows from the top: title, plot; from the bottom: foot, bottom labels, ticks.
   l.titleTop = kMargin;
-  const int titleHeight = settings_.title.isEmpty() ? 0 : titleMetrics.height();
+  const int titleHeight = (settings_.title.isEmpty() ? 0 : titleMetrics.height()) +
+                          (settings_.subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont()).height());
   l.footTop = height() - kMargin - axisTitleMetrics.height();
   const int plotTop = l.titleTop + titleHeight + kGap + labelHeight / 2;
   const int plotBottom = std::max(plotTop + 1, l.footTop - kGap - labelHeight - kGap - kTick);
@@ -925,6 +931,13 @@ void ChartWidget::paintChart(QPainter& painter) const {
     const QFontMetrics m(settings_.titleFont);
     painter.drawText(QRect(0, l.titleTop, width(), m.height()), Qt::AlignHCenter | Qt::AlignTop,
                      settings_.title);
+  }
+  if (!settings_.subtitle.isEmpty()) {
+    const int top = l.titleTop + (settings_.title.isEmpty() ? 0 : QFontMetrics(settings_.titleFont).height());
+    painter.setFont(subtitleFont());
+    painter.setPen(settings_.titleColour);
+    painter.drawText(QRect(0, top, width(), QFontMetrics(subtitleFont()).height()), Qt::AlignHCenter | Qt::AlignTop,
+                     settings_.subtitle);
   }
 
   // Foot, centred under the plot; it names the bottom axis.

@@ -87,6 +87,9 @@ struct ChartSettings {
   QString title;
   QFont titleFont;
   QColor titleColour;
+  // A second line under the title, in a smaller face: what the results were computed with when
+  // that is not silicon with Maxwell-Boltzmann statistics ("ゲルマニウム、フェルミ・ディラック統計").
+  QString subtitle;
   AxisScale leftAxisScale = AxisScale::Linear;
   std::string leftLabelPattern = "#,##0.###";  // a formatPattern() pattern
   QString leftAxisTitle;
@@ -305,7 +308,8 @@ class ChartWidget : public QWidget {
   QAction* resetZoomAction_ = nullptr;
 };
 
-// Applies the settings of Chart1, Chart2 or Chart3 of the main window (chartNumber 1 to 3).
-void configureChart(ChartWidget& chart, int chartNumber);
+// Applies the settings of Chart1, Chart2 or Chart3 of the main window (chartNumber 1 to 3), with
+// the subtitle that names what the results were computed with (none for the default).
+void configureChart(ChartWidget& chart, int chartNumber, const QString& subtitle = QString());
 
 }  // namespace npc

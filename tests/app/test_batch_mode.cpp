@@ -142,8 +142,10 @@ struct FakeDrawer {
   std::array<std::size_t, 3> points{};
   std::array<double, 2> firstPointOfChart3{};
   std::string error;
+  std::string subtitle;
   ChartPictureDrawer drawer() {
-    return [this](const std::array<std::vector<double>, 3>& xy, int s) {
+    return [this](const std::array<std::vector<double>, 3>& xy, int s, const std::string& subtitle) {
+      this->subtitle = subtitle;
       ++calls;
       scale = s;
       for (std::size_t c = 0; c < 3; ++c) points[c] = xy[c].size() / 2;
@@ -217,7 +219,7 @@ TEST_F(BatchFiles, PngDirTargetsAreCheckedBeforeTheRunAndWrittenAllOrNone) {
 
 TEST(BatchMode, AnExceptionEndsInAMessageNeverAnAbort) {
   std::ostringstream out, err;
-  const ChartPictureDrawer throwing = [](const std::array<std::vector<double>, 3>&, int) -> ChartPictures {
+  const ChartPictureDrawer throwing = [](const std::array<std::vector<double>, 3>&, int, const std::string&) -> ChartPictures {
     throw std::bad_alloc();
   };
   EXPECT_EQ(runBatchMode({"--csv", "--tstart", "300", "--tend", "310", "--png-dir", ::testing::TempDir()}, out, err,
@@ -283,6 +285,58 @@ TEST_F(BatchFiles, TheProgramDrawsTheChartsOffscreenAtTheWindowsSizeOrTwiceIt) {
   const ProgramRun missing = runProgram("--csv --tstart 300 --tend 310 --png-dir '" + path("missing") + "'");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
+}
+
+}  // namespace
+}  // namespace npc
+
+namespace npc {
+namespace {
+
+using testing::batch;
+using testing::BatchFiles;
+using testing::lines;
+
+TEST_F(BatchFiles, MaterialAndStatisticsOptions) {
+  // The default: no material line, today's output.
+  EXPECT_EQ(batch({"--csv", "--tstart", "300", "--tend", "310"}).err, "verdict: n形半導体\n");
+
+  const auto ge = batch({"--csv", "--material", "ge", "--statistics", "fd", "--tstart", "300", "--tend", "310"});
+  EXPECT_EQ(ge.status, 0);
+  EXPECT_EQ(ge.err, "material: ゲルマニウム、フェルミ・ディラック統計\nverdict: n形半導体\n");
+  EXPECT_EQ(lines(ge.out)[0], "温度Ｔ[K],n(T)[cm^-3],p(T)[cm^-3],フェルミ準位EF[eV],禁制帯幅Eg[eV]");
+
+  // A parameter option makes the material user-defined, on top of a file's choices; the save
+  // writes them after the seven numbers.
+  std::ofstream(path("gaas.n_p")) << "1e16 5.8 1e10 31 300 310 10\nmaterial=gaas\n";
+  const auto user = batch({"--csv", path("gaas.n_p"), "--valleys", "2", "--save", path("user.n_p")});
+  EXPECT_EQ(user.status, 0);
+  EXPECT_EQ(lines(user.err)[0],
+            "material: ユーザー定義、マクスウェル・ボルツマン統計（Eg0 [eV] = 1.519, α [eV/K] = 0.0005405, β [K] = 204, "
+            "電子の質量 [m0] = 0.067, 谷の数 = 2, 正孔の質量 [m0] = 0.53）");
+  EXPECT_NE(read(path("user.n_p")).find("material=user\r\neg0=1.519\r\n"), std::string::npos);
+
+  // Refusals: usage errors for the choices, the dialog's message for a parameter.
+  EXPECT_EQ(batch({"--csv", "--material", "diamond"}).status, 2);
+  EXPECT_EQ(batch({"--csv", "--material", "user"}).status, 2);
+  EXPECT_EQ(batch({"--csv", "--statistics", "bose"}).status, 2);
+  const auto refused = batch({"--csv", "--valleys", "2.5"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "ユーザー定義の材料: 谷の数は 1 から 12 までの整数にしてください。\n");
+  EXPECT_EQ(refused.out, "");
+}
+
+TEST_F(BatchFiles, PicturesAreLabelledWithTheChoices) {
+  std::string subtitle = "unset";
+  const ChartPictureDrawer drawer = [&](const std::array<std::vector<double>, 3>&, int, const std::string& s) {
+    subtitle = s;
+    return ChartPictures{{"N", "P", "EF"}, ""};
+  };
+  std::ostringstream out, err;
+  EXPECT_EQ(runBatchMode({"--csv", "--tstart", "300", "--tend", "310", "--material", "gaas", "--png-dir", folder},
+                         out, err, "npcalc", drawer),
+            0);
+  EXPECT_EQ(subtitle, "ガリウムヒ素、マクスウェル・ボルツマン統計");
 }
 
 }  // namespace

@@ -528,3 +528,42 @@ TEST_F(ParameterFileFolder, HundredMegabyteFiles) {
 
 }  // namespace
 }  // namespace npc
+
+namespace npc {
+namespace {
+
+// Settings after the seven numbers: written after their lines, read back by Open, and unseen by
+// a reader of the seven numbers alone.
+TEST_F(ParameterFileFolder, SettingsFollowTheSevenNumbers) {
+  const ParameterValues values = {1e16, 39, 1e10, 45, 10, 1000, 10};
+  const std::string path = pathOf("ge.n_p");
+  ASSERT_TRUE(writeParameterFile(path, values, {{"material", "ge"}, {"statistics", "fd"}}));
+  const std::string bytes = contentOf(path);
+  EXPECT_EQ(bytes, parameterFileText(values) + "material=ge\r\nstatistics=fd\r\n");
+  const ParameterReadResult read = readParameterFile(path);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.values, values);
+  EXPECT_EQ(read.settings, (ParameterSettings{{"material", "ge"}, {"statistics", "fd"}}));
+  EXPECT_EQ(readParameterText(bytes, "ge.n_p").values, values);  // the numbers alone, as before
+
+  struct Case {
+    const char* name;
+    std::string afterNumbers;
+    ParameterSettings settings;
+  };
+  const Case cases[] = {
+      {"none", "", {}},
+      {"blanks and other lines", "\n# note\n  material = gaas \r\nno equals sign\n=x\nempty=\n",
+       {{"material", "gaas"}, {"empty", ""}}},
+      {"on the seventh number's line", " material=si", {{"material", "si"}}},
+      {"beyond the look", std::string(kParameterSettingsCharacters, ' ') + "material=ge\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putContent(path, "1 2 3 4 5 6 7" + c.afterNumbers);
+    EXPECT_EQ(readParameterFile(path).settings, c.settings);
+  }
+}
+
+}  // namespace
+}  // namespace npc

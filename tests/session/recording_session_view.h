@@ -35,6 +35,10 @@ class RecordingSessionView : public SessionView {
     boxWrites.push_back(std::to_string(box) + "=" + text);
   }
   void verdictChanged(const std::string& text) override { verdict = text; }
+  std::vector<std::string> labels;  // what each run's results were labelled with
+  int choicesChanges = 0;
+  void resultsLabelChanged(const std::string& label) override { labels.push_back(label); }
+  void choicesChanged() override { ++choicesChanges; }
   void seriesCleared(int chart) override { points[chart - 1] = 0; }
   void pointAdded(int chart, double, double) override {
     ++points[chart - 1];

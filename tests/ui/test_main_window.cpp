@@ -77,8 +77,9 @@ TEST_F(MainWindowTest, MenuTreeHasNoShortcuts) {
       EXPECT_TRUE(item->shortcut().isEmpty());
     }
   }
-  EXPECT_EQ(captions, QStringList({"ファイル", "  保存", "  開く", "  終了", "オプション", "  デフォルト値",
-                                   "ヘルプ", "  バージョン", "  使い方"}));
+  // The material and the statistics are the options' own submenus.
+  EXPECT_EQ(captions, QStringList({"ファイル", "  保存", "  開く", "  終了", "オプション", "  デフォルト値", "  材料",
+                                   "  統計", "ヘルプ", "  バージョン", "  使い方"}));
   for (const QString& c : captions) EXPECT_FALSE(c.contains('&'));
 }
 

@@ -1,0 +1,178 @@
+#include "session/model_choices.h"
+
+#include <cmath>
+
+#include "numbers/errors.h"
+#include "numbers/exact_number_text.h"
+#include "numbers/number_text.h"
+
+namespace npc {
+
+namespace {
+
+const std::array<std::string, 4> kMaterialNames = {"シリコン", "ゲルマニウム", "ガリウムヒ素", "ユーザー定義"};
+const std::array<std::string, 4> kMaterialKeys = {"si", "ge", "gaas", "user"};
+const std::array<std::string, 2> kStatisticsNames = {"マクスウェル・ボルツマン", "フェルミ・ディラック"};
+const std::array<std::string, 2> kStatisticsKeys = {"mb", "fd"};
+// The file's keys of the six parameters.
+const MaterialTexts kParameterKeys = {"eg0", "alpha", "beta", "me", "valleys", "mh"};
+
+std::array<double, kMaterialParameterCount> parametersOf(const Material& m) {
+  return {m.Eg0, m.alpha, m.beta, m.electronMass, m.valleys, m.holeMass};
+}
+
+// The text-to-number conversion of the input boxes, stored as a double; nothing on a text that
+// is not a number or beyond a double.
+std::optional<double> numberOfText(const std::string& text) {
+  try {
+    const double value = storeDouble(parseNumberText(text));
+    if (std::isfinite(value)) return value;
+  } catch (const Exception&) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const std::string& materialName(MaterialKind kind) { return kMaterialNames.at(static_cast<std::size_t>(kind)); }
+const std::string& statisticsName(Statistics s) { return kStatisticsNames.at(static_cast<std::size_t>(s)); }
+const std::string& materialKey(MaterialKind kind) { return kMaterialKeys.at(static_cast<std::size_t>(kind)); }
+const std::string& statisticsKey(Statistics s) { return kStatisticsKeys.at(static_cast<std::size_t>(s)); }
+
+std::optional<MaterialKind> materialKindOfKey(const std::string& key) {
+  for (std::size_t i = 0; i < kMaterialKeys.size(); ++i) {
+    if (kMaterialKeys[i] == key) return static_cast<MaterialKind>(i);
+  }
+  return std::nullopt;
+}
+
+std::optional<Statistics> statisticsOfKey(const std::string& key) {
+  for (std::size_t i = 0; i < kStatisticsKeys.size(); ++i) {
+    if (kStatisticsKeys[i] == key) return static_cast<Statistics>(i);
+  }
+  return std::nullopt;
+}
+
+std::string modelDescription(const ModelChoices& choices) {
+  if (choices.isDefault()) return "";
+  return materialName(choices.kind) + "、" + statisticsName(choices.statistics) + "統計";
+}
+
+std::string shortModelDescription(const ModelChoices& choices) {
+  if (choices.isDefault()) return "";
+  static const std::array<std::string, 4> symbols = {"Si", "Ge", "GaAs", "ユーザー定義"};
+  return symbols.at(static_cast<std::size_t>(choices.kind)) + "・" +
+         (choices.statistics == Statistics::FermiDirac ? "FD統計" : "MB統計");
+}
+
+std::string modelDescriptionWithParameters(const ModelChoices& choices) {
+  std::string text = modelDescription(choices);
+  if (choices.kind != MaterialKind::UserDefined) return text;
+  const MaterialTexts texts = materialTexts(choices.material);
+  text += "（";
+  for (int i = 0; i < kMaterialParameterCount; ++i) {
+    text += (i ? ", " : "") + kMaterialParameterLabels[static_cast<std::size_t>(i)] + " = " +
+            texts[static_cast<std::size_t>(i)];
+  }
+  return text + "）";
+}
+
+const MaterialTexts kMaterialParameterLabels = {"Eg0 [eV]", "α [eV/K]", "β [K]", "電子の質量 [m0]",
+                                                "谷の数", "正孔の質量 [m0]"};
+
+MaterialTexts materialTexts(const Material& material) {
+  MaterialTexts texts;
+  const auto values = parametersOf(material);
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = formatNumber(values[i], FloatFormat::ffGeneral, 15, 0);
+  return texts;
+}
+
+MaterialCheck materialFromTexts(const MaterialTexts& texts, const Material& current) {
+  if (texts == materialTexts(current)) return {current, ""};
+  std::array<double, kMaterialParameterCount> v{};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::optional<double> value = numberOfText(texts[i]);
+    if (!value) return {std::nullopt, kMaterialParameterLabels[i] + "：'" + texts[i] + "' は数値ではありません。"};
+    v[i] = *value;
+  }
+  const auto [Eg0, alpha, beta, me, valleys, mh] = v;
+  const auto refuse = [](const std::string& message) { return MaterialCheck{std::nullopt, message}; };
+  if (!(Eg0 > 0)) return refuse("Eg0 は 0 より大きくしてください。");
+  if (!(alpha >= 0)) return refuse("α は 0 以上にしてください。");
+  if (!(beta > 0)) return refuse("β は 0 より大きくしてください。");
+  // Eg(T) = Eg0 - alpha T^2/(T + beta) falls as T rises: its least value in 0..1000 K is at 1000 K.
+  const double gapAt1000 = Eg0 - alpha * 1000 * 1000 / (1000 + beta);
+  if (!(gapAt1000 > 0)) {
+    return refuse("禁制帯幅 Eg(T) = Eg0 − αT²/(T + β) が 1000 K までに 0 以下になります（1000 K で " +
+                  formatNumber(gapAt1000, FloatFormat::ffGeneral, 6, 0) + " eV）。");
+  }
+  if (!(me > 0)) return refuse("電子の質量は 0 より大きくしてください。");
+  if (!(valleys >= 1 && valleys <= 12 && valleys == std::floor(valleys))) {
+    return refuse("谷の数は 1 から 12 までの整数にしてください。");
+  }
+  if (!(mh > 0)) return refuse("正孔の質量は 0 より大きくしてください。");
+  return {materialFromParameters(Eg0, alpha, beta, me, valleys, mh), ""};
+}
+
+const std::array<std::string, 4>& presetDopingTexts(MaterialKind kind) {
+  // Typical shallow dopants: phosphorus and boron in silicon, antimony and boron in germanium,
+  // silicon and zinc in gallium arsenide.
+  static const std::array<std::string, 4> silicon = {"1e16", "39", "1e10", "45"};
+  static const std::array<std::string, 4> germanium = {"1e16", "9.6", "1e10", "10.4"};
+  static const std::array<std::string, 4> galliumArsenide = {"1e16", "5.8", "1e10", "31"};
+  switch (kind) {
+    case MaterialKind::Germanium: return germanium;
+    case MaterialKind::GalliumArsenide: return galliumArsenide;
+    default: return silicon;
+  }
+}
+
+ParameterSettings settingsOfChoices(const ModelChoices& choices) {
+  if (choices.isDefault()) return {};
+  ParameterSettings settings = {{"material", materialKey(choices.kind)}};
+  if (choices.kind == MaterialKind::UserDefined) {
+    const auto values = parametersOf(choices.material);
+    for (std::size_t i = 0; i < values.size(); ++i) settings.emplace_back(kParameterKeys[i], exactStreamOutputDouble(values[i]));
+  }
+  settings.emplace_back("statistics", statisticsKey(choices.statistics));
+  return settings;
+}
+
+ModelChoices choicesOfSettings(const ParameterSettings& settings) {
+  ModelChoices choices;
+  std::array<std::optional<double>, kMaterialParameterCount> parameters;
+  for (const auto& [key, value] : settings) {
+    if (key == "material") {
+      if (const auto kind = materialKindOfKey(value)) choices.kind = *kind;
+    } else if (key == "statistics") {
+      if (const auto statistics = statisticsOfKey(value)) choices.statistics = *statistics;
+    } else {
+      for (std::size_t i = 0; i < kParameterKeys.size(); ++i) {
+        if (key != kParameterKeys[i]) continue;
+        // The file's numbers are read as the file's own stream input reads them.
+        DoubleStreamInput input(value);
+        double number = 0;
+        if (input.read(number)) parameters[i] = number;
+      }
+    }
+  }
+  choices.material = builtInMaterial(choices.kind);
+  if (choices.kind == MaterialKind::UserDefined) {
+    // The six parameters as the file holds them, each checked as the dialog checks its texts;
+    // a file that lacks one or holds one out of bounds keeps silicon's material.
+    MaterialTexts texts;
+    const auto silicon = parametersOf(kSilicon);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      texts[i] = exactPlainNumberText(parameters[i].value_or(silicon[i]));
+    }
+    const MaterialCheck check = materialFromTexts(texts, kSilicon);
+    if (check.material) {
+      choices.material = *check.material;
+    } else {
+      choices.kind = MaterialKind::Silicon;
+    }
+  }
+  return choices;
+}
+
+}  // namespace npc

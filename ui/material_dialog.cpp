@@ -1,0 +1,46 @@
+#include "ui/material_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace npc {
+
+MaterialDialog::MaterialDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("MaterialDialog");
+  setWindowTitle(QStringLiteral("ユーザー定義の材料"));
+  auto* layout = new QVBoxLayout(this);
+  auto* intro = new QLabel(QStringLiteral("Eg(T) = Eg0 − αT²/(T + β)、質量は電子の静止質量 m0 を単位とします。"), this);
+  intro->setWordWrap(true);
+  layout->addWidget(intro);
+  auto* form = new QFormLayout;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    boxes[i] = new QLineEdit(this);
+    boxes[i]->setObjectName(QStringLiteral("MaterialBox%1").arg(i + 1));
+    form->addRow(QString::fromStdString(kMaterialParameterLabels[i]), boxes[i]);
+  }
+  layout->addLayout(form);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &MaterialDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &MaterialDialog::reject);
+  layout->addWidget(buttons);
+}
+
+void MaterialDialog::setTexts(const MaterialTexts& texts) {
+  for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText(QString::fromStdString(texts[i]));
+}
+
+MaterialTexts MaterialDialog::texts() const {
+  MaterialTexts texts;
+  for (std::size_t i = 0; i < boxes.size(); ++i) texts[i] = boxes[i]->text().toStdString();
+  return texts;
+}
+
+void MaterialDialog::accept() {
+  if (accepts && !accepts(texts())) return;  // the message said why; the texts stay to be mended
+  QDialog::accept();
+}
+
+}  // namespace npc
