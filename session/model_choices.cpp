@@ -98,6 +98,9 @@ MaterialCheck materialFromTexts(const MaterialTexts& texts, const Material& curr
   const auto [Eg0, alpha, beta, me, valleys, mh] = v;
   const auto refuse = [](const std::string& message) { return MaterialCheck{std::nullopt, message}; };
   if (!(Eg0 > 0)) return refuse("Eg0 は 0 より大きくしてください。");
+  // Wider than any semiconductor's (diamond's is 5.5 eV): beyond it the impurities' exponents
+  // leave the extended range at every ordinary temperature, and each step would report.
+  if (!(Eg0 <= 10)) return refuse("Eg0 は 10 eV 以下にしてください。");
   if (!(alpha >= 0)) return refuse("α は 0 以上にしてください。");
   if (!(beta > 0)) return refuse("β は 0 より大きくしてください。");
   // Eg(T) = Eg0 - alpha T^2/(T + beta) falls as T rises: its least value in 0..1000 K is at 1000 K.

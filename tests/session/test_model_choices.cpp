@@ -52,6 +52,7 @@ TEST(ModelChoices, UserDefinedMaterialIsCheckedAndNothingChangesOnARefusal) {
       {0, "1e400", "は数値ではありません"},
       {0, "0", "Eg0 は 0 より大きくしてください。"},
       {0, "-1", "Eg0 は 0 より大きくしてください。"},
+      {0, "10.5", "Eg0 は 10 eV 以下にしてください。"},
       {1, "-1e-4", "α は 0 以上にしてください。"},
       {2, "0", "β は 0 より大きくしてください。"},
       {1, "0.01", "1000 K で"},  // the gap closes before 1000 K
