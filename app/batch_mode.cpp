@@ -19,7 +19,7 @@ const char* const kBatchUsage =
     "                    [--png-dir DIR [--scale N]] [--material si|ge|gaas] [--statistics mb|fd]\n"
     "                    [--eg0 TEXT] [--alpha TEXT] [--beta TEXT] [--me TEXT] [--valleys TEXT] [--mh TEXT]\n"
     "       npcalc --help | --version\n"
-    "       npcalc                opens the window (a display is needed)\n"
+    "       npcalc [FILE.n_p]     opens the window (a display is needed), and the file in it\n"
     "  --csv runs the calculation without a window and prints the results grid as CSV,\n"
     "    each row as it is computed. FILE.n_p is loaded first, as the Open command does.\n"
     "  Each option replaces the text of its input box (default: 1e16 39 1e10 45 10 1000 10).\n"

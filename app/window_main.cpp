@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -85,6 +86,13 @@ int runWindow(int argc, char** argv) {
       status = renderScreenshots(*Form1, scriptedBoxes, QString::fromLocal8Bit(argv[2]));
     } else {
       Form1->show();
+      // A parameter file named on the command line (a double click on it, the desktop entry's
+      // %f) opens as 開く opens it, once the window shows.
+      const QStringList arguments = QCoreApplication::arguments();
+      if (arguments.size() > 1 && !arguments[1].startsWith(QLatin1Char('-'))) {
+        const QString file = arguments[1];
+        QTimer::singleShot(0, Form1, [file] { Form1->openFile(file); });
+      }
       app.exec();
     }
   } catch (...) {

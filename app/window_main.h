@@ -5,7 +5,8 @@
 
 namespace npc {
 
-// Starts the window and returns the program's exit status once it has closed. Without a
+// Starts the window (and opens the parameter file named as the first argument, if any) and
+// returns the program's exit status once it has closed. Without a
 // display it says so in one line and returns 1. `npcalc --screenshots DIR` renders every window
 // offscreen into DIR instead.
 int runWindow(int argc, char** argv);

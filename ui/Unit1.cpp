@@ -3,6 +3,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -80,6 +84,7 @@ TForm1::TForm1(npc::MessageBoxes& boxes, QWidget* parent)
     : QMainWindow(parent), boxes_(boxes), session_(*this, windowSessionOptions()), state(session_.state()) {
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("ミルトアのプログラム"));
+  setAcceptDrops(true);
   setFont(pixelFont(kGothicFamily, 12));
   // The window's colour is the system's button face.
   QPalette pal = palette();
@@ -215,6 +220,8 @@ void TForm1::buildInputPanel(QWidget* client) {
   Label8 = label(QStringLiteral("[meV]"), GroupBox1, 176, 128);
 
   Button1 = button(QStringLiteral("実行"), client, 168, 24);
+  Button1->setShortcut(QKeySequence(Qt::Key_F5));
+  Button1->setToolTip(QStringLiteral("実行 (F5)"));
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
   Button2 = button(QStringLiteral("クリア"), client, 168, 64);
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
@@ -257,6 +264,11 @@ void TForm1::buildMenu() {
   Save1 = item(File1, "Save1", QStringLiteral("保存"), &TForm1::Save1Click);
   Open1 = item(File1, "Open1", QStringLiteral("開く"), &TForm1::Open1Click);
   Exit1 = item(File1, "Exit1", QStringLiteral("終了"), &TForm1::Exit1Click);
+  // The keys desktop programs answer to; the menu shows them beside the items. Exit goes through
+  // its question, as the menu item does.
+  Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   N1 = MainMenu1->addMenu(QStringLiteral("オプション"));
   N1->setObjectName("N1");
   N2 = item(N1, "N2", QStringLiteral("デフォルト値"), &TForm1::N2Click);
@@ -500,6 +512,39 @@ void TForm1::Open1Click(QObject*) {
     if (!OpenDialog1->Execute(this)) return;
     session_.open(QFile::encodeName(OpenDialog1->FileName).toStdString());
   });
+}
+
+void TForm1::openFile(const QString& path) {
+  if (sweepRunning()) return;
+  session_.open(QFile::encodeName(path).toStdString());
+}
+
+namespace {
+
+// The first local parameter file among the dropped URLs; empty when there is none.
+QString droppedParameterFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".n_p"), Qt::CaseInsensitive)) {
+      return url.toLocalFile();
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!sweepRunning() && !droppedParameterFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString path = droppedParameterFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // Opened once the drop has ended, so that the run's messages and progress are not shown from
+  // inside the drag and drop.
+  QTimer::singleShot(0, this, [this, path] { openFile(path); });
 }
 
 // ---- Taking results out -----------------------------------------------------------------

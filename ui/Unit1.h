@@ -18,6 +18,8 @@
 
 class QAction;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QProgressDialog;
 class QFrame;
 class QGroupBox;
@@ -142,6 +144,11 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   npc::ChartWidget* chart(int number) const;
   QLineEdit* box(int number) const;
 
+  // Opens a parameter file as 開く does, without the dialog (a file named on the command line, or
+  // dropped on the window): a file that cannot be loaded shows the usual warning and changes
+  // nothing.
+  void openFile(const QString& path);
+
   // Taking results out, from the context menus of the grid and the charts. The two dialogs start
   // in the folder last used by either during the session; nothing of it is stored on disk.
   npc::FileDialog csvSaveDialog{npc::FileDialog::Kind::Save};
@@ -161,6 +168,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
  protected:
   // The close box ends a running sweep first, then the program, without a question.
   void closeEvent(QCloseEvent* event) override;
+  // A parameter file (*.n_p) dropped on the window is opened.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildInputPanel(QWidget* client);

@@ -62,7 +62,8 @@ TPagesDlg::TPagesDlg(QWidget* parent)
   // long; Japanese text may break between any two characters anyway.
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The whole text must be reachable: a scroll bar appears when it is longer than the memo.
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Tab moves the focus on, as between the controls of any dialog; Return is the memo's own and
   // breaks the line (QPlainTextEdit takes the key, so the default button never sees it).

@@ -254,7 +254,7 @@ TEST(PagesDlg, CaptionAndControls) {
   EXPECT_EQ(dlg.Memo1->geometry(), QRect(0, 0, 328, 150));
   EXPECT_FALSE(dlg.Memo1->isReadOnly());
   EXPECT_EQ(dlg.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  EXPECT_EQ(dlg.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(dlg.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   EXPECT_EQ(dlg.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
   // Tab order: the button, then the memo, then round to the button again.

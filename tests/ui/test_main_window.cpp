@@ -68,17 +68,16 @@ TEST_F(MainWindowTest, ControlsStandWhereDesigned) {
   for (const auto& [name, pos] : labels) EXPECT_EQ(form->findChild<QWidget*>(name)->pos(), pos) << name;
 }
 
-TEST_F(MainWindowTest, MenuTreeHasNoShortcuts) {
+TEST_F(MainWindowTest, MenuTreeAndItsShortcuts) {
   QStringList captions;
   for (QAction* menu : form->MainMenu1->actions()) {
     captions << menu->text();
     for (QAction* item : menu->menu()->actions()) {
-      captions << "  " + item->text();
-      EXPECT_TRUE(item->shortcut().isEmpty());
+      captions << "  " + item->text() + (item->shortcut().isEmpty() ? "" : " " + item->shortcut().toString());
     }
   }
   // The material and the statistics are the options' own submenus.
-  EXPECT_EQ(captions, QStringList({"ファイル", "  保存", "  開く", "  終了", "オプション", "  デフォルト値", "  材料",
+  EXPECT_EQ(captions, QStringList({"ファイル", "  保存 Ctrl+S", "  開く Ctrl+O", "  終了 Ctrl+Q", "オプション", "  デフォルト値", "  材料",
                                    "  統計", "ヘルプ", "  バージョン", "  使い方"}));
   for (const QString& c : captions) EXPECT_FALSE(c.contains('&'));
 }
