@@ -29,7 +29,7 @@ namespace npc {
 
 std::size_t ChartSeries::add(double x, double y) {
   const std::size_t index = insertionIndex(x);
-  insertAt(index, Point{x, y});
+  insertAt(index, Point{x, y, y > 0 ? std::log10(y) : std::numeric_limits<double>::quiet_NaN()});
   noteExtremes(x, y);
   if (std::isnan(x)) ++unorderedXCount_;
   ++version_;
@@ -314,6 +314,11 @@ double ChartWidget::VerticalMapping::map(double y) const {
   return clampPixel(bottom - (y - lowerEnd) / (upperEnd - lowerEnd) * (bottom - top));
 }
 
+double ChartWidget::VerticalMapping::map(const ChartSeries::Point& p) const {
+  if (centred || scale != AxisScale::Logarithmic || !(p.y > 0) || !(logSpan > 0)) return map(p.y);
+  return clampPixel(bottom - (p.log10y - logLower) / logSpan * (bottom - top));
+}
+
 double ChartWidget::HorizontalMapping::map(double x) const {
   if (centred) return (left + right) / 2;
   return clampPixel(left + (x - min) / (max - min) * (right - left));
@@ -548,7 +553,7 @@ void ChartWidget::rebuildLine() const {
   const auto [from, to] = pointsInXRange();
   for (std::size_t i = from; i < to; ++i) {
     const ChartSeries::Point& p = series_[i];
-    const QPointF at(l.horizontal.map(p.x), l.vertical.map(p.y));
+    const QPointF at(l.horizontal.map(p.x), l.vertical.map(p));
     if (std::isnan(at.x()) || std::isnan(at.y())) continue;
     int column;
     if (at.x() < l.plot.left()) {
@@ -608,7 +613,7 @@ const std::vector<ChartWidget::PointBox>& ChartWidget::readoutBoxes() const {
   const QRectF area = readoutArea(l.plot);
   const auto [from, to] = pointsInXRange();
   for (std::size_t i = from; i < to; ++i) {
-    const QPointF at(l.horizontal.map(series_[i].x), l.vertical.map(series_[i].y));
+    const QPointF at(l.horizontal.map(series_[i].x), l.vertical.map(series_[i]));
     if (!area.contains(at)) continue;  // clipped away, or NaN
     std::vector<PointBox>& boxes = index.boxes;
     if (boxes.empty() || boxes.back().count == kPointsPerBox || boxes.back().first + boxes.back().count != i) {
@@ -715,7 +720,7 @@ std::optional<std::size_t> ChartWidget::nearestPoint(QPointF position) const {
   double bestDistance = std::numeric_limits<double>::infinity();  // squared, in pixels
   const auto consider = [&](std::size_t i) {
     const ChartSeries::Point& p = series_[i];
-    const QPointF at(l.horizontal.map(p.x), l.vertical.map(p.y));
+    const QPointF at(l.horizontal.map(p.x), l.vertical.map(p));
     const double dx = at.x() - position.x(), dy = at.y() - position.y();
     const double distance = dx * dx + dy * dy;
     if (distance < bestDistance) {

@@ -36,6 +36,9 @@ class ChartSeries {
   struct Point {
     double x;
     double y;
+    // log10(y), formed once when the point is added: a logarithmic axis maps every point at
+    // every repaint, and the logarithm was most of a long run's drawing. NaN unless y > 0.
+    double log10y;
   };
 
   // Inserts the point where the ascending order of x puts it: at the end when the series is
@@ -228,6 +231,8 @@ class ChartWidget : public QWidget {
     double logSpan = 0;       // log10(upperEnd) - logLower
     double top = 0, bottom = 0;
     double map(double y) const;
+    // The same for a stored point, from its logarithm where the axis is logarithmic.
+    double map(const ChartSeries::Point& p) const;
     // The value drawn at pixel row py; nothing for a centred axis or one without a span.
     std::optional<double> valueAt(double py) const;
   };
