@@ -8,7 +8,7 @@
 
 namespace npc {
 
-QPixmap programIcon() {
+void paintProgramIcon(QPainter& painter) {
   constexpr int w = kProgramIconWidth;
   constexpr int h = kProgramIconHeight;
 
@@ -18,10 +18,8 @@ QPixmap programIcon() {
   constexpr int fermiLevel = 27;      // EF of an n-type sample: above mid-gap, below Ed
   constexpr int valenceEdge = 39;     // Ev
 
-  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-  image.fill(QColor(250, 250, 244));
-
-  QPainter painter(&image);
+  painter.save();
+  painter.fillRect(QRect(0, 0, w, h), QColor(250, 250, 244));
 
   // Conduction band: the allowed states above Ec, light blue fading upwards.
   QLinearGradient conduction(0, 0, 0, conductionEdge);
@@ -78,12 +76,20 @@ QPixmap programIcon() {
   painter.drawEllipse(QPointF(17, valenceEdge + 5), 1.8, 1.8);
   painter.drawEllipse(QPointF(34, valenceEdge + 5), 1.8, 1.8);
 
-  // Outline.
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(QColor(90, 90, 90), 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(0, 0, w - 1, h - 1);
+  // Outline: the edge pixels all round, as filled strips, so that the picture drawn larger (the
+  // installed icons) keeps the outline inside its edges.
+  const QColor outlineColour(90, 90, 90);
+  painter.fillRect(QRect(0, 0, w, 1), outlineColour);
+  painter.fillRect(QRect(0, h - 1, w, 1), outlineColour);
+  painter.fillRect(QRect(0, 0, 1, h), outlineColour);
+  painter.fillRect(QRect(w - 1, 0, 1, h), outlineColour);
+  painter.restore();
+}
 
+QPixmap programIcon() {
+  QImage image(kProgramIconWidth, kProgramIconHeight, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  paintProgramIcon(painter);
   painter.end();
   return QPixmap::fromImage(image);
 }
