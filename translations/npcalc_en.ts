@@ -281,7 +281,7 @@
     </message>
     <message>
         <source>温度Ｔ[K]</source>
-        <translation>Temperature T [K]</translation>
+        <translation>T [K]</translation>
     </message>
     <message>
         <source>n(T)[cm^-3]</source>
@@ -293,11 +293,11 @@
     </message>
     <message>
         <source>フェルミ準位EF[eV]</source>
-        <translation>Fermi level EF [eV]</translation>
+        <translation>Fermi level [eV]</translation>
     </message>
     <message>
         <source>禁制帯幅Eg[eV]</source>
-        <translation>Band gap Eg [eV]</translation>
+        <translation>Band gap [eV]</translation>
     </message>
     <message>
         <source>n形半導体</source>
@@ -418,7 +418,7 @@
     </message>
     <message>
         <source>ドナー準位ΔED</source>
-        <translation>Donor level ΔED</translation>
+        <translation>Level ΔED</translation>
     </message>
     <message>
         <source>アクセプタ密度NA</source>
@@ -426,7 +426,7 @@
     </message>
     <message>
         <source>アクセプタ準位ΔEA</source>
-        <translation>Acceptor level ΔEA</translation>
+        <translation>Level ΔEA</translation>
     </message>
     <message>
         <source>実行</source>

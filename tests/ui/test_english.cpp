@@ -1,21 +1,28 @@
 // The window in English: no Japanese text left in any widget, action, menu, dialog, the grid's
 // header row, the charts or the messages, once the program's English texts are installed.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include "ui/About.h"
 #include "ui/Unit1.h"
 #include "ui/chart_widget.h"
 #include "ui/help.h"
+#include "ui/message_boxes.h"
 #include "ui/program_language.h"
 
 namespace npc {
@@ -87,7 +94,7 @@ TEST_F(EnglishWindowTest, WindowAndDialogsHoldNoJapaneseBeforeAndAfterARun) {
     finder.checkWindow(*form);
   }
   form->Button1->click();
-  ASSERT_EQ(form->StringGrid1->grid().rowCount(), 101);
+  ASSERT_EQ(form->StringGrid1->grid().RowCount(), 101) << (boxes.shown().empty() ? "" : boxes.shown()[0].text);
   for (int col = 0; col < 5; ++col) finder.check("header", std::string(form->StringGrid1->grid().cell(col, 0)));
   for (ChartWidget* chart : {form->Chart1, form->Chart2, form->Chart3}) {
     finder.check(chart->objectName() + " chart title", chart->settings().title);
@@ -95,7 +102,7 @@ TEST_F(EnglishWindowTest, WindowAndDialogsHoldNoJapaneseBeforeAndAfterARun) {
   finder.check("chart foot", chartFootText());
   finder.checkWindow(*form);  // the verdict among them
   EXPECT_EQ(form->Edit8->text(), "n-type");
-  EXPECT_EQ(form->StringGrid1->grid().cell(3, 0), "Fermi level EF [eV]");
+  EXPECT_EQ(form->StringGrid1->grid().cell(3, 0), "Fermi level [eV]");
 
   // Another material and statistics: the menus' checks, the verdict panel's description.
   form->MaterialGermanium->trigger();
