@@ -7,6 +7,7 @@
 #include "ui/chart_export.h"
 #include "ui/chart_widget.h"
 #include "ui/fonts.h"
+#include "ui/program_language.h"
 
 namespace npc {
 
@@ -26,6 +27,7 @@ ChartPictures drawChartPictures(const std::array<std::vector<double>, 3>& points
     app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previousHandler);
     installFontSubstitutions();
+    installProgramTextsIntoApplication();  // the charts' titles in the batch mode's language
   }
 
   ChartPictures pictures;

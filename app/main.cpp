@@ -12,6 +12,8 @@
 
 #include "app/batch_mode.h"
 #include "app/window_main.h"
+#include "session/language.h"
+#include "ui/program_language.h"
 
 namespace {
 
@@ -53,10 +55,26 @@ bool isBatchArgument(const char* arg) {
 
 int main(int argc, char** argv) {
   openMissingStandardDescriptors();
+  // --lang ja|en, wherever it stands, chooses the language and leaves the rest of the command
+  // line as it would be without it.
+  const npc::LanguageOption lang = npc::takeLanguageOption(std::vector<std::string>(argv + 1, argv + argc));
+  const std::string path = argv[0];
+  if (!lang.error.empty()) {
+    std::cerr << "npcalc: " << lang.error << "\n";
+    return 2;
+  }
+  std::vector<std::string> remaining = lang.remaining;
+  std::vector<char*> arguments = {argv[0]};
+  for (std::string& arg : remaining) arguments.push_back(arg.data());
+  arguments.push_back(nullptr);
+  argc = static_cast<int>(remaining.size()) + 1;
+  argv = arguments.data();
+
   if (argc > 1 && isBatchArgument(argv[1])) {
     catchStopSignals();
+    // The batch mode stays Japanese unless asked otherwise: scripts read its header row.
+    const npc::ProgramLanguage texts(lang.language.value_or(npc::Language::Japanese), /*withApplication=*/false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const std::string path = argv[0];
     const int status = npc::runBatchMode(args, std::cout, std::cerr, path.substr(path.find_last_of('/') + 1),
                                          npc::drawChartPictures, &stopSignal);
     // Stopped by a signal: everything computed is out; the program now ends by that signal, so
@@ -68,5 +86,5 @@ int main(int argc, char** argv) {
     }
     return status;
   }
-  return npc::runWindow(argc, argv);
+  return npc::runWindow(argc, argv, lang.language);
 }

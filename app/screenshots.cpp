@@ -18,9 +18,12 @@ namespace npc {
 
 namespace {
 
+// The prefix of the files' names of the set being rendered ("en-" for the English set).
+QString namePrefix;
+
 bool save(QWidget& widget, const QDir& dir, const QString& name) {
   QApplication::processEvents();
-  const QString path = dir.filePath(name + ".png");
+  const QString path = dir.filePath(namePrefix + name + ".png");
   const bool ok = widget.grab().save(path);
   std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << "\n";
   return ok;
@@ -35,7 +38,8 @@ bool saveMenu(QMenu& menu, QPoint at, const QDir& dir, const QString& name) {
 
 }  // namespace
 
-int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& folder) {
+int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& folder, const QString& prefix) {
+  namePrefix = prefix;
   QDir dir;
   if (!dir.mkpath(folder)) return 1;
   dir.setPath(folder);

@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include "ui/fonts.h"
 #include "ui/help.h"
 #include "ui/message_boxes.h"
+#include "ui/program_language.h"
 #include "ui/program_icon.h"
 
 namespace npc {
@@ -50,7 +49,51 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString&) 
 
 }  // namespace
 
-int runWindow(int argc, char** argv) {
+namespace {
+
+// The main window and its two dialogs, built in the language installed; they live until the
+// program ends, or until the screenshots of one language are rendered.
+struct ProgramWindows {
+  explicit ProgramWindows(MessageBoxes& boxes) {
+    Form1 = new TForm1(boxes);
+    AboutBox = new TAboutBox;
+    PagesDlg = new TPagesDlg;
+  }
+  ~ProgramWindows() {
+    delete PagesDlg;
+    delete AboutBox;
+    delete Form1;
+    PagesDlg = nullptr;
+    AboutBox = nullptr;
+    Form1 = nullptr;
+  }
+  ProgramWindows(const ProgramWindows&) = delete;
+  ProgramWindows& operator=(const ProgramWindows&) = delete;
+};
+
+// Every window offscreen into folder: in the language asked for, or in Japanese and then in
+// English.
+int renderEveryScreenshot(std::optional<Language> asked, ScriptedMessageBoxes& boxes, const QString& folder) {
+  int status = 0;
+  const auto render = [&](Language language) {
+    const ProgramLanguage texts(language, /*withApplication=*/true);
+    const ProgramWindows windows(boxes);
+    const int rendered =
+        renderScreenshots(*Form1, boxes, folder, language == Language::English ? QStringLiteral("en-") : QString());
+    if (rendered != 0) status = rendered;
+  };
+  if (asked) {
+    render(*asked);
+  } else {
+    render(Language::Japanese);
+    render(Language::English);
+  }
+  return status;
+}
+
+}  // namespace
+
+int runWindow(int argc, char** argv, std::optional<Language> language) {
   const bool screenshots = argc > 2 && std::strcmp(argv[1], "--screenshots") == 0;
   if (!screenshots && displayMissing()) {
     std::fputs(kNoDisplayLine, stderr);
@@ -61,12 +104,6 @@ int runWindow(int argc, char** argv) {
   QApplication app(argc, argv);
   qInstallMessageHandler(previousHandler);
   installFontSubstitutions();
-  // The window speaks Japanese whatever the system's language: so do Qt's own buttons and dialogs
-  // ("はい", "キャンセル", the file dialogs).
-  QTranslator qtTexts;
-  if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTexts);
-  }
   // The default user-interface font of our platform layer: the Japanese Gothic face at 9 points
   // (12 pixels), which the usage text and the message boxes were written for.
   QApplication::setFont(pixelFont(kGothicFamily, 12));
@@ -75,16 +112,17 @@ int runWindow(int argc, char** argv) {
   QtMessageBoxes screenBoxes;
   ScriptedMessageBoxes scriptedBoxes;  // answers the boxes while rendering screenshots
   MessageBoxes& boxes = screenshots ? static_cast<MessageBoxes&>(scriptedBoxes) : screenBoxes;
+  // The window speaks the language asked for or the environment's, and so do Qt's own buttons
+  // and dialogs ("はい", "キャンセル", the file dialogs).
+  std::optional<ProgramLanguage> texts;
+  if (!screenshots) texts.emplace(language ? *language : languageOfEnvironment(std::getenv), /*withApplication=*/true);
   int status = 0;
   try {
-    // The main window first, then the two dialogs; they live until the program ends.
-    Form1 = new TForm1(boxes);
-    screenBoxes.setOwner(Form1);
-    AboutBox = new TAboutBox;
-    PagesDlg = new TPagesDlg;
     if (screenshots) {
-      status = renderScreenshots(*Form1, scriptedBoxes, QString::fromLocal8Bit(argv[2]));
+      status = renderEveryScreenshot(language, scriptedBoxes, QString::fromLocal8Bit(argv[2]));
     } else {
+      const ProgramWindows windows(boxes);
+      screenBoxes.setOwner(Form1);
       Form1->show();
       // A parameter file named on the command line (a double click on it, the desktop entry's
       // %f) opens as 開く opens it, once the window shows.
@@ -96,15 +134,10 @@ int runWindow(int argc, char** argv) {
       app.exec();
     }
   } catch (...) {
+    screenBoxes.setOwner(nullptr);  // the windows are gone
     boxes.errorBox(exceptionMessage(std::current_exception()));
     status = 1;
   }
-  delete PagesDlg;
-  delete AboutBox;
-  delete Form1;
-  PagesDlg = nullptr;
-  AboutBox = nullptr;
-  Form1 = nullptr;
   return status;
 }
 

@@ -43,16 +43,16 @@ RunOutcome prepareRun(EngineState& s, RunView& view) {
 
 RunOutcome checkAndClear(EngineState& s, RunView& view) {
   if (!(s.sweep.Tstep >= 1)) {
-    if (!view.askConsent(kConsentText)) return RunOutcome::Cancelled;
+    if (!view.askConsent(consentText())) return RunOutcome::Cancelled;
   }
-  if (s.sweep.Tstart >= s.sweep.Tend) view.inform(kOrderWarningText);
+  if (s.sweep.Tstart >= s.sweep.Tend) view.inform(orderWarningText());
   if (s.sweep.Tstart > 1000 || s.sweep.Tend > 1000) {
-    view.inform(kRangeStopText);
+    view.inform(rangeStopText());
     return RunOutcome::RangeStopped;
   }
   // A step that cannot advance T would sweep forever: refuse it before anything is cleared.
   if (stepCannotAdvance(s.sweep)) {
-    view.inform(kStepStallText);
+    view.inform(stepStallText());
     return RunOutcome::StepStalled;
   }
   if (!view.admitSweep(s.sweep)) return RunOutcome::Refused;
@@ -81,6 +81,33 @@ PointRow formatPointRow(const EngineState& s) {
   return row;
 }
 
+namespace {
+
+// The header row and the verdicts, which every published point sets again: translated once for
+// each translator a thread publishes under.
+struct PublishedTexts {
+  TextTranslator translatedBy = nullptr;
+  bool filled = false;
+  std::string header[5];
+  std::string verdictN, verdictP, verdictIntrinsic;
+};
+
+const PublishedTexts& publishedTexts() {
+  thread_local PublishedTexts texts;
+  const TextTranslator translator = installedTextTranslator();
+  if (!texts.filled || texts.translatedBy != translator) {
+    for (int col = 0; col < 5; ++col) texts.header[col] = headerText(col);
+    texts.verdictN = verdictNText();
+    texts.verdictP = verdictPText();
+    texts.verdictIntrinsic = verdictIntrinsicText();
+    texts.translatedBy = translator;
+    texts.filled = true;
+  }
+  return texts;
+}
+
+}  // namespace
+
 void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& texts) {
   const double x = storeDouble(1000 / static_cast<Extended>(s.T));
   const Extended nShown = static_cast<Extended>(s.n) * 1e-6;  // m^-3 to cm^-3
@@ -89,15 +116,16 @@ void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& texts)
   view.addPoint(2, x, storeDouble(pShown), kColourBlue);
   view.addPoint(3, x, storeDouble(s.EF), kSeriesOwnColour);
 
-  for (int col = 0; col < 5; ++col) view.setCell(col, 0, kHeaderTexts[col]);
+  const PublishedTexts& fixed = publishedTexts();
+  for (int col = 0; col < 5; ++col) view.setCell(col, 0, fixed.header[col]);
   s.rowCount = s.rowCount + 1;
   view.setRow(s.rowCount, texts.cells);
   view.shapeGrid(s.rowCount + 1, 5, 50);
 
   // Three separate tests; equal doping overrides the comparison of n and p (in m^-3).
-  if (s.n > s.p) view.setVerdict(kVerdictN);
-  if (s.n < s.p) view.setVerdict(kVerdictP);
-  if (s.sweep.ND == s.sweep.NA) view.setVerdict(kVerdictIntrinsic);
+  if (s.n > s.p) view.setVerdict(fixed.verdictN);
+  if (s.n < s.p) view.setVerdict(fixed.verdictP);
+  if (s.sweep.ND == s.sweep.NA) view.setVerdict(fixed.verdictIntrinsic);
 }
 
 void publishPoint(EngineState& s, RunView& view) { publishFormattedPoint(s, view, formatPointRow(s)); }

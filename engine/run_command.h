@@ -5,20 +5,28 @@
 
 #include "engine/engine_state.h"
 #include "engine/run_view.h"
+#include "numbers/translation.h"
 
 namespace npc {
 
-// Fixed texts of the Run command.
-inline const std::string kConsentText = "処理に時間がかかりますがよろしいですか";
-inline const std::string kOrderWarningText = "終了値を開始値より大きくしてください";
-inline const std::string kRangeStopText = "開始値または終了値を1000より大きくしないでください";
-inline const std::string kStepStallText =
-    "増加幅が0か小さすぎるため、温度が進みません。増加幅を大きくしてください";
-inline const std::string kHeaderTexts[5] = {"温度Ｔ[K]", "n(T)[cm^-3]", "p(T)[cm^-3]",
-                                            "フェルミ準位EF[eV]", "禁制帯幅Eg[eV]"};
-inline const std::string kVerdictN = "n形半導体";
-inline const std::string kVerdictP = "p形半導体";
-inline const std::string kVerdictIntrinsic = "真性半導体";
+// Fixed texts of the Run command, in the user's language.
+inline std::string consentText() { return translate("Run", "処理に時間がかかりますがよろしいですか"); }
+inline std::string orderWarningText() { return translate("Run", "終了値を開始値より大きくしてください"); }
+inline std::string rangeStopText() { return translate("Run", "開始値または終了値を1000より大きくしないでください"); }
+inline std::string stepStallText() {
+  return translate("Run", "増加幅が0か小さすぎるため、温度が進みません。増加幅を大きくしてください");
+}
+// The grid's header row, column 0 to 4.
+inline std::string headerText(int column) {
+  static const char* const texts[5] = {NPC_TRANSLATE_NOOP("Run", "温度Ｔ[K]"), NPC_TRANSLATE_NOOP("Run", "n(T)[cm^-3]"),
+                                       NPC_TRANSLATE_NOOP("Run", "p(T)[cm^-3]"),
+                                       NPC_TRANSLATE_NOOP("Run", "フェルミ準位EF[eV]"),
+                                       NPC_TRANSLATE_NOOP("Run", "禁制帯幅Eg[eV]")};
+  return translate("Run", texts[column]);
+}
+inline std::string verdictNText() { return translate("Run", "n形半導体"); }
+inline std::string verdictPText() { return translate("Run", "p形半導体"); }
+inline std::string verdictIntrinsicText() { return translate("Run", "真性半導体"); }
 
 // How a run ended when no exception ended it.
 enum class RunOutcome {

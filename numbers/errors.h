@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "numbers/translation.h"
+
 namespace npc {
 
 class Exception : public std::exception {
@@ -21,22 +23,22 @@ class EConvertError : public Exception {
  public:
   using Exception::Exception;
   static EConvertError notANumber(const std::string& text) {
-    return EConvertError("'" + text + "' は浮動小数点数ではありません");
+    return EConvertError(substitute(translate("Errors", "'%1' は浮動小数点数ではありません"), {text}));
   }
 };
 
 // Floating-point faults that the model treats as errors (underflow and inexact stay silent).
 class EOverflow : public Exception {
  public:
-  EOverflow() : Exception("浮動小数点数のオーバーフロー") {}
+  EOverflow() : Exception(translate("Errors", "浮動小数点数のオーバーフロー")) {}
 };
 class EZeroDivide : public Exception {
  public:
-  EZeroDivide() : Exception("0 による浮動小数点数除算") {}
+  EZeroDivide() : Exception(translate("Errors", "0 による浮動小数点数除算")) {}
 };
 class EInvalidOp : public Exception {
  public:
-  EInvalidOp() : Exception("不正な浮動小数点数演算命令") {}
+  EInvalidOp() : Exception(translate("Errors", "不正な浮動小数点数演算命令")) {}
 };
 
 // The error box's text for an exception's message: a full stop is added unless the message is

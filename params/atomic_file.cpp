@@ -11,6 +11,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "numbers/translation.h"
+
 namespace npc {
 
 namespace fs = std::filesystem;
@@ -18,23 +20,23 @@ namespace fs = std::filesystem;
 std::string fileErrorReason(int error, bool reading) {
   switch (error) {
     case ENOENT:
-      return reading ? "ファイルがありません" : "フォルダがありません";
+      return reading ? translate("Files", "ファイルがありません") : translate("Files", "フォルダがありません");
     case ENOTDIR:
-      return "パスの途中にフォルダでない名前があります";
+      return translate("Files", "パスの途中にフォルダでない名前があります");
     case EACCES:
     case EPERM:
-      return reading ? "読み取りが許可されていません" : "書き込みが許可されていません";
+      return reading ? translate("Files", "読み取りが許可されていません") : translate("Files", "書き込みが許可されていません");
     case EROFS:
-      return "読み取り専用のファイルシステムです";
+      return translate("Files", "読み取り専用のファイルシステムです");
     case ENOSPC:
     case EDQUOT:
-      return "ディスクの空きが足りません";
+      return translate("Files", "ディスクの空きが足りません");
     case ENAMETOOLONG:
-      return "名前が長すぎます";
+      return translate("Files", "名前が長すぎます");
     case ELOOP:
-      return "シンボリックリンクが多すぎるか循環しています";
+      return translate("Files", "シンボリックリンクが多すぎるか循環しています");
     case EISDIR:
-      return "フォルダです";
+      return translate("Files", "フォルダです");
     default:
       return std::generic_category().message(error);
   }
@@ -42,13 +44,13 @@ std::string fileErrorReason(int error, bool reading) {
 
 std::string notRegularFileReason(mode_t mode) {
   if (S_ISREG(mode)) return {};
-  return S_ISDIR(mode) ? fileErrorReason(EISDIR, false) : "通常のファイルではありません";
+  return S_ISDIR(mode) ? fileErrorReason(EISDIR, false) : translate("Files", "通常のファイルではありません");
 }
 
 namespace {
 
 FileWriteResult writeFailure(const std::string& path, const std::string& reason) {
-  return {false, "ファイル「" + path + "」に保存できませんでした（" + reason + "）。"};
+  return {false, substitute(translate("Files", "ファイル「%1」に保存できませんでした（%2）。"), {path, reason})};
 }
 
 // The permission bits that a newly created file gets from the process's file-creation mask.
@@ -125,7 +127,7 @@ struct StagedFile {
 // permissions, and flushes it to the disk. On failure nothing is left behind.
 FileWriteResult stageFile(const std::string& path, std::string_view bytes, StagedFile& staged) {
   staged.path = path;
-  if (path.empty()) return writeFailure(path, "ファイル名が指定されていません");
+  if (path.empty()) return writeFailure(path, translate("Files", "ファイル名が指定されていません"));
 
   struct stat info {};
   if (!resolveTarget(path, staged.target, staged.targetExists, info))
@@ -137,11 +139,11 @@ FileWriteResult stageFile(const std::string& path, std::string_view bytes, Stage
     // any write permission bit counts as read-only for everyone.
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
         ::access(staged.target.c_str(), W_OK) != 0) {
-      return writeFailure(path, "読み取り専用のファイルです");
+      return writeFailure(path, translate("Files", "読み取り専用のファイルです"));
     }
   }
   const fs::path targetPath(staged.target);
-  if (!targetPath.has_filename()) return writeFailure(path, "ファイル名が指定されていません");
+  if (!targetPath.has_filename()) return writeFailure(path, translate("Files", "ファイル名が指定されていません"));
   staged.folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
 
   staged.temporary = (staged.folder / ".npcalc-save-XXXXXX").string();
@@ -227,13 +229,13 @@ void removeKeptFile(const KeptFile& kept) {
 std::string descriptorName(int fd) {
   switch (fd) {
     case 0:
-      return "標準入力";
+      return translate("Files", "標準入力");
     case 1:
-      return "標準出力";
+      return translate("Files", "標準出力");
     case 2:
-      return "標準エラー出力";
+      return translate("Files", "標準エラー出力");
     default:
-      return "開いているファイル（記述子" + std::to_string(fd) + "）";
+      return substitute(translate("Files", "開いているファイル（記述子%1）"), {std::to_string(fd)});
   }
 }
 
@@ -301,7 +303,7 @@ std::string replacementRefusal(const std::string& path, const std::vector<int>& 
   const auto refusal = [&path](const std::string& reason) {
     return writeFailure(path, reason).errorText;
   };
-  if (path.empty()) return refusal("ファイル名が指定されていません");
+  if (path.empty()) return refusal(translate("Files", "ファイル名が指定されていません"));
   // stat() follows every link, the kernel's own too: /dev/stdout leads through /proc/self/fd/1
   // to whatever the output goes to, a pipe or a file.
   struct stat info {};
@@ -311,7 +313,7 @@ std::string replacementRefusal(const std::string& path, const std::vector<int>& 
     for (const int fd : descriptors) {
       struct stat open {};
       if (::fstat(fd, &open) == 0 && open.st_dev == info.st_dev && open.st_ino == info.st_ino)
-        return refusal(descriptorName(fd) + "と同じファイルです");
+        return refusal(substitute(translate("Files", "%1と同じファイルです"), {descriptorName(fd)}));
     }
     return {};
   }
@@ -323,7 +325,7 @@ std::string replacementRefusal(const std::string& path, const std::vector<int>& 
   bool exists = false;
   if (!resolveTarget(path, target, exists, info)) return refusal(fileErrorReason(errno, false));
   const fs::path targetPath(target);
-  if (!targetPath.has_filename()) return refusal("ファイル名が指定されていません");
+  if (!targetPath.has_filename()) return refusal(translate("Files", "ファイル名が指定されていません"));
   const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
   if (::stat(folder.c_str(), &info) != 0) return refusal(fileErrorReason(errno, false));
   if (!S_ISDIR(info.st_mode)) return refusal(fileErrorReason(ENOTDIR, false));

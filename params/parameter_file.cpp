@@ -10,6 +10,7 @@
 
 #include "numbers/exact_number_text.h"
 #include "numbers/number_text.h"
+#include "numbers/translation.h"
 #include "params/delimited_text.h"
 
 namespace npc {
@@ -93,22 +94,24 @@ ParameterReadResult readParameterNumbers(DoubleStreamInput& input, const std::st
   }
 
   result.status = ParameterReadResult::NotEnoughNumbers;
-  const std::string file = "ファイル「" + fileName + "」";
-  const std::string ordinal = std::to_string(result.numbersRead + 1) + "個目";
+  const std::string read = std::to_string(result.numbersRead);
+  const std::string ordinal = std::to_string(result.numbersRead + 1);
   switch (input.failure()) {
     case DoubleStreamInput::Failure::BeyondDoubleRange:
-      result.errorText = file + "から7つの数値を読み取れませんでした（" + ordinal +
-                         "の数値が倍精度の範囲を超えています）。";
+      result.errorText = substitute(
+          translate("Files", "ファイル「%1」から7つの数値を読み取れませんでした（%2個目の数値が倍精度の範囲を超えています）。"),
+          {fileName, ordinal});
       break;
     case DoubleStreamInput::Failure::EndOfText:
-      result.errorText = result.numbersRead == 0
-                             ? file + "に数値がありません（7個必要です）。"
-                             : file + "には数値が" + std::to_string(result.numbersRead) +
-                                   "個しかありません（7個必要です）。";
+      result.errorText =
+          result.numbersRead == 0
+              ? substitute(translate("Files", "ファイル「%1」に数値がありません（7個必要です）。"), {fileName})
+              : substitute(translate("Files", "ファイル「%1」には数値が%2個しかありません（7個必要です）。"), {fileName, read});
       break;
     default:
-      result.errorText =
-          file + "から7つの数値を読み取れませんでした（" + ordinal + "が数値ではありません）。";
+      result.errorText = substitute(
+          translate("Files", "ファイル「%1」から7つの数値を読み取れませんでした（%2個目が数値ではありません）。"),
+          {fileName, ordinal});
       break;
   }
   return result;
@@ -133,10 +136,10 @@ ParameterReadResult readParameterFileInPieces(const std::string& path, std::size
   auto cannotOpen = [&](const std::string& reason) {
     ParameterReadResult result;
     result.status = ParameterReadResult::CannotOpen;
-    result.errorText = "ファイル「" + path + "」を開けませんでした（" + reason + "）。";
+    result.errorText = substitute(translate("Files", "ファイル「%1」を開けませんでした（%2）。"), {path, reason});
     return result;
   };
-  if (path.empty()) return cannotOpen("ファイル名が指定されていません");
+  if (path.empty()) return cannotOpen(translate("Files", "ファイル名が指定されていません"));
   // Only a regular file is read. A FIFO would wait for a writer and a device might never end
   // (or act on being opened): they are refused before they are opened where the path already
   // names one, and by what the descriptor holds in case the path changed meanwhile. Opening

@@ -11,8 +11,6 @@ namespace npc {
 
 namespace {
 
-const std::string kConsentCaption = "お知らせ";
-
 // The lower-case form of one Unicode character by the C library's Unicode tables (the
 // locale-independent C.UTF-8 locale, so the user's language plays no part).
 char32_t lowerCase(char32_t c) {
@@ -88,7 +86,7 @@ std::string applicationTitleOf(const std::string& programName) {
 }
 
 MessageBoxRequest consentMessage(const std::string& text) {
-  return {MessageBoxKind::Consent, kConsentCaption, text, MessageBoxButtons::OkCancel, MessageBoxIcon::None};
+  return {MessageBoxKind::Consent, translate("Messages", "お知らせ"), text, MessageBoxButtons::OkCancel, MessageBoxIcon::None};
 }
 
 MessageBoxRequest informMessage(const std::string& text, const std::string& programName) {
@@ -98,6 +96,8 @@ MessageBoxRequest informMessage(const std::string& text, const std::string& prog
 MessageBoxRequest yesNoMessage(const std::string& text, const std::string& caption) {
   return {MessageBoxKind::YesNo, caption, text, MessageBoxButtons::YesNo, MessageBoxIcon::None};
 }
+
+MessageBoxRequest warningMessage(const std::string& text) { return warningMessage(text, warningCaption()); }
 
 MessageBoxRequest warningMessage(const std::string& text, const std::string& caption) {
   return {MessageBoxKind::Warning, caption, text, MessageBoxButtons::Ok, MessageBoxIcon::None};
@@ -124,28 +124,36 @@ std::string exceptionMessage(const std::exception_ptr& error) {
   } catch (const Exception& e) {
     return e.message();
   } catch (const std::bad_alloc&) {
-    return "メモリが足りません";
+    return translate("Messages", "メモリが足りません");
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {
-    return "不明なエラーが起きました";
+    return translate("Messages", "不明なエラーが起きました");
   }
 }
 
 std::string tooManyTemperaturesText(unsigned long long temperatures, bool counted, unsigned long long neededMegabytes,
                                     unsigned long long availableMegabytes) {
-  return "温度の点が多すぎるため計算しません（" + std::string(counted ? "" : "約 ") + std::to_string(temperatures) + " 点、結果を保持するのに約 " +
-         std::to_string(neededMegabytes) + " MB 必要ですが、使えるメモリは約 " + std::to_string(availableMegabytes) +
-         " MB です）。増加幅を大きくするか、バッチモード（npcalc --csv）を使ってください";
+  const std::string pattern =
+      counted ? translate("Messages",
+                          "温度の点が多すぎるため計算しません（%1 点、結果を保持するのに約 %2 MB 必要ですが、使えるメモリは約 "
+                          "%3 MB です）。増加幅を大きくするか、バッチモード（npcalc --csv）を使ってください")
+              : translate("Messages",
+                          "温度の点が多すぎるため計算しません（約 %1 点、結果を保持するのに約 %2 MB 必要ですが、使えるメモリは約 "
+                          "%3 MB です）。増加幅を大きくするか、バッチモード（npcalc --csv）を使ってください");
+  return substitute(pattern, {std::to_string(temperatures), std::to_string(neededMegabytes),
+                              std::to_string(availableMegabytes)});
 }
 
 std::string sweepProgressText(double lastT, unsigned long long published, unsigned long long total) {
-  return "計算中です。温度 " + formatNumber(lastT, FloatFormat::ffGeneral, 8, 4) + " K まで（" +
-         std::to_string(published) + " / " + std::to_string(total) + " 点）";
+  return substitute(translate("Messages", "計算中です。温度 %1 K まで（%2 / %3 点）"),
+                    {formatNumber(lastT, FloatFormat::ffGeneral, 8, 4), std::to_string(published), std::to_string(total)});
 }
 
 std::string saveSkippedText(const std::string& path) {
-  return "入力が数値として読めなかったため、「" + path + "」には保存しませんでした（ファイルはそのままです）。";
+  return substitute(
+      translate("Messages", "入力が数値として読めなかったため、「%1」には保存しませんでした（ファイルはそのままです）。"),
+      {path});
 }
 
 }  // namespace npc

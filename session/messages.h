@@ -6,6 +6,7 @@
 #include <string>
 
 #include "numbers/errors.h"  // errorBoxText, withVisibleControlCharacters
+#include "numbers/translation.h"
 
 namespace npc {
 
@@ -39,7 +40,9 @@ std::string applicationTitleOf(const std::string& programName);
 MessageBoxRequest consentMessage(const std::string& text);
 MessageBoxRequest informMessage(const std::string& text, const std::string& programName);
 MessageBoxRequest yesNoMessage(const std::string& text, const std::string& caption);
-MessageBoxRequest warningMessage(const std::string& text, const std::string& caption = "警告");
+// Without a caption: the warning caption ("警告").
+MessageBoxRequest warningMessage(const std::string& text);
+MessageBoxRequest warningMessage(const std::string& text, const std::string& caption);
 // The error box of an exception's message (errorBoxText's full stop added).
 MessageBoxRequest errorMessage(const std::string& exceptionMessage, const std::string& programName);
 MessageBoxRequest mathReportMessage(const std::string& text, const std::string& programName);
@@ -54,11 +57,11 @@ std::string exceptionMessage(const std::exception_ptr& error);
 // The program's version, as the version dialog and --version show it.
 inline const std::string kVersionNumber = "1.0";
 
-// Fixed texts of the commands.
-inline const std::string kWarningCaption = "警告";
-inline const std::string kSaveFailedText = "ファイルが開けませんでした。";
-inline const std::string kExitQuestion = "終了してよろしいですか";
-inline const std::string kExitCaption = "終了";
+// Fixed texts of the commands, in the user's language.
+inline std::string warningCaption() { return translate("Messages", "警告"); }
+inline std::string saveFailedText() { return translate("Messages", "ファイルが開けませんでした。"); }
+inline std::string exitQuestion() { return translate("Messages", "終了してよろしいですか"); }
+inline std::string exitCaption() { return translate("Messages", "終了"); }
 
 // A sweep the window would have to hold more rows of than memory allows, refused before
 // anything is cleared. `counted`: the number of temperatures is exact, not estimated.

@@ -5,14 +5,18 @@
 #include "numbers/errors.h"
 #include "numbers/exact_number_text.h"
 #include "numbers/number_text.h"
+#include "numbers/translation.h"
 
 namespace npc {
 
 namespace {
 
-const std::array<std::string, 4> kMaterialNames = {"シリコン", "ゲルマニウム", "ガリウムヒ素", "ユーザー定義"};
+const std::array<const char*, 4> kMaterialNames = {
+    NPC_TRANSLATE_NOOP("Materials", "シリコン"), NPC_TRANSLATE_NOOP("Materials", "ゲルマニウム"),
+    NPC_TRANSLATE_NOOP("Materials", "ガリウムヒ素"), NPC_TRANSLATE_NOOP("Materials", "ユーザー定義")};
 const std::array<std::string, 4> kMaterialKeys = {"si", "ge", "gaas", "user"};
-const std::array<std::string, 2> kStatisticsNames = {"マクスウェル・ボルツマン", "フェルミ・ディラック"};
+const std::array<const char*, 2> kStatisticsNames = {NPC_TRANSLATE_NOOP("Materials", "マクスウェル・ボルツマン"),
+                                                     NPC_TRANSLATE_NOOP("Materials", "フェルミ・ディラック")};
 const std::array<std::string, 2> kStatisticsKeys = {"mb", "fd"};
 // The file's keys of the six parameters.
 const MaterialTexts kParameterKeys = {"eg0", "alpha", "beta", "me", "valleys", "mh"};
@@ -34,8 +38,12 @@ std::optional<double> numberOfText(const std::string& text) {
 
 }  // namespace
 
-const std::string& materialName(MaterialKind kind) { return kMaterialNames.at(static_cast<std::size_t>(kind)); }
-const std::string& statisticsName(Statistics s) { return kStatisticsNames.at(static_cast<std::size_t>(s)); }
+std::string materialName(MaterialKind kind) {
+  return translate("Materials", kMaterialNames.at(static_cast<std::size_t>(kind)));
+}
+std::string statisticsName(Statistics s) {
+  return translate("Materials", kStatisticsNames.at(static_cast<std::size_t>(s)));
+}
 const std::string& materialKey(MaterialKind kind) { return kMaterialKeys.at(static_cast<std::size_t>(kind)); }
 const std::string& statisticsKey(Statistics s) { return kStatisticsKeys.at(static_cast<std::size_t>(s)); }
 
@@ -55,30 +63,36 @@ std::optional<Statistics> statisticsOfKey(const std::string& key) {
 
 std::string modelDescription(const ModelChoices& choices) {
   if (choices.isDefault()) return "";
-  return materialName(choices.kind) + "、" + statisticsName(choices.statistics) + "統計";
+  return substitute(translate("Materials", "%1、%2統計"), {materialName(choices.kind), statisticsName(choices.statistics)});
 }
 
 std::string shortModelDescription(const ModelChoices& choices) {
   if (choices.isDefault()) return "";
-  static const std::array<std::string, 4> symbols = {"Si", "Ge", "GaAs", "ユーザー定義"};
-  return symbols.at(static_cast<std::size_t>(choices.kind)) + "・" +
-         (choices.statistics == Statistics::FermiDirac ? "FD統計" : "MB統計");
+  static const std::array<std::string, 3> symbols = {"Si", "Ge", "GaAs"};
+  const std::string material = choices.kind == MaterialKind::UserDefined
+                                   ? materialName(MaterialKind::UserDefined)
+                                   : symbols.at(static_cast<std::size_t>(choices.kind));
+  return substitute(choices.statistics == Statistics::FermiDirac ? translate("Materials", "%1・FD統計")
+                                                                 : translate("Materials", "%1・MB統計"),
+                    {material});
 }
 
 std::string modelDescriptionWithParameters(const ModelChoices& choices) {
   std::string text = modelDescription(choices);
   if (choices.kind != MaterialKind::UserDefined) return text;
   const MaterialTexts texts = materialTexts(choices.material);
-  text += "（";
+  const MaterialTexts labels = materialParameterLabels();
+  std::string parameters;
   for (int i = 0; i < kMaterialParameterCount; ++i) {
-    text += (i ? ", " : "") + kMaterialParameterLabels[static_cast<std::size_t>(i)] + " = " +
-            texts[static_cast<std::size_t>(i)];
+    parameters += (i ? ", " : "") + labels[static_cast<std::size_t>(i)] + " = " + texts[static_cast<std::size_t>(i)];
   }
-  return text + "）";
+  return substitute(translate("Materials", "%1（%2）"), {text, parameters});
 }
 
-const MaterialTexts kMaterialParameterLabels = {"Eg0 [eV]", "α [eV/K]", "β [K]", "電子の質量 [m0]",
-                                                "谷の数", "正孔の質量 [m0]"};
+MaterialTexts materialParameterLabels() {
+  return {"Eg0 [eV]", "α [eV/K]", "β [K]", translate("Materials", "電子の質量 [m0]"), translate("Materials", "谷の数"),
+          translate("Materials", "正孔の質量 [m0]")};
+}
 
 MaterialTexts materialTexts(const Material& material) {
   MaterialTexts texts;
@@ -92,28 +106,32 @@ MaterialCheck materialFromTexts(const MaterialTexts& texts, const Material& curr
   std::array<double, kMaterialParameterCount> v{};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::optional<double> value = numberOfText(texts[i]);
-    if (!value) return {std::nullopt, kMaterialParameterLabels[i] + "：'" + texts[i] + "' は数値ではありません。"};
+    if (!value) {
+      return {std::nullopt, substitute(translate("Materials", "%1：'%2' は数値ではありません。"),
+                                       {materialParameterLabels()[i], texts[i]})};
+    }
     v[i] = *value;
   }
   const auto [Eg0, alpha, beta, me, valleys, mh] = v;
   const auto refuse = [](const std::string& message) { return MaterialCheck{std::nullopt, message}; };
-  if (!(Eg0 > 0)) return refuse("Eg0 は 0 より大きくしてください。");
+  if (!(Eg0 > 0)) return refuse(translate("Materials", "Eg0 は 0 より大きくしてください。"));
   // Wider than any semiconductor's (diamond's is 5.5 eV): beyond it the impurities' exponents
   // leave the extended range at every ordinary temperature, and each step would report.
-  if (!(Eg0 <= 10)) return refuse("Eg0 は 10 eV 以下にしてください。");
-  if (!(alpha >= 0)) return refuse("α は 0 以上にしてください。");
-  if (!(beta > 0)) return refuse("β は 0 より大きくしてください。");
+  if (!(Eg0 <= 10)) return refuse(translate("Materials", "Eg0 は 10 eV 以下にしてください。"));
+  if (!(alpha >= 0)) return refuse(translate("Materials", "α は 0 以上にしてください。"));
+  if (!(beta > 0)) return refuse(translate("Materials", "β は 0 より大きくしてください。"));
   // Eg(T) = Eg0 - alpha T^2/(T + beta) falls as T rises: its least value in 0..1000 K is at 1000 K.
   const double gapAt1000 = Eg0 - alpha * 1000 * 1000 / (1000 + beta);
   if (!(gapAt1000 > 0)) {
-    return refuse("禁制帯幅 Eg(T) = Eg0 − αT²/(T + β) が 1000 K までに 0 以下になります（1000 K で " +
-                  formatNumber(gapAt1000, FloatFormat::ffGeneral, 6, 0) + " eV）。");
+    return refuse(
+        substitute(translate("Materials", "禁制帯幅 Eg(T) = Eg0 − αT²/(T + β) が 1000 K までに 0 以下になります（1000 K で %1 eV）。"),
+                   {formatNumber(gapAt1000, FloatFormat::ffGeneral, 6, 0)}));
   }
-  if (!(me > 0)) return refuse("電子の質量は 0 より大きくしてください。");
+  if (!(me > 0)) return refuse(translate("Materials", "電子の質量は 0 より大きくしてください。"));
   if (!(valleys >= 1 && valleys <= 12 && valleys == std::floor(valleys))) {
-    return refuse("谷の数は 1 から 12 までの整数にしてください。");
+    return refuse(translate("Materials", "谷の数は 1 から 12 までの整数にしてください。"));
   }
-  if (!(mh > 0)) return refuse("正孔の質量は 0 より大きくしてください。");
+  if (!(mh > 0)) return refuse(translate("Materials", "正孔の質量は 0 より大きくしてください。"));
   return {materialFromParameters(Eg0, alpha, beta, me, valleys, mh), ""};
 }
 

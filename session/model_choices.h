@@ -15,8 +15,8 @@ namespace npc {
 // Menu names: "シリコン", "ゲルマニウム", "ガリウムヒ素", "ユーザー定義"; "マクスウェル・ボルツマン",
 // "フェルミ・ディラック". And the short names of the command line and the file: si, ge, gaas,
 // user; mb, fd.
-const std::string& materialName(MaterialKind kind);
-const std::string& statisticsName(Statistics statistics);
+std::string materialName(MaterialKind kind);
+std::string statisticsName(Statistics statistics);
 const std::string& materialKey(MaterialKind kind);
 const std::string& statisticsKey(Statistics statistics);
 std::optional<MaterialKind> materialKindOfKey(const std::string& key);  // si, ge, gaas, user
@@ -34,8 +34,8 @@ std::string modelDescriptionWithParameters(const ModelChoices& choices);
 // [eV/K], beta [K], electron mass per valley [m0], valleys, hole mass [m0].
 inline constexpr int kMaterialParameterCount = 6;
 using MaterialTexts = std::array<std::string, kMaterialParameterCount>;
-// Their labels in the dialog and in messages.
-extern const MaterialTexts kMaterialParameterLabels;
+// Their labels in the dialog and in messages, in the user's language.
+MaterialTexts materialParameterLabels();
 // The texts a dialog starts with for a material: each with up to 15 significant digits
 // (alpha of silicon shows as 0.000473).
 MaterialTexts materialTexts(const Material& material);

@@ -135,7 +135,7 @@ bool Session::save(const std::string& path) {
   guarded([&] {
     // The numbers of the last run or load, not the box texts.
     saved = static_cast<bool>(writeParameterFile(path, toArray(state_.sweep), settingsOfChoices(runChoices_)));
-    if (!saved) show(warningMessage(kSaveFailedText));
+    if (!saved) show(warningMessage(saveFailedText()));
   });
   return saved;
 }
@@ -203,7 +203,7 @@ void Session::selectDopingMode(DopingMode mode) {
 bool Session::confirmExit() {
   if (sweepRunning()) return false;
   bool yes = false;
-  guarded([&] { yes = show(yesNoMessage(kExitQuestion, kExitCaption)); });
+  guarded([&] { yes = show(yesNoMessage(exitQuestion(), exitCaption())); });
   return yes;
 }
 
@@ -220,7 +220,7 @@ bool Session::defineMaterial(const MaterialTexts& texts, bool keepUnchanged) {
   if (sweepRunning()) return false;
   const MaterialCheck check = materialFromTexts(texts, keepUnchanged ? choices_.material : Material{});
   if (!check.material) {
-    show(warningMessage(check.message, "ユーザー定義の材料"));
+    show(warningMessage(check.message, translate("Session", "ユーザー定義の材料")));
     return false;
   }
   // Unchanged texts keep the material as it is, a built-in one included.

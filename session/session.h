@@ -32,7 +32,12 @@ inline const std::array<std::string, 7> kStartingBoxTexts = {"1e16", "39", "1e10
 // The doping modes of the input panel.
 enum DopingMode { DonorsOnly = 0, AcceptorsOnly = 1, DonorsAndAcceptors = 2 };
 // The input group box's caption each mode gives it.
-inline const std::array<std::string, 3> kDopingModeCaptions = {"ドナーのみ", "アクセプタのみ", "ドナー,アクセプタ"};
+inline std::string dopingModeCaption(DopingMode mode) {
+  static const char* const captions[3] = {NPC_TRANSLATE_NOOP("Session", "ドナーのみ"),
+                                          NPC_TRANSLATE_NOOP("Session", "アクセプタのみ"),
+                                          NPC_TRANSLATE_NOOP("Session", "ドナー,アクセプタ")};
+  return translate("Session", captions[static_cast<std::size_t>(mode)]);
+}
 
 // The exit status of a run's outcome for the command line: 0 when the sweep ran to its end.
 int exitStatusOf(RunOutcome outcome);

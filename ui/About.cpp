@@ -31,7 +31,7 @@ QLabel* makeAutoSizedLabel(QWidget* parent, const char* name, const QString& tex
 TAboutBox::TAboutBox(QWidget* parent)
     : npc::OkOnlyDialog(parent) {
   setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QStringLiteral("バージョン情報"));
+  setWindowTitle(tr("バージョン情報"));
   setFixedSize(298, 186);
 
   // Background in the button-face colour; children without their own fill show it too.
@@ -56,7 +56,7 @@ TAboutBox::TAboutBox(QWidget* parent)
   ProgramIcon->setScaledContents(true);
   ProgramIcon->setPixmap(npc::programIcon());
 
-  ProductName = new QLabel(QStringLiteral("ミルトア"), Panel1);
+  ProductName = new QLabel(tr("ミルトア"), Panel1);
   ProductName->setObjectName(QStringLiteral("ProductName"));
   ProductName->setFont(npc::pixelFont(npc::kGothicFamily, 16, false, true));
   QPalette namePalette = ProductName->palette();
@@ -67,11 +67,11 @@ TAboutBox::TAboutBox(QWidget* parent)
   ProductName->move(88, 16);
   ProductName->adjustSize();
 
-  Version = makeAutoSizedLabel(Panel1, "Version", QStringLiteral("バージョン") + QString::fromStdString(npc::kVersionNumber), 176, 48);
-  Notice = makeAutoSizedLabel(Panel1, "Notice", QStringLiteral("教育用ソフト"), 8, 80);
-  Label1 = makeAutoSizedLabel(Panel1, "Label1", QStringLiteral("2026年12月"), 88, 80);
+  Version = makeAutoSizedLabel(Panel1, "Version", tr("バージョン%1").arg(QString::fromStdString(npc::kVersionNumber)), 176, 48);
+  Notice = makeAutoSizedLabel(Panel1, "Notice", tr("教育用ソフト"), 8, 80);
+  Label1 = makeAutoSizedLabel(Panel1, "Label1", tr("2026年12月"), 88, 80);
 
-  Comments = new QLabel(QStringLiteral("npcalc 開発者"), Panel1);
+  Comments = new QLabel(tr("npcalc 開発者"), Panel1);
   Comments->setObjectName(QStringLiteral("Comments"));
   Comments->setFont(npc::pixelFont(npc::kGothicFamily, 15));
   Comments->setWordWrap(true);

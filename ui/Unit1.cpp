@@ -83,7 +83,7 @@ npc::SessionOptions windowSessionOptions() {
 TForm1::TForm1(npc::MessageBoxes& boxes, QWidget* parent)
     : QMainWindow(parent), boxes_(boxes), session_(*this, windowSessionOptions()), state(session_.state()) {
   setObjectName("Form1");
-  setWindowTitle(QStringLiteral("ミルトアのプログラム"));
+  setWindowTitle(tr("ミルトアのプログラム"));
   setAcceptDrops(true);
   setFont(pixelFont(kGothicFamily, 12));
   // The window's colour is the system's button face.
@@ -133,10 +133,10 @@ void TForm1::buildResultViews(QWidget* client) {
     PageControl1->addTab(page, caption);
     return page;
   };
-  TabSheet1 = sheet("TabSheet1", QStringLiteral("電子濃度"));
-  TabSheet2 = sheet("TabSheet2", QStringLiteral("正孔濃度"));
-  TabSheet3 = sheet("TabSheet3", QStringLiteral("フェルミ準位"));
-  TabSheet4 = sheet("TabSheet4", QStringLiteral("結果"));
+  TabSheet1 = sheet("TabSheet1", tr("電子濃度"));
+  TabSheet2 = sheet("TabSheet2", tr("正孔濃度"));
+  TabSheet3 = sheet("TabSheet3", tr("フェルミ準位"));
+  TabSheet4 = sheet("TabSheet4", tr("結果"));
   PageControl1->setCurrentWidget(TabSheet1);
 
   const auto makeChart = [](QWidget* page, const char* name, int number) {
@@ -161,13 +161,13 @@ void TForm1::buildResultViews(QWidget* client) {
   OpenDialog1 = new npc::FileDialog(npc::FileDialog::Kind::Open);
 
   // Taking results out: the context menus of the grid and the charts.
-  csvSaveDialog.title = QStringLiteral("CSVで保存");
+  csvSaveDialog.title = tr("CSVで保存");
   csvSaveDialog.filter = QStringLiteral("CSV(*.csv)");
   csvSaveDialog.defaultSuffix = QStringLiteral("csv");
-  csvSaveDialog.presetName = QStringLiteral("結果.csv");
+  csvSaveDialog.presetName = tr("結果.csv");
   csvSaveDialog.sharedFolder = &resultsFolder_;
-  pictureSaveDialog.title = QStringLiteral("画像を保存");
-  pictureSaveDialog.filter = QStringLiteral("PNG画像(*.png);;SVG画像(*.svg)");
+  pictureSaveDialog.title = tr("画像を保存");
+  pictureSaveDialog.filter = tr("PNG画像(*.png);;SVG画像(*.svg)");
   pictureSaveDialog.defaultSuffix = QStringLiteral("png");
   pictureSaveDialog.sharedFolder = &resultsFolder_;
   connect(StringGrid1, &npc::ResultsGridView::saveCsvRequested, this, [this] { saveResultsCsv(); });
@@ -179,7 +179,7 @@ void TForm1::buildResultViews(QWidget* client) {
   Panel1->setObjectName("Panel1");
   Panel1->setGeometry(496, 0, 161, 41);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Label15 = label(QStringLiteral("ｐｎ判定"), Panel1, 8, 16);
+  Label15 = label(tr("ｐｎ判定"), Panel1, 8, 16);
   Label15->setObjectName("Label15");
   Label15->setFont(pixelFont(kGothicFamily, 16, /*bold=*/true));
   QPalette black = Label15->palette();
@@ -197,7 +197,7 @@ void TForm1::buildResultViews(QWidget* client) {
 
 void TForm1::buildInputPanel(QWidget* client) {
   RadioGroup1 = new npc::RadioGroup(
-      {QStringLiteral("ドナーのみ"), QStringLiteral("アクセプタのみ"), QStringLiteral("ドナーとアクセプタ")},
+      {tr("ドナーのみ"), tr("アクセプタのみ"), tr("ドナーとアクセプタ")},
       /*itemIndex=*/2, client);
   RadioGroup1->setObjectName("RadioGroup1");
   RadioGroup1->setGeometry(8, 16, 121, 65);
@@ -208,33 +208,33 @@ void TForm1::buildInputPanel(QWidget* client) {
   GroupBox1->setGeometry(16, 112, 225, 177);
   Edit1 = edit(GroupBox1, 112, 24);
   Edit2 = edit(GroupBox1, 112, 56);
-  Label1 = label(QStringLiteral("ドナー密度ND"), GroupBox1, 32, 32);
-  Label2 = label(QStringLiteral("ドナー準位ΔED"), GroupBox1, 24, 64);
+  Label1 = label(tr("ドナー密度ND"), GroupBox1, 32, 32);
+  Label2 = label(tr("ドナー準位ΔED"), GroupBox1, 24, 64);
   Edit3 = edit(GroupBox1, 112, 88);
   Edit4 = edit(GroupBox1, 112, 120);
-  Label3 = label(QStringLiteral("アクセプタ密度NA"), GroupBox1, 16, 96);
-  Label4 = label(QStringLiteral("アクセプタ準位ΔEA"), GroupBox1, 8, 128);
+  Label3 = label(tr("アクセプタ密度NA"), GroupBox1, 16, 96);
+  Label4 = label(tr("アクセプタ準位ΔEA"), GroupBox1, 8, 128);
   Label5 = label(QStringLiteral("[cm^-3]"), GroupBox1, 176, 32);
   Label6 = label(QStringLiteral("[meV]"), GroupBox1, 176, 64);
   Label7 = label(QStringLiteral("[cm^-3]"), GroupBox1, 176, 96);
   Label8 = label(QStringLiteral("[meV]"), GroupBox1, 176, 128);
 
-  Button1 = button(QStringLiteral("実行"), client, 168, 24);
+  Button1 = button(tr("実行"), client, 168, 24);
   Button1->setShortcut(QKeySequence(Qt::Key_F5));
-  Button1->setToolTip(QStringLiteral("実行 (F5)"));
+  Button1->setToolTip(tr("実行 (F5)"));
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-  Button2 = button(QStringLiteral("クリア"), client, 168, 64);
+  Button2 = button(tr("クリア"), client, 168, 64);
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
 
-  GroupBox2 = new QGroupBox(QStringLiteral("温度範囲"), client);
+  GroupBox2 = new QGroupBox(tr("温度範囲"), client);
   GroupBox2->setObjectName("GroupBox2");
   GroupBox2->setGeometry(56, 320, 185, 113);
   Edit5 = edit(GroupBox2, 80, 16);
   Edit6 = edit(GroupBox2, 80, 48);
   Edit7 = edit(GroupBox2, 80, 80);
-  Label9 = label(QStringLiteral("開始値"), GroupBox2, 40, 24);
-  Label10 = label(QStringLiteral("終了値"), GroupBox2, 40, 56);
-  Label11 = label(QStringLiteral("増加幅"), GroupBox2, 40, 88);
+  Label9 = label(tr("開始値"), GroupBox2, 40, 24);
+  Label10 = label(tr("終了値"), GroupBox2, 40, 56);
+  Label11 = label(tr("増加幅"), GroupBox2, 40, 88);
   Label12 = label(QStringLiteral("[K]"), GroupBox2, 144, 24);
   Label13 = label(QStringLiteral("[K]"), GroupBox2, 144, 56);
   Label14 = label(QStringLiteral("[K]"), GroupBox2, 144, 88);
@@ -259,19 +259,19 @@ void TForm1::buildMenu() {
     connect(action, &QAction::triggered, this, [this, action, handler] { (this->*handler)(action); });
     return action;
   };
-  File1 = MainMenu1->addMenu(QStringLiteral("ファイル"));
+  File1 = MainMenu1->addMenu(tr("ファイル"));
   File1->setObjectName("File1");
-  Save1 = item(File1, "Save1", QStringLiteral("保存"), &TForm1::Save1Click);
-  Open1 = item(File1, "Open1", QStringLiteral("開く"), &TForm1::Open1Click);
-  Exit1 = item(File1, "Exit1", QStringLiteral("終了"), &TForm1::Exit1Click);
+  Save1 = item(File1, "Save1", tr("保存"), &TForm1::Save1Click);
+  Open1 = item(File1, "Open1", tr("開く"), &TForm1::Open1Click);
+  Exit1 = item(File1, "Exit1", tr("終了"), &TForm1::Exit1Click);
   // The keys desktop programs answer to; the menu shows them beside the items. Exit goes through
   // its question, as the menu item does.
   Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  N1 = MainMenu1->addMenu(QStringLiteral("オプション"));
+  N1 = MainMenu1->addMenu(tr("オプション"));
   N1->setObjectName("N1");
-  N2 = item(N1, "N2", QStringLiteral("デフォルト値"), &TForm1::N2Click);
+  N2 = item(N1, "N2", tr("デフォルト値"), &TForm1::N2Click);
   // The material and the statistics of the next run: one checked item in each.
   const auto choiceMenu = [this, &item](const char* name, const QString& caption, auto handler,
                                  std::initializer_list<std::pair<const char*, std::string>> items) {
@@ -287,7 +287,7 @@ void TForm1::buildMenu() {
     }
     return std::make_pair(menu, actions);
   };
-  const auto materials = choiceMenu("MaterialMenu", QStringLiteral("材料"), &TForm1::MaterialClick,
+  const auto materials = choiceMenu("MaterialMenu", tr("材料"), &TForm1::MaterialClick,
                                     {{"MaterialSilicon", npc::materialName(npc::MaterialKind::Silicon)},
                                      {"MaterialGermanium", npc::materialName(npc::MaterialKind::Germanium)},
                                      {"MaterialGalliumArsenide", npc::materialName(npc::MaterialKind::GalliumArsenide)},
@@ -297,7 +297,7 @@ void TForm1::buildMenu() {
   MaterialGermanium = materials.second[1];
   MaterialGalliumArsenide = materials.second[2];
   MaterialUserDefined = materials.second[3];
-  const auto statistics = choiceMenu("StatisticsMenu", QStringLiteral("統計"), &TForm1::StatisticsClick,
+  const auto statistics = choiceMenu("StatisticsMenu", tr("統計"), &TForm1::StatisticsClick,
                                      {{"StatisticsBoltzmann", npc::statisticsName(npc::Statistics::MaxwellBoltzmann)},
                                       {"StatisticsFermiDirac", npc::statisticsName(npc::Statistics::FermiDirac)}});
   StatisticsMenu = statistics.first;
@@ -306,10 +306,10 @@ void TForm1::buildMenu() {
   MaterialDialog1 = new npc::MaterialDialog(this);
   MaterialDialog1->accepts = [this](const npc::MaterialTexts& texts) { return session_.defineMaterial(texts); };
   updateChoiceMenus();
-  Help1 = MainMenu1->addMenu(QStringLiteral("ヘルプ"));
+  Help1 = MainMenu1->addMenu(tr("ヘルプ"));
   Help1->setObjectName("Help1");
-  N3 = item(Help1, "N3", QStringLiteral("バージョン"), &TForm1::N3Click);
-  Tutorial1 = item(Help1, "Tutorial1", QStringLiteral("使い方"), &TForm1::Tutorial1Click);
+  N3 = item(Help1, "N3", tr("バージョン"), &TForm1::N3Click);
+  Tutorial1 = item(Help1, "Tutorial1", tr("使い方"), &TForm1::Tutorial1Click);
 }
 
 void TForm1::setTabOrder() {
@@ -342,7 +342,7 @@ void TForm1::showProgress(const npc::SweepProgress& progress) {
   progress_ = new QProgressDialog(this);
   progress_->setWindowTitle(npc::applicationTitle());
   progress_->setWindowModality(Qt::WindowModal);
-  progress_->setCancelButtonText(QStringLiteral("中止"));
+  progress_->setCancelButtonText(tr("中止"));
   progress_->setAutoClose(false);
   progress_->setAutoReset(false);
   progress_->setMinimumDuration(0);
@@ -451,7 +451,7 @@ void TForm1::RadioGroup1Click(QObject*) {
     }
     GroupBox1->resize(GroupBox1->width(), mode == npc::DonorsAndAcceptors ? 175 : 88);
     session_.selectDopingMode(mode);
-    GroupBox1->setTitle(QString::fromStdString(npc::kDopingModeCaptions[static_cast<std::size_t>(mode)]));
+    GroupBox1->setTitle(QString::fromStdString(npc::dopingModeCaption(mode)));
   });
 }
 

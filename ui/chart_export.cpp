@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 
+#include "numbers/translation.h"
 #include "ui/chart_widget.h"
 
 namespace npc {
@@ -47,7 +48,10 @@ bool isSvgFileName(const QString& path) { return path.endsWith(QStringLiteral(".
 FileWriteResult saveChartPicture(const ChartWidget& chart, const QString& path, int scale) {
   const QByteArray bytes = isSvgFileName(path) ? chartSvgBytes(chart) : chartPngBytes(chart, scale);
   const std::string file = QFile::encodeName(path).toStdString();
-  if (bytes.isEmpty()) return {false, "ファイル「" + file + "」に保存できませんでした（画像を作れませんでした）。"};
+  if (bytes.isEmpty()) {
+    return {false, substitute(translate("Files", "ファイル「%1」に保存できませんでした（%2）。"),
+                              {file, translate("Files", "画像を作れませんでした")})};
+  }
   return writeFileAtomically(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 

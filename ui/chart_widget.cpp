@@ -133,11 +133,13 @@ QFont subtitleFont() { return pixelFont(kGothicFamily, 11); }
 
 }  // namespace
 
+QString chartFootText() { return ChartWidget::tr("温度　1000/T  [1000K^-1]"); }
+
 ChartSettings ChartWidget::settingsForChart(int chartNumber) {
   ChartSettings s;
   switch (chartNumber) {
     case 2:
-      s.title = QStringLiteral("正孔濃度の温度依存性");
+      s.title = tr("正孔濃度の温度依存性");
       // The form keeps the chart's own default face for this title: a plain sans face.
       s.titleFont = pixelFont(kGothicFamily, 12);
       s.titleColour = kBlue;
@@ -152,7 +154,7 @@ ChartSettings ChartWidget::settingsForChart(int chartNumber) {
       s.lineColour = kBlue;
       break;
     case 3:
-      s.title = QStringLiteral("フェルミ準位");
+      s.title = tr("フェルミ準位");
       s.titleFont = pixelFont(kMinchoFamily, 13, true);
       s.titleColour = kGreen;
       s.leftAxisScale = AxisScale::Linear;
@@ -166,7 +168,7 @@ ChartSettings ChartWidget::settingsForChart(int chartNumber) {
       s.lineColour = kTeal;
       break;
     default:
-      s.title = QStringLiteral("電子濃度の温度依存性");
+      s.title = tr("電子濃度の温度依存性");
       s.titleFont = pixelFont(kMinchoFamily, 12);
       s.titleColour = kRed;
       s.leftAxisScale = AxisScale::Logarithmic;
@@ -349,12 +351,12 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
   resize(sizeHint());
 
   contextMenu_ = new QMenu(this);
-  QAction* save = contextMenu_->addAction(QStringLiteral("画像を保存…"));
+  QAction* save = contextMenu_->addAction(tr("画像を保存…"));
   connect(save, &QAction::triggered, this, &ChartWidget::saveImageRequested);
-  QAction* copy = contextMenu_->addAction(QStringLiteral("画像をコピー"));
+  QAction* copy = contextMenu_->addAction(tr("画像をコピー"));
   connect(copy, &QAction::triggered, this, [this] { copyImageToClipboard(); });
   contextMenu_->addSeparator();
-  resetZoomAction_ = contextMenu_->addAction(QStringLiteral("全体表示"));
+  resetZoomAction_ = contextMenu_->addAction(tr("全体表示"));
   connect(resetZoomAction_, &QAction::triggered, this, &ChartWidget::resetZoom);
   resetZoomAction_->setEnabled(false);
 }
@@ -951,9 +953,9 @@ void ChartWidget::paintChart(QPainter& painter) const {
   {
     const QFontMetrics m(axisTitleFont());
     const int centre = l.plot.center().x();
-    const int w = m.horizontalAdvance(kChartFootText) + 4;
+    const int w = m.horizontalAdvance(chartFootText()) + 4;
     painter.drawText(QRect(centre - w / 2, l.footTop, w, m.height()), Qt::AlignHCenter | Qt::AlignTop,
-                     kChartFootText);
+                     chartFootText());
     // Left-axis title, turned to read upwards, centred on the plot's height.
     const int tw = m.horizontalAdvance(settings_.leftAxisTitle) + 4;
     painter.save();

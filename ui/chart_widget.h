@@ -122,7 +122,7 @@ struct AxisLabel {
 };
 
 // The caption under every plot: U+3000 between the two words, two blanks before "[".
-inline const QString kChartFootText = QStringLiteral("温度　1000/T  [1000K^-1]");
+QString chartFootText();
 // Pattern of the bottom-axis labels.
 inline constexpr const char* kBottomLabelPattern = "#,##0.###";
 

@@ -4,36 +4,32 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringList>
 #include <QTextOption>
 
 TPagesDlg* PagesDlg = nullptr;
 
 QString TPagesDlg::usageText() {
-  // Lines indented with ideographic spaces (U+3000). Lines 2/3, 7/8 and 11/12 are one sentence
-  // broken where the memo's width ended: the breaks belong to the text.
-  const QString ideographicSpace(QChar(0x3000));
-  const QStringList lines = {
-      ideographicSpace.repeated(6) + QStringLiteral("使い方"),
-      QStringLiteral("１：RadioGroupのドナーのみ、アクセプタのみ、ドナー,アクセプ"),
-      ideographicSpace.repeated(2) + QStringLiteral("タのいずれかを選び、実行ボタンを押す。"),
-      QStringLiteral("２：保存ボタンを押し、保存したものを開くボタンで再度グラフなど"),
-      ideographicSpace.repeated(2) + QStringLiteral("が表示されます。"),
-      QString(),
-      ideographicSpace + QStringLiteral("試料としてはSi（シリコン）を用い、ドナーはSb（アンチモン）、ア"),
-      QStringLiteral("クセプタはB(ボロン）をドープしています。"),
-      ideographicSpace.repeated(2),
-      QStringLiteral("注意"),
-      ideographicSpace + QStringLiteral("開くボタンを使う時はRadioGroupのドナー,アクセプタを選んでく"),
-      ideographicSpace + QStringLiteral("ださい。"),
-  };
-  return lines.join(QLatin1Char('\n'));
+  // One text, lines indented with ideographic spaces (U+3000). Lines 2/3, 7/8 and 11/12 are one
+  // sentence broken where the memo's width ended: the breaks belong to the text.
+  return tr(
+      "　　　　　　使い方\n"
+      "１：RadioGroupのドナーのみ、アクセプタのみ、ドナー,アクセプ\n"
+      "　　タのいずれかを選び、実行ボタンを押す。\n"
+      "２：保存ボタンを押し、保存したものを開くボタンで再度グラフなど\n"
+      "　　が表示されます。\n"
+      "\n"
+      "　試料としてはSi（シリコン）を用い、ドナーはSb（アンチモン）、ア\n"
+      "クセプタはB(ボロン）をドープしています。\n"
+      "　　\n"
+      "注意\n"
+      "　開くボタンを使う時はRadioGroupのドナー,アクセプタを選んでく\n"
+      "　ださい。");
 }
 
 TPagesDlg::TPagesDlg(QWidget* parent)
     : npc::OkOnlyDialog(parent) {
   setObjectName(QStringLiteral("PagesDlg"));
-  setWindowTitle(QStringLiteral("使い方"));
+  setWindowTitle(tr("使い方"));
   setFixedSize(328, 181);
 
   // Background in the button-face colour. No font of its own: the platform's default UI font.

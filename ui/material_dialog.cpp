@@ -10,16 +10,17 @@ namespace npc {
 
 MaterialDialog::MaterialDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("MaterialDialog");
-  setWindowTitle(QStringLiteral("ユーザー定義の材料"));
+  setWindowTitle(tr("ユーザー定義の材料"));
   auto* layout = new QVBoxLayout(this);
-  auto* intro = new QLabel(QStringLiteral("Eg(T) = Eg0 − αT²/(T + β)、質量は電子の静止質量 m0 を単位とします。"), this);
+  auto* intro = new QLabel(tr("Eg(T) = Eg0 − αT²/(T + β)、質量は電子の静止質量 m0 を単位とします。"), this);
   intro->setWordWrap(true);
   layout->addWidget(intro);
   auto* form = new QFormLayout;
+  const MaterialTexts labels = materialParameterLabels();
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     boxes[i] = new QLineEdit(this);
     boxes[i]->setObjectName(QStringLiteral("MaterialBox%1").arg(i + 1));
-    form->addRow(QString::fromStdString(kMaterialParameterLabels[i]), boxes[i]);
+    form->addRow(QString::fromStdString(labels[i]), boxes[i]);
   }
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

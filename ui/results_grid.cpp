@@ -180,10 +180,10 @@ ResultsGridView::ResultsGridView(QWidget* parent, GridCells* cells)
   connect(grid_, &QAbstractItemModel::columnsInserted, this,
           [this](const QModelIndex&, int first, int last) { applyColWidths(first, last); });
 
-  connect(contextMenu_->addAction(QStringLiteral("コピー")), &QAction::triggered, this, &ResultsGridView::copySelection);
-  connect(contextMenu_->addAction(QStringLiteral("すべて選択")), &QAction::triggered, this, &QTableView::selectAll);
+  connect(contextMenu_->addAction(tr("コピー")), &QAction::triggered, this, &ResultsGridView::copySelection);
+  connect(contextMenu_->addAction(tr("すべて選択")), &QAction::triggered, this, &QTableView::selectAll);
   contextMenu_->addSeparator();
-  connect(contextMenu_->addAction(QStringLiteral("CSVで保存…")), &QAction::triggered, this,
+  connect(contextMenu_->addAction(tr("CSVで保存…")), &QAction::triggered, this,
           &ResultsGridView::saveCsvRequested);
 }
 

@@ -62,6 +62,34 @@ TEST_F(BatchFiles, HelpVersionAndUsageErrors) {
   EXPECT_EQ(lines(usage.err)[0], "npcalc: unknown argument '--x␊y'");
 }
 
+TEST_F(BatchFiles, BatchModeIsJapaneseWhateverTheEnvironmentUnlessLangEnglish) {
+  // Scripts read the header row: an English environment changes nothing.
+  const ShellRun japanese = shell(folder, "LANGUAGE=en LANG=en_US.UTF-8 " + kProgram + " --csv --tend 20");
+  EXPECT_EQ(japanese.status, 0);
+  EXPECT_EQ(lines(japanese.out)[0], "温度Ｔ[K],n(T)[cm^-3],p(T)[cm^-3],フェルミ準位EF[eV],禁制帯幅Eg[eV]");
+  EXPECT_EQ(lines(japanese.err).back(), "verdict: n形半導体");
+
+  const ShellRun english = shell(folder, "LANG=ja_JP.UTF-8 " + kProgram + " --lang en --csv --tend 20");
+  EXPECT_EQ(english.status, 0);
+  EXPECT_EQ(lines(english.out)[0], "T [K],n(T) [cm^-3],p(T) [cm^-3],Fermi level [eV],Band gap [eV]");
+  EXPECT_EQ(lines(english.out)[1], lines(japanese.out)[1]);  // numbers never change with the language
+  EXPECT_EQ(lines(english.err).back(), "verdict: n-type");
+
+  // Messages, the option standing anywhere; pictures drawn with the English charts.
+  const ShellRun message = shell(folder, "mkdir pictures; " + kProgram + " --csv --nd 1e16x --png-dir pictures --lang=en");
+  EXPECT_EQ(message.status, 1);
+  EXPECT_EQ(lines(message.err)[0], "error: '1e16x' is not a floating-point number.") << message.err;
+  EXPECT_EQ(read(path("pictures/n.png")).rfind("\x89PNG", 0), 0u);
+  const ShellRun file = shell(folder, kProgram + " --lang en --csv missing.n_p");
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(lines(file.err)[0], "Warning: Could not open the file 'missing.n_p' (no such file).") << file.err;
+
+  const ShellRun unknown = shell(folder, kProgram + " --lang fr --csv");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("ja or en"), std::string::npos);
+  EXPECT_EQ(unknown.out, "");
+}
+
 TEST_F(BatchFiles, TheWindowWithoutADisplaySaysSoInOneLine) {
   const ShellRun run = shell(folder, kProgram);
   EXPECT_EQ(run.status, 1);

@@ -149,7 +149,7 @@ TEST_F(RunFixture, StepThatCannotAdvanceIsRefusedBeforeAnythingChanges) {
     setBoxes({"1e16", "39", "1e10", "45", "10", "1000", step});
     EXPECT_EQ(run(), RunOutcome::StepStalled);
     ASSERT_EQ(view.messages.size(), 2u);
-    EXPECT_EQ(view.messages[1], "inform: " + kStepStallText);
+    EXPECT_EQ(view.messages[1], "inform: " + stepStallText());
     EXPECT_EQ(view.cells, cellsBefore);
   }
   // A tiny step that still advances every temperature of a short range is accepted.

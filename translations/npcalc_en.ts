@@ -1,0 +1,598 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>Errors</name>
+    <message>
+        <source>&apos;%1&apos; は浮動小数点数ではありません</source>
+        <translation>&apos;%1&apos; is not a floating-point number</translation>
+    </message>
+    <message>
+        <source>浮動小数点数のオーバーフロー</source>
+        <translation>Floating-point overflow</translation>
+    </message>
+    <message>
+        <source>0 による浮動小数点数除算</source>
+        <translation>Floating-point division by zero</translation>
+    </message>
+    <message>
+        <source>不正な浮動小数点数演算命令</source>
+        <translation>Invalid floating-point operation</translation>
+    </message>
+</context>
+<context>
+    <name>Files</name>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>フォルダがありません</source>
+        <translation>no such folder</translation>
+    </message>
+    <message>
+        <source>パスの途中にフォルダでない名前があります</source>
+        <translation>a name on the path is not a folder</translation>
+    </message>
+    <message>
+        <source>読み取りが許可されていません</source>
+        <translation>reading is not permitted</translation>
+    </message>
+    <message>
+        <source>書き込みが許可されていません</source>
+        <translation>writing is not permitted</translation>
+    </message>
+    <message>
+        <source>読み取り専用のファイルシステムです</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>ディスクの空きが足りません</source>
+        <translation>not enough space on the disk</translation>
+    </message>
+    <message>
+        <source>名前が長すぎます</source>
+        <translation>name too long</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクが多すぎるか循環しています</source>
+        <translation>too many symbolic links, or a loop of them</translation>
+    </message>
+    <message>
+        <source>フォルダです</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」に保存できませんでした（%2）。</source>
+        <translation>Could not save to the file &apos;%1&apos; (%2).</translation>
+    </message>
+    <message>
+        <source>ファイル名が指定されていません</source>
+        <translation>no file name given</translation>
+    </message>
+    <message>
+        <source>読み取り専用のファイルです</source>
+        <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>標準入力</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>標準出力</source>
+        <translation>standard output</translation>
+    </message>
+    <message>
+        <source>標準エラー出力</source>
+        <translation>standard error</translation>
+    </message>
+    <message>
+        <source>開いているファイル（記述子%1）</source>
+        <translation>an open file (descriptor %1)</translation>
+    </message>
+    <message>
+        <source>%1と同じファイルです</source>
+        <translation>the same file as %1</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」から7つの数値を読み取れませんでした（%2個目の数値が倍精度の範囲を超えています）。</source>
+        <translation>Could not read 7 numbers from the file &apos;%1&apos; (number %2 is beyond the range of a double).</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」に数値がありません（7個必要です）。</source>
+        <translation>The file &apos;%1&apos; contains no numbers (7 are needed).</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」には数値が%2個しかありません（7個必要です）。</source>
+        <translation>The file &apos;%1&apos; contains only %2 of the 7 numbers needed.</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」から7つの数値を読み取れませんでした（%2個目が数値ではありません）。</source>
+        <translation>Could not read 7 numbers from the file &apos;%1&apos; (item %2 is not a number).</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」を開けませんでした（%2）。</source>
+        <translation>Could not open the file &apos;%1&apos; (%2).</translation>
+    </message>
+    <message>
+        <source>画像を作れませんでした</source>
+        <translation>the picture could not be made</translation>
+    </message>
+</context>
+<context>
+    <name>Materials</name>
+    <message>
+        <source>シリコン</source>
+        <translation>Silicon</translation>
+    </message>
+    <message>
+        <source>ゲルマニウム</source>
+        <translation>Germanium</translation>
+    </message>
+    <message>
+        <source>ガリウムヒ素</source>
+        <translation>Gallium arsenide</translation>
+    </message>
+    <message>
+        <source>ユーザー定義</source>
+        <translation>User-defined</translation>
+    </message>
+    <message>
+        <source>マクスウェル・ボルツマン</source>
+        <translation>Maxwell–Boltzmann</translation>
+    </message>
+    <message>
+        <source>フェルミ・ディラック</source>
+        <translation>Fermi–Dirac</translation>
+    </message>
+    <message>
+        <source>%1、%2統計</source>
+        <translation>%1, %2 statistics</translation>
+    </message>
+    <message>
+        <source>%1・FD統計</source>
+        <translation>%1, FD statistics</translation>
+    </message>
+    <message>
+        <source>%1・MB統計</source>
+        <translation>%1, MB statistics</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>電子の質量 [m0]</source>
+        <translation>Electron mass [m0]</translation>
+    </message>
+    <message>
+        <source>谷の数</source>
+        <translation>Valleys</translation>
+    </message>
+    <message>
+        <source>正孔の質量 [m0]</source>
+        <translation>Hole mass [m0]</translation>
+    </message>
+    <message>
+        <source>%1：&apos;%2&apos; は数値ではありません。</source>
+        <translation>%1: &apos;%2&apos; is not a number.</translation>
+    </message>
+    <message>
+        <source>Eg0 は 0 より大きくしてください。</source>
+        <translation>Make Eg0 greater than 0.</translation>
+    </message>
+    <message>
+        <source>Eg0 は 10 eV 以下にしてください。</source>
+        <translation>Make Eg0 at most 10 eV.</translation>
+    </message>
+    <message>
+        <source>α は 0 以上にしてください。</source>
+        <translation>Make α 0 or greater.</translation>
+    </message>
+    <message>
+        <source>β は 0 より大きくしてください。</source>
+        <translation>Make β greater than 0.</translation>
+    </message>
+    <message>
+        <source>禁制帯幅 Eg(T) = Eg0 − αT²/(T + β) が 1000 K までに 0 以下になります（1000 K で %1 eV）。</source>
+        <translation>The band gap Eg(T) = Eg0 − αT²/(T + β) falls to 0 or below by 1000 K (%1 eV at 1000 K).</translation>
+    </message>
+    <message>
+        <source>電子の質量は 0 より大きくしてください。</source>
+        <translation>Make the electron mass greater than 0.</translation>
+    </message>
+    <message>
+        <source>谷の数は 1 から 12 までの整数にしてください。</source>
+        <translation>Make the number of valleys a whole number from 1 to 12.</translation>
+    </message>
+    <message>
+        <source>正孔の質量は 0 より大きくしてください。</source>
+        <translation>Make the hole mass greater than 0.</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>お知らせ</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>不明なエラーが起きました</source>
+        <translation>An unknown error occurred</translation>
+    </message>
+    <message>
+        <source>温度の点が多すぎるため計算しません（%1 点、結果を保持するのに約 %2 MB 必要ですが、使えるメモリは約 %3 MB です）。増加幅を大きくするか、バッチモード（npcalc --csv）を使ってください</source>
+        <translation>Too many temperatures to compute (%1 points: the results need about %2 MB, but only about %3 MB of memory is available). Make the step larger, or use the batch mode (npcalc --csv)</translation>
+    </message>
+    <message>
+        <source>温度の点が多すぎるため計算しません（約 %1 点、結果を保持するのに約 %2 MB 必要ですが、使えるメモリは約 %3 MB です）。増加幅を大きくするか、バッチモード（npcalc --csv）を使ってください</source>
+        <translation>Too many temperatures to compute (about %1 points: the results need about %2 MB, but only about %3 MB of memory is available). Make the step larger, or use the batch mode (npcalc --csv)</translation>
+    </message>
+    <message>
+        <source>計算中です。温度 %1 K まで（%2 / %3 点）</source>
+        <translation>Computing: up to %1 K (%2 / %3 points)</translation>
+    </message>
+    <message>
+        <source>入力が数値として読めなかったため、「%1」には保存しませんでした（ファイルはそのままです）。</source>
+        <translation>An input could not be read as a number, so nothing was saved to &apos;%1&apos; (the file is unchanged).</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>ファイルが開けませんでした。</source>
+        <translation>The file could not be opened.</translation>
+    </message>
+    <message>
+        <source>終了してよろしいですか</source>
+        <translation>Do you want to exit?</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>Run</name>
+    <message>
+        <source>処理に時間がかかりますがよろしいですか</source>
+        <translation>This will take some time. Continue?</translation>
+    </message>
+    <message>
+        <source>終了値を開始値より大きくしてください</source>
+        <translation>Make the end value larger than the start value</translation>
+    </message>
+    <message>
+        <source>開始値または終了値を1000より大きくしないでください</source>
+        <translation>Keep the start and end values at 1000 or below</translation>
+    </message>
+    <message>
+        <source>増加幅が0か小さすぎるため、温度が進みません。増加幅を大きくしてください</source>
+        <translation>The step is 0 or too small for the temperature to advance. Make the step larger</translation>
+    </message>
+    <message>
+        <source>温度Ｔ[K]</source>
+        <translation>T [K]</translation>
+    </message>
+    <message>
+        <source>n(T)[cm^-3]</source>
+        <translation>n(T) [cm^-3]</translation>
+    </message>
+    <message>
+        <source>p(T)[cm^-3]</source>
+        <translation>p(T) [cm^-3]</translation>
+    </message>
+    <message>
+        <source>フェルミ準位EF[eV]</source>
+        <translation>Fermi level [eV]</translation>
+    </message>
+    <message>
+        <source>禁制帯幅Eg[eV]</source>
+        <translation>Band gap [eV]</translation>
+    </message>
+    <message>
+        <source>n形半導体</source>
+        <translation>n-type</translation>
+    </message>
+    <message>
+        <source>p形半導体</source>
+        <translation>p-type</translation>
+    </message>
+    <message>
+        <source>真性半導体</source>
+        <translation>intrinsic</translation>
+    </message>
+</context>
+<context>
+    <name>Session</name>
+    <message>
+        <source>ユーザー定義の材料</source>
+        <translation>User-defined material</translation>
+    </message>
+    <message>
+        <source>ドナーのみ</source>
+        <translation>Donors only</translation>
+    </message>
+    <message>
+        <source>アクセプタのみ</source>
+        <translation>Acceptors only</translation>
+    </message>
+    <message>
+        <source>ドナー,アクセプタ</source>
+        <translation>Donors, acceptors</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutBox</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>ミルトア</source>
+        <translation>Mirutoa</translation>
+    </message>
+    <message>
+        <source>バージョン%1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>教育用ソフト</source>
+        <translation>For teaching</translation>
+    </message>
+    <message>
+        <source>2026年12月</source>
+        <translation>Dec. 2026</translation>
+    </message>
+    <message>
+        <source>npcalc 開発者</source>
+        <translation>npcalc developers</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>ミルトアのプログラム</source>
+        <translation>Mirutoa&apos;s Program</translation>
+    </message>
+    <message>
+        <source>電子濃度</source>
+        <translation>Electron density</translation>
+    </message>
+    <message>
+        <source>正孔濃度</source>
+        <translation>Hole density</translation>
+    </message>
+    <message>
+        <source>フェルミ準位</source>
+        <translation>Fermi level</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>CSVで保存</source>
+        <translation>Save as CSV</translation>
+    </message>
+    <message>
+        <source>結果.csv</source>
+        <translation>results.csv</translation>
+    </message>
+    <message>
+        <source>画像を保存</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>PNG画像(*.png);;SVG画像(*.svg)</source>
+        <translation>PNG picture (*.png);;SVG picture (*.svg)</translation>
+    </message>
+    <message>
+        <source>ｐｎ判定</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>ドナーのみ</source>
+        <translation>Donors only</translation>
+    </message>
+    <message>
+        <source>アクセプタのみ</source>
+        <translation>Acceptors only</translation>
+    </message>
+    <message>
+        <source>ドナーとアクセプタ</source>
+        <translation>Both</translation>
+    </message>
+    <message>
+        <source>ドナー密度ND</source>
+        <translation>Donors ND</translation>
+    </message>
+    <message>
+        <source>ドナー準位ΔED</source>
+        <translation>Level ΔED</translation>
+    </message>
+    <message>
+        <source>アクセプタ密度NA</source>
+        <translation>Acceptors NA</translation>
+    </message>
+    <message>
+        <source>アクセプタ準位ΔEA</source>
+        <translation>Level ΔEA</translation>
+    </message>
+    <message>
+        <source>実行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>実行 (F5)</source>
+        <translation>Run (F5)</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>温度範囲</source>
+        <translation>Temperature range</translation>
+    </message>
+    <message>
+        <source>開始値</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>終了値</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>増加幅</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>オプション</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>デフォルト値</source>
+        <translation>Default values</translation>
+    </message>
+    <message>
+        <source>材料</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>統計</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>バージョン</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>使い方</source>
+        <translation>Usage</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>TPagesDlg</name>
+    <message>
+        <source>&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;使い方
+１：RadioGroupのドナーのみ、アクセプタのみ、ドナー,アクセプ
+&#x3000;&#x3000;タのいずれかを選び、実行ボタンを押す。
+２：保存ボタンを押し、保存したものを開くボタンで再度グラフなど
+&#x3000;&#x3000;が表示されます。
+
+&#x3000;試料としてはSi（シリコン）を用い、ドナーはSb（アンチモン）、ア
+クセプタはB(ボロン）をドープしています。
+&#x3000;&#x3000;
+注意
+&#x3000;開くボタンを使う時はRadioGroupのドナー,アクセプタを選んでく
+&#x3000;ださい。</source>
+        <translation>                    Usage
+1: Choose Donors only, Acceptors only or Both in the
+    radio group, then press the Run button.
+2: Press Save to keep the results; the Open button
+    shows them again, charts and all.
+
+  The sample is Si (silicon), doped with Sb (antimony)
+as the donor and B (boron) as the acceptor.
+
+Note
+  Before you use Open, choose Both in the radio
+  group.</translation>
+    </message>
+    <message>
+        <source>使い方</source>
+        <translation>Usage</translation>
+    </message>
+</context>
+<context>
+    <name>npc::ChartWidget</name>
+    <message>
+        <source>温度&#x3000;1000/T  [1000K^-1]</source>
+        <translation>Temperature  1000/T  [1000K^-1]</translation>
+    </message>
+    <message>
+        <source>正孔濃度の温度依存性</source>
+        <translation>Hole density vs temperature</translation>
+    </message>
+    <message>
+        <source>フェルミ準位</source>
+        <translation>Fermi level</translation>
+    </message>
+    <message>
+        <source>電子濃度の温度依存性</source>
+        <translation>Electron density vs temperature</translation>
+    </message>
+    <message>
+        <source>画像を保存…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>画像をコピー</source>
+        <translation>Copy picture</translation>
+    </message>
+    <message>
+        <source>全体表示</source>
+        <translation>Show all</translation>
+    </message>
+</context>
+<context>
+    <name>npc::MaterialDialog</name>
+    <message>
+        <source>ユーザー定義の材料</source>
+        <translation>User-defined material</translation>
+    </message>
+    <message>
+        <source>Eg(T) = Eg0 − αT²/(T + β)、質量は電子の静止質量 m0 を単位とします。</source>
+        <translation>Eg(T) = Eg0 − αT²/(T + β); the masses are in units of the electron rest mass m0.</translation>
+    </message>
+</context>
+<context>
+    <name>npc::ResultsGridView</name>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>すべて選択</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>CSVで保存…</source>
+        <translation>Save as CSV…</translation>
+    </message>
+</context>
+</TS>
