@@ -363,6 +363,12 @@ void TForm1::updateProgress(const npc::SweepProgress& progress) {
 void TForm1::sweepStarted() {
   updateCommands();
   sweepClock_.start();
+  chartsDrawnAt_ = 0;
+  chartsDrawnClock_.start();
+}
+
+void TForm1::drawChartsDuringSweep(bool now) {
+  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) c->setUpdatesEnabled(now);
 }
 
 bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
@@ -370,11 +376,23 @@ bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
   // shows, the window only repaints: it takes no input.
   if (!progress_ && sweepClock_.elapsed() >= progressDelayMs) showProgress(progress);
   if (progress_) updateProgress(progress);
+  // Drawing a chart maps every point it holds, so a chart redrawn at every slice would cost
+  // more per point the more points it has. It is redrawn once its points have grown by a
+  // quarter since it was last drawn, or after a second: the drawing of a whole sweep then
+  // costs a few times its last picture, however long the sweep.
+  const bool chartsDue = progress.published >= chartsDrawnAt_ + chartsDrawnAt_ / 4 + kChartPointsBeforeThrottle ||
+                         chartsDrawnClock_.elapsed() >= 1000;
+  drawChartsDuringSweep(chartsDue);
   QCoreApplication::processEvents(progress_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+  if (chartsDue) {
+    chartsDrawnAt_ = progress.published;
+    chartsDrawnClock_.restart();
+  }
   return !((progress_ && progress_->wasCanceled()) || closeRequested_);
 }
 
 void TForm1::sweepEnded() {
+  drawChartsDuringSweep(true);  // and so drawn once more, with every point
   delete progress_;
   progress_ = nullptr;
   updateCommands();

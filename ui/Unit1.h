@@ -181,6 +181,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void updateCommands();
   // Checks the menu items of the choices for the next run.
   void updateChoiceMenus();
+  // Lets the charts be drawn, or keeps them as they are for now, while a sweep runs.
+  void drawChartsDuringSweep(bool now);
   void showProgress(const npc::SweepProgress& progress);
   void updateProgress(const npc::SweepProgress& progress);
 
@@ -199,6 +201,10 @@ class TForm1 : public QMainWindow, private npc::SessionView {
 
   QString resultsFolder_;  // the folder last used by the dialogs that save results
   QElapsedTimer sweepClock_;
+  // The charts during a sweep: the points published when they were last drawn, and since when.
+  static constexpr std::size_t kChartPointsBeforeThrottle = 4096;
+  std::size_t chartsDrawnAt_ = 0;
+  QElapsedTimer chartsDrawnClock_;
   QProgressDialog* progress_ = nullptr;
   bool closeRequested_ = false;
 };
