@@ -1,7 +1,10 @@
 #!/bin/sh
-# Times npcalc's batch mode against the plain SciPy solver (peer_brentq.py) on the same sweep:
-# 10 K to 1000 K in steps of 0.01 K (99,001 temperatures) with the starting doping, CSV to a
-# file. Each side runs five times; the best wall time counts. Prints both and their ratio.
+# Times npcalc's batch mode against two plain solvers of the same model, CSV to a file, the best
+# wall time of five runs counting:
+# - the SciPy solver (peer_brentq.py), 10 K to 1000 K in steps of 0.01 K (99,001 temperatures);
+# - a plain C program (peer_bisection.c: double precision, 64 halvings a temperature, libm's exp,
+#   printf), 10 K to 1000 K in steps of 0.001 K (990,001 temperatures).
+# Prints the times and the ratios.
 #
 # Usage: bench/compare-peer.sh path/to/npcalc     (for example build/app/npcalc)
 set -eu
@@ -36,3 +39,10 @@ echo "300 K: peer   $(grep '^300,' "$out/peer.csv")"
 echo "npcalc: ${ours} s (best of 5)"
 echo "peer:   ${peer} s (best of 5)"
 awk -v a="$ours" -v b="$peer" 'BEGIN { printf "peer / npcalc = %.1f\n", b / a }'
+
+# The plain C program, built here with the system's C compiler.
+cc -O2 -o "$out/peer_bisection" "$here/peer_bisection.c" -lm
+ours990=$(best_of_five "$out/npcalc990.csv" "$npcalc" --csv --tstep 0.001 --yes)
+plain=$(best_of_five "$out/plain.csv" "$out/peer_bisection" 10 1000 0.001)
+echo "990,001 temperatures: npcalc ${ours990} s, plain C ${plain} s (best of 5)"
+awk -v a="$ours990" -v b="$plain" 'BEGIN { printf "plain C / npcalc = %.2f\n", b / a }'
