@@ -75,7 +75,11 @@ class BatchView : public SessionView {
   bool showMessage(const MessageBoxRequest& message) override {
     line((message.kind == MessageBoxKind::Error ? std::string("error") : message.caption) + ": " + message.text);
     if (message.kind != MessageBoxKind::Consent) return true;
-    if (!consentAnswer) line("npcalc: answered Cancel; --yes answers OK to this question");
+    // Named by the captions the window gives the buttons.
+    if (!consentAnswer) {
+      line("npcalc: answered " + buttonCaption(MessageBoxAnswer::Cancel) + "; --yes answers " +
+           buttonCaption(MessageBoxAnswer::Ok) + " to this question");
+    }
     return consentAnswer;
   }
   void line(const std::string& text) { err_ << withVisibleControlCharacters(text) << "\n" << std::flush; }

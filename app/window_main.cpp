@@ -112,8 +112,8 @@ int runWindow(int argc, char** argv, std::optional<Language> language) {
   QtMessageBoxes screenBoxes;
   ScriptedMessageBoxes scriptedBoxes;  // answers the boxes while rendering screenshots
   MessageBoxes& boxes = screenshots ? static_cast<MessageBoxes&>(scriptedBoxes) : screenBoxes;
-  // The window speaks the language asked for or the environment's, and so do Qt's own buttons
-  // and dialogs ("はい", "キャンセル", the file dialogs).
+  // The window speaks the language asked for or the environment's, and so do Qt's own dialogs
+  // (the file dialogs); the buttons of the message boxes are captioned by the session.
   std::optional<ProgramLanguage> texts;
   if (!screenshots) texts.emplace(language ? *language : languageOfEnvironment(std::getenv), /*withApplication=*/true);
   int status = 0;

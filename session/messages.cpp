@@ -85,6 +85,15 @@ std::string applicationTitleOf(const std::string& programName) {
   return title;
 }
 
+std::string buttonCaption(MessageBoxAnswer answer) {
+  switch (answer) {
+    case MessageBoxAnswer::Cancel: return translate("Buttons", "キャンセル");
+    case MessageBoxAnswer::Yes: return translate("Buttons", "はい");
+    case MessageBoxAnswer::No: return translate("Buttons", "いいえ");
+    default: return translate("Buttons", "OK");
+  }
+}
+
 MessageBoxRequest consentMessage(const std::string& text) {
   return {MessageBoxKind::Consent, translate("Messages", "お知らせ"), text, MessageBoxButtons::OkCancel, MessageBoxIcon::None};
 }

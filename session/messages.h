@@ -19,6 +19,11 @@ enum class MessageBoxKind {
   MathReport,  // the math library's error report, captioned with the program file's name
 };
 enum class MessageBoxButtons { Ok, OkCancel, YesNo };
+// A button of a message, and the answer it gives.
+enum class MessageBoxAnswer { Ok, Cancel, Yes, No };
+// The caption of a button, as every front end names it: "OK", "キャンセル", "はい", "いいえ"
+// (the window on its buttons, the batch mode in the line that says how it answered).
+std::string buttonCaption(MessageBoxAnswer answer);
 enum class MessageBoxIcon { None, Error };
 
 // One message to show: texts in UTF-8.

@@ -4,7 +4,10 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "session/messages.h"
 
 namespace npc {
 
@@ -24,6 +27,8 @@ MaterialDialog::MaterialDialog(QWidget* parent) : QDialog(parent) {
   }
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(buttonCaption(MessageBoxAnswer::Ok)));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(buttonCaption(MessageBoxAnswer::Cancel)));
   connect(buttons, &QDialogButtonBox::accepted, this, &MaterialDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &MaterialDialog::reject);
   layout->addWidget(buttons);

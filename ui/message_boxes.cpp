@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <vector>
+
 namespace npc {
 
 bool MessageBoxes::consent(const std::string& text) { return show(consentMessage(text)); }
@@ -37,20 +39,20 @@ bool QtMessageBoxes::present(const MessageBoxRequest& request) {
   box.setText(QString::fromStdString(request.text));
   box.setTextFormat(Qt::PlainText);  // a message is never markup, whatever it contains
   box.setIcon(request.icon == MessageBoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
-  switch (request.buttons) {
-    case MessageBoxButtons::Ok:
-      box.setStandardButtons(QMessageBox::Ok);
-      box.setDefaultButton(QMessageBox::Ok);
-      break;
-    case MessageBoxButtons::OkCancel:
-      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-      box.setDefaultButton(QMessageBox::Ok);
-      break;
-    case MessageBoxButtons::YesNo:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      box.setDefaultButton(QMessageBox::Yes);
-      break;
+  // The buttons of each kind, the first the default; their captions are the session's.
+  struct Button {
+    QMessageBox::StandardButton button;
+    MessageBoxAnswer answer;
+  };
+  std::vector<Button> buttons = {{QMessageBox::Ok, MessageBoxAnswer::Ok}};
+  if (request.buttons == MessageBoxButtons::OkCancel) buttons.push_back({QMessageBox::Cancel, MessageBoxAnswer::Cancel});
+  if (request.buttons == MessageBoxButtons::YesNo) {
+    buttons = {{QMessageBox::Yes, MessageBoxAnswer::Yes}, {QMessageBox::No, MessageBoxAnswer::No}};
   }
+  for (const Button& b : buttons) {
+    box.addButton(b.button)->setText(QString::fromStdString(buttonCaption(b.answer)));
+  }
+  box.setDefaultButton(buttons.front().button);
   const int answer = box.exec();
   return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
 }

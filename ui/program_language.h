@@ -2,8 +2,9 @@
 // The program's texts in a language, for the window and for the batch mode. English installs
 // the program's English texts (compiled into the program from translations/npcalc_en.ts) for
 // the widgets' tr() and for the Qt-free layers' translate(), and Qt's own English; Japanese
-// installs Qt's own Japanese texts ("はい", "キャンセル", the file dialogs) and leaves the
-// program's texts as they are written.
+// installs Qt's own Japanese texts (the file dialogs, the context menus of the boxes) and leaves
+// the program's texts as they are written. The captions of the message boxes' buttons are the
+// session's (buttonCaption).
 #include <QTranslator>
 
 #include "session/language.h"

@@ -43,7 +43,7 @@ TEST(BatchMode, EndsAndStatuses) {
   const Case cases[] = {
       {{"--csv", "--tstep", "0.5"},
        1,
-       "お知らせ: 処理に時間がかかりますがよろしいですか\nnpcalc: answered Cancel; --yes answers OK to this question\n"
+       "お知らせ: 処理に時間がかかりますがよろしいですか\nnpcalc: answered キャンセル; --yes answers OK to this question\n"
        "verdict: \n",
        1},
       {{"--csv", "--tend", "1001"}, 1, "npcalc: 開始値または終了値を1000より大きくしないでください\nverdict: \n", 1},

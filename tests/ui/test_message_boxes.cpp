@@ -122,6 +122,9 @@ TEST(QtMessageBoxes, ShowTheBoxesAsDescribedAndReturnTheAnswer) {
     EXPECT_EQ(box.text(), QStringLiteral("終了してよろしいですか"));
     EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
     EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    // The buttons carry the session's captions.
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("はい"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("いいえ"));
     ASSERT_NE(box.defaultButton(), nullptr);
     box.defaultButton()->click();  // Yes is the default
   });
@@ -130,6 +133,9 @@ TEST(QtMessageBoxes, ShowTheBoxesAsDescribedAndReturnTheAnswer) {
   whenBoxShows([](QMessageBox& box) {
     EXPECT_EQ(box.windowTitle(), QStringLiteral("お知らせ"));
     EXPECT_EQ(box.standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Ok));
     box.button(QMessageBox::Cancel)->click();
   });
   EXPECT_FALSE(boxes.consent("x"));
