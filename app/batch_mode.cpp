@@ -90,20 +90,13 @@ class BatchView : public SessionView {
   }
 
   void rowPublished(std::int64_t row, const std::string (&cells)[5]) override {
-    // Every row goes out as it comes; the header row first, before the first data row.
+    // Every row goes out as it comes, in the run's five columns; the header row first, before
+    // the first data row.
     if (row == 1) {
       const GridCells& grid = session->grid();
-      for (int col = 0; col < 5; ++col) {
-        if (col > 0) buffer_ += ',';
-        appendCsvCell(buffer_, grid.cell(col, 0));
-      }
-      buffer_ += '\n';
+      appendDelimitedRows(buffer_, 0, 1, 0, 5, ',', "\n", [&grid](int col, int) { return grid.cell(col, 0); });
     }
-    for (int col = 0; col < 5; ++col) {
-      if (col > 0) buffer_ += ',';
-      appendCsvCell(buffer_, cells[col]);
-    }
-    buffer_ += '\n';
+    appendDelimitedRows(buffer_, 0, 1, 0, 5, ',', "\n", [&cells](int col, int) { return std::string_view(cells[col]); });
     ++rowsWritten_;
     if (buffer_.size() >= kFlushBytes) flush();
   }

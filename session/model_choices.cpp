@@ -112,7 +112,11 @@ MaterialCheck materialFromTexts(const MaterialTexts& texts, const Material& curr
     }
     v[i] = *value;
   }
-  const auto [Eg0, alpha, beta, me, valleys, mh] = v;
+  return checkedMaterial(v);
+}
+
+MaterialCheck checkedMaterial(const std::array<double, kMaterialParameterCount>& parameters) {
+  const auto [Eg0, alpha, beta, me, valleys, mh] = parameters;
   const auto refuse = [](const std::string& message) { return MaterialCheck{std::nullopt, message}; };
   if (!(Eg0 > 0)) return refuse(translate("Materials", "Eg0 は 0 より大きくしてください。"));
   // Wider than any semiconductor's (diamond's is 5.5 eV): beyond it the impurities' exponents
@@ -179,14 +183,11 @@ ModelChoices choicesOfSettings(const ParameterSettings& settings) {
   }
   choices.material = builtInMaterial(choices.kind);
   if (choices.kind == MaterialKind::UserDefined) {
-    // The six parameters as the file holds them, each checked as the dialog checks its texts;
-    // a file that lacks one or holds one out of bounds keeps silicon's material.
-    MaterialTexts texts;
-    const auto silicon = parametersOf(kSilicon);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      texts[i] = exactPlainNumberText(parameters[i].value_or(silicon[i]));
-    }
-    const MaterialCheck check = materialFromTexts(texts, kSilicon);
+    // The six parameters as the file holds them (silicon's for one it lacks), checked as the
+    // dialog checks them; parameters out of bounds leave silicon.
+    std::array<double, kMaterialParameterCount> values = parametersOf(kSilicon);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = parameters[i].value_or(values[i]);
+    const MaterialCheck check = checkedMaterial(values);
     if (check.material) {
       choices.material = *check.material;
     } else {

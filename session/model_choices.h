@@ -47,6 +47,8 @@ struct MaterialCheck {
   std::string message;  // when refused
 };
 MaterialCheck materialFromTexts(const MaterialTexts& texts, const Material& current);
+// The same checks of six numbers (a file's parameters).
+MaterialCheck checkedMaterial(const std::array<double, kMaterialParameterCount>& parameters);
 
 // The dopants a material presets (デフォルト値 and the doping modes): ND, ΔED, NA, ΔEA texts.
 // A user-defined material keeps silicon's.

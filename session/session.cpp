@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
-#include <sstream>
 
 #include "engine/parallel_sweep.h"
 #include "params/parameter_file.h"
