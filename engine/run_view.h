@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math_routines.h"
+#include "engine/teaching_quantities.h"
 
 namespace npc {
 
@@ -26,6 +27,8 @@ class RunView : public MathReportSink {
   // Charts: 1 = Chart1 (n), 2 = Chart2 (p), 3 = Chart3 (EF); each holds one series.
   virtual void clearSeries(int chart) = 0;
   virtual void addPoint(int chart, double x, double y, std::uint32_t colour) = 0;
+  // The teaching quantities of the point just added to the charts at x = 1000/T (before its row).
+  virtual void addTeachingPoint(double /*x*/, const TeachingPoint& /*point*/) {}
 
   // Results grid StringGrid1.
   virtual void blankRow(int row) = 0;

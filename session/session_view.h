@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/teaching_quantities.h"
 #include "session/messages.h"
 
 namespace npc {
@@ -38,6 +39,9 @@ class SessionView {
   // The charts: chart 1 (n), 2 (p), 3 (EF).
   virtual void seriesCleared(int /*chart*/) {}
   virtual void pointAdded(int /*chart*/, double /*x*/, double /*y*/) {}
+  // The teaching quantities of the temperature whose chart points were just added (x = 1000/T);
+  // comes before that temperature's rowPublished.
+  virtual void teachingPointAdded(double /*x*/, const TeachingPoint& /*point*/) {}
 
   // A data row of a run was published (row 1, 2, ...): its texts, and the header row's in
   // the session's grid. Sessions that keep no rows tell their view only this way.
