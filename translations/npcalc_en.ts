@@ -496,6 +496,10 @@
         <translation>Options</translation>
     </message>
     <message>
+        <source>表示</source>
+        <translation>View</translation>
+    </message>
+    <message>
         <source>デフォルト値</source>
         <translation>Default values</translation>
     </message>

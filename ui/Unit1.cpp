@@ -306,6 +306,11 @@ void TForm1::buildMenu() {
   MaterialDialog1 = new npc::MaterialDialog(this);
   MaterialDialog1->accepts = [this](const npc::MaterialTexts& texts) { return session_.defineMaterial(texts); };
   updateChoiceMenus();
+  // 表示: the teaching views, every item off at start and kept in memory only.
+  ViewMenu = MainMenu1->addMenu(tr("表示"));
+  ViewMenu->setObjectName("ViewMenu");
+  addChartViewItems();  // what the charts show: levels, ni, ionisation, regimes, axes, held sets
+  addDataViewItems();   // the grid's detailed columns and the exploration window
   Help1 = MainMenu1->addMenu(tr("ヘルプ"));
   Help1->setObjectName("Help1");
   N3 = item(Help1, "N3", tr("バージョン"), &TForm1::N3Click);
@@ -495,6 +500,10 @@ void TForm1::StatisticsClick(QObject* sender) {
   session_.selectStatistics(sender == StatisticsFermiDirac ? npc::Statistics::FermiDirac
                                                            : npc::Statistics::MaxwellBoltzmann);
 }
+
+void TForm1::addChartViewItems() {}
+
+void TForm1::addDataViewItems() {}
 
 void TForm1::updateChoiceMenus() {
   const npc::ModelChoices& choices = session_.choices();

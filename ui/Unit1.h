@@ -121,6 +121,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   QAction* StatisticsBoltzmann;
   QAction* StatisticsFermiDirac;
   npc::MaterialDialog* MaterialDialog1;
+  // 表示: the teaching views.
+  QMenu* ViewMenu;
 
   // The command handlers. Each runs inside the guard that shows an exception in the error box.
   void Button1Click(QObject* Sender);
@@ -176,6 +178,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void buildInputPanel(QWidget* client);
   void buildResultViews(QWidget* client);
   void buildMenu();
+  void addChartViewItems();
+  void addDataViewItems();
   void setTabOrder();
   // Enables the commands that may start now: none of them while a sweep runs.
   void updateCommands();
