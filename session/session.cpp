@@ -251,6 +251,10 @@ void Session::clearSeries(int chart) { view_.seriesCleared(chart); }
 
 void Session::addPoint(int chart, double x, double y, std::uint32_t) { view_.pointAdded(chart, x, y); }
 
+void Session::addTeachingPoint(double x, const TeachingPoint& point) { view_.teachingPointAdded(x, point); }
+
+bool Session::wantsTeachingPoints() const { return options_.keepRows || options_.teachingPoints; }
+
 void Session::blankRow(int row) { cells_.blankRow(row); }
 
 void Session::blankColumn(int col) { cells_.blankColumn(col); }
