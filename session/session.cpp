@@ -24,6 +24,7 @@ std::uint64_t availableMemoryBytes() {
 
 Session::Session(SessionView& view, SessionOptions options) : view_(view), options_(std::move(options)) {
   if (!options_.availableMemory) options_.availableMemory = availableMemoryBytes;
+  for (int column = 0; column < kDetailedColumns; ++column) cells_.setNumberForm(kRunColumns + column, detailedFormat(column));
 }
 
 Session::~Session() = default;
@@ -57,6 +58,8 @@ RunOutcome Session::run() {
   const bool ended = guarded([&] {
     outcome = checkAndClear(state_, *this);
     if (outcome != RunOutcome::Completed) return;
+    blankDetailedColumns();
+    for (int column = 0; column < kDetailedColumns; ++column) detailedHeaders_[column] = detailedHeaderText(column);
     view_.resultsLabelChanged(modelDescription(choices_));
     outcome = sweep();
   });
@@ -151,6 +154,7 @@ void Session::clear() {
       cells_.blankRow(static_cast<int>(state_.rowCount));
       cells_.blankColumn(static_cast<int>(state_.rowCount));
     }
+    blankDetailedColumns();
   });
 }
 
@@ -237,6 +241,31 @@ void Session::selectStatistics(Statistics statistics) {
   view_.choicesChanged();
 }
 
+// ---- Views ----------------------------------------------------------------------------------
+
+void Session::setDetailedColumns(bool on) {
+  detailedColumns_ = on;
+  for (int column = 0; column < kDetailedColumns; ++column) detailedHeaders_[column] = detailedHeaderText(column);
+  // Only a grid a run has shaped changes: its header row gains or loses the four texts.
+  if (on && cells_.colCount() == kRunColumns) {
+    if (!cells_.cell(0, 0).empty()) writeDetailedHeaders();
+    cells_.setColCount(kRunColumns + kDetailedColumns);
+  } else if (!on && cells_.colCount() == kRunColumns + kDetailedColumns) {
+    for (int column = 0; column < kDetailedColumns; ++column) cells_.setCell(kRunColumns + column, 0, "");
+    cells_.setColCount(kRunColumns);
+  }
+}
+
+void Session::writeDetailedHeaders() {
+  for (int column = 0; column < kDetailedColumns; ++column) {
+    cells_.setCell(kRunColumns + column, 0, detailedHeaders_[column]);
+  }
+}
+
+void Session::blankDetailedColumns() {
+  for (int column = 0; column < kDetailedColumns; ++column) cells_.blankColumn(kRunColumns + column);
+}
+
 // ---- RunView on the session's state ---------------------------------------------------------
 
 std::string Session::boxText(int box) const { return inputText(box); }
@@ -251,7 +280,11 @@ void Session::clearSeries(int chart) { view_.seriesCleared(chart); }
 
 void Session::addPoint(int chart, double x, double y, std::uint32_t) { view_.pointAdded(chart, x, y); }
 
-void Session::addTeachingPoint(double x, const TeachingPoint& point) { view_.teachingPointAdded(x, point); }
+void Session::addTeachingPoint(double x, const TeachingPoint& point) {
+  pendingTeaching_ = point;
+  teachingPending_ = true;
+  view_.teachingPointAdded(x, point);
+}
 
 bool Session::wantsTeachingPoints() const { return options_.keepRows || options_.teachingPoints; }
 
@@ -264,13 +297,21 @@ void Session::setCell(int col, int row, const std::string& text) { cells_.setCel
 void Session::setRow(std::int64_t row, const std::string (&cells)[5]) {
   if (options_.keepRows && row <= INT_MAX) {
     for (int col = 0; col < 5; ++col) cells_.setCell(col, static_cast<int>(row), cells[col]);
+    // Numbers, formatted only when read.
+    if (teachingPending_) {
+      for (int column = 0; column < kDetailedColumns; ++column) {
+        cells_.setNumberCell(kRunColumns + column, static_cast<int>(row), detailedValue(column, pendingTeaching_));
+      }
+    }
   }
+  teachingPending_ = false;
+  if (detailedColumns_) writeDetailedHeaders();
   view_.rowPublished(row, cells);
 }
 
 void Session::shapeGrid(std::int64_t rowCount, int colCount, int col0Width) {
   cells_.setRowCount(static_cast<int>(std::min<std::int64_t>(rowCount, INT_MAX)));
-  cells_.setColCount(colCount);
+  cells_.setColCount(detailedColumns_ && colCount == kRunColumns ? kRunColumns + kDetailedColumns : colCount);
   view_.gridShaped(col0Width);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/material.h"
 #include "engine/run_command.h"
 #include "engine/run_view.h"
+#include "session/detailed_columns.h"
 #include "session/grid_cells.h"
 #include "session/messages.h"
 #include "session/model_choices.h"
@@ -42,9 +43,9 @@ inline std::string dopingModeCaption(DopingMode mode) {
 // The exit status of a run's outcome for the command line: 0 when the sweep ran to its end.
 int exitStatusOf(RunOutcome outcome);
 
-// Bytes the window holds for one row of a run: the grid's five cells and the three charts'
-// points with their drawing caches.
-inline constexpr std::uint64_t kWindowBytesPerRow = 200;
+// Bytes the window holds for one row of a run: the grid's five cells, the four numbers of its
+// detailed columns and the three charts' points with their drawing caches.
+inline constexpr std::uint64_t kWindowBytesPerRow = 232;
 
 struct SessionOptions {
   // The program file's name without its folder: the math reports' caption, and the application
@@ -127,6 +128,13 @@ class Session : private RunView {
   // 統計: the statistics of the next run.
   void selectStatistics(Statistics statistics);
 
+  // ---- Views ----------------------------------------------------------------------------
+  // 詳しい列: the grid's four detailed columns after the run's five (detailed_columns.h). The
+  // numbers are kept at every run, so that the columns show at once; off, the grid is the run's
+  // five columns as ever.
+  void setDetailedColumns(bool on);
+  bool detailedColumns() const { return detailedColumns_; }
+
   // Shows a message to the user.
   bool show(const MessageBoxRequest& message);
   // Runs a command of the front end inside the session's guard: any exception shows the error
@@ -145,6 +153,8 @@ class Session : private RunView {
  private:
   void showError(const std::exception_ptr& error);
   void writeBox(int box, const std::string& text);
+  void writeDetailedHeaders();
+  void blankDetailedColumns();
   RunOutcome sweep();
 
   // RunView on the session's state.
@@ -174,6 +184,11 @@ class Session : private RunView {
   GridCells cells_;
   std::string verdict_;
   ParallelSweep* sweep_ = nullptr;
+  bool detailedColumns_ = false;
+  std::array<std::string, kDetailedColumns> detailedHeaders_;  // translated when switched on and at each run
+  // The teaching quantities of the point being published, until its row comes.
+  TeachingPoint pendingTeaching_;
+  bool teachingPending_ = false;
 };
 
 }  // namespace npc

@@ -349,6 +349,22 @@
         <source>ドナー,アクセプタ</source>
         <translation>Donors, acceptors</translation>
     </message>
+    <message>
+        <source>真性準位Ei[eV]</source>
+        <translation>Intrinsic level Ei [eV]</translation>
+    </message>
+    <message>
+        <source>真性キャリア密度ni[cm^-3]</source>
+        <translation>Intrinsic density ni [cm^-3]</translation>
+    </message>
+    <message>
+        <source>ND+/ND</source>
+        <translation>ND+/ND</translation>
+    </message>
+    <message>
+        <source>NA-/NA</source>
+        <translation>NA-/NA</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -498,6 +514,14 @@
     <message>
         <source>表示</source>
         <translation>View</translation>
+    </message>
+    <message>
+        <source>詳しい列</source>
+        <translation>Detailed columns</translation>
+    </message>
+    <message>
+        <source>パラメータ探索…</source>
+        <translation>Explore parameters…</translation>
     </message>
     <message>
         <source>デフォルト値</source>

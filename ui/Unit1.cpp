@@ -503,7 +503,12 @@ void TForm1::StatisticsClick(QObject* sender) {
 
 void TForm1::addChartViewItems() {}
 
-void TForm1::addDataViewItems() {}
+void TForm1::addDataViewItems() {
+  DetailedColumnsItem = ViewMenu->addAction(tr("詳しい列"));
+  DetailedColumnsItem->setObjectName("DetailedColumnsItem");
+  DetailedColumnsItem->setCheckable(true);
+  connect(DetailedColumnsItem, &QAction::toggled, this, [this](bool on) { session_.setDetailedColumns(on); });
+}
 
 void TForm1::updateChoiceMenus() {
   const npc::ModelChoices& choices = session_.choices();

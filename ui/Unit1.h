@@ -123,6 +123,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   npc::MaterialDialog* MaterialDialog1;
   // 表示: the teaching views.
   QMenu* ViewMenu;
+  // 表示 > 詳しい列 (checkable): the grid's detailed columns.
+  QAction* DetailedColumnsItem;
 
   // The command handlers. Each runs inside the guard that shows an exception in the error box.
   void Button1Click(QObject* Sender);
