@@ -6,6 +6,7 @@
 
 #include "engine/parallel_sweep.h"
 #include "params/parameter_file.h"
+#include "session/exploration.h"
 
 namespace npc {
 
@@ -29,7 +30,15 @@ Session::Session(SessionView& view, SessionOptions options) : view_(view), optio
 
 Session::~Session() = default;
 
-bool Session::show(const MessageBoxRequest& message) { return view_.showMessage(visibleMessage(message)); }
+bool Session::show(const MessageBoxRequest& message) {
+  if (!(exploring_ && running_)) return view_.showMessage(visibleMessage(message));
+  // Once per exploration: the slider runs again at every move.
+  const std::string key = std::to_string(static_cast<int>(message.kind)) + '\n' + message.caption + '\n' + message.text;
+  if (const auto shown = exploredMessages_.find(key); shown != exploredMessages_.end()) return shown->second;
+  const bool answer = view_.showMessage(visibleMessage(message));
+  exploredMessages_.emplace(key, answer);
+  return answer;
+}
 
 void Session::showError(const std::exception_ptr& error) {
   show(errorMessage(exceptionMessage(error), options_.programName));
@@ -44,6 +53,11 @@ void Session::writeBox(int box, const std::string& text) {
 
 RunOutcome Session::run() {
   if (sweepRunning()) return RunOutcome::Cancelled;  // one command at a time
+  running_ = true;
+  struct EndOfRun {
+    bool& running;
+    ~EndOfRun() { running = false; }
+  } endOfRun{running_};
   // The run computes with the choices made for it; Save writes them with its numbers.
   runChoices_ = choices_;
   state_.choices = choices_;
@@ -264,6 +278,22 @@ void Session::writeDetailedHeaders() {
 
 void Session::blankDetailedColumns() {
   for (int column = 0; column < kDetailedColumns; ++column) cells_.blankColumn(kRunColumns + column);
+}
+
+void Session::beginExploration() {
+  exploring_ = true;
+  exploredMessages_.clear();
+}
+
+void Session::endExploration() {
+  exploring_ = false;
+  exploredMessages_.clear();
+}
+
+void Session::exploreBoxText(int box, const std::string& text) { writeBox(box, text); }
+
+bool Session::explorationFollowsSlider() const {
+  return sweepFollowsSlider(inputText(5), inputText(6), inputText(7));
 }
 
 // ---- RunView on the session's state ---------------------------------------------------------

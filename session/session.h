@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/engine_state.h"
@@ -135,6 +136,18 @@ class Session : private RunView {
   void setDetailedColumns(bool on);
   bool detailedColumns() const { return detailedColumns_; }
 
+  // パラメータ探索…: between beginExploration and endExploration every message of the Run command
+  // (its question, warnings, errors and math reports) shows once: a message already shown in this
+  // exploration is not shown again, and the answer it got then stands.
+  void beginExploration();
+  void endExploration();
+  bool exploring() const { return exploring_; }
+  // A slider wrote box 1..4's text (exploration.h): the box takes it, and the view shows it as it
+  // shows a command's text. Also while a sweep runs: the next run reads it.
+  void exploreBoxText(int box, const std::string& text);
+  // The sweep of the boxes' texts follows a dragged slider (sweepFollowsSlider).
+  bool explorationFollowsSlider() const;
+
   // Shows a message to the user.
   bool show(const MessageBoxRequest& message);
   // Runs a command of the front end inside the session's guard: any exception shows the error
@@ -185,6 +198,10 @@ class Session : private RunView {
   std::string verdict_;
   ParallelSweep* sweep_ = nullptr;
   bool detailedColumns_ = false;
+  // The exploration: the Run command's messages shown in it, with their answers.
+  bool exploring_ = false;
+  bool running_ = false;  // run() is on the stack
+  std::map<std::string, bool> exploredMessages_;
   std::array<std::string, kDetailedColumns> detailedHeaders_;  // translated when switched on and at each run
   // The teaching quantities of the point being published, until its row comes.
   TeachingPoint pendingTeaching_;

@@ -617,6 +617,29 @@ Note
     </message>
 </context>
 <context>
+    <name>npc::ExploreWindow</name>
+    <message>
+        <source>パラメータ探索</source>
+        <translation>Explore parameters</translation>
+    </message>
+    <message>
+        <source>ドナー密度ND</source>
+        <translation>Donor density ND</translation>
+    </message>
+    <message>
+        <source>ドナー準位ΔED</source>
+        <translation>Donor level ΔED</translation>
+    </message>
+    <message>
+        <source>アクセプタ密度NA</source>
+        <translation>Acceptor density NA</translation>
+    </message>
+    <message>
+        <source>アクセプタ準位ΔEA</source>
+        <translation>Acceptor level ΔEA</translation>
+    </message>
+</context>
+<context>
     <name>npc::MaterialDialog</name>
     <message>
         <source>ユーザー定義の材料</source>

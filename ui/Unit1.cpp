@@ -25,6 +25,7 @@
 #include "params/parameter_file.h"
 #include "ui/About.h"
 #include "ui/chart_export.h"
+#include "ui/explore_window.h"
 #include "ui/fonts.h"
 #include "ui/help.h"
 #include "ui/modal_placement.h"
@@ -508,6 +509,16 @@ void TForm1::addDataViewItems() {
   DetailedColumnsItem->setObjectName("DetailedColumnsItem");
   DetailedColumnsItem->setCheckable(true);
   connect(DetailedColumnsItem, &QAction::toggled, this, [this](bool on) { session_.setDetailedColumns(on); });
+  ExploreItem = ViewMenu->addAction(tr("パラメータ探索…"));
+  ExploreItem->setObjectName("ExploreItem");
+  connect(ExploreItem, &QAction::triggered, this, [this] {
+    if (!ExploreWindow1) {
+      ExploreWindow1 = new npc::ExploreWindow(session_, {Edit1, Edit2, Edit3, Edit4}, [this] { Button1Click(Button1); }, this);
+    }
+    ExploreWindow1->show();
+    ExploreWindow1->raise();
+    ExploreWindow1->activateWindow();
+  });
 }
 
 void TForm1::updateChoiceMenus() {

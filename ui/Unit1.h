@@ -31,6 +31,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace npc {
+class ExploreWindow;
 // A chart's first (and only) series, reached through its chart.
 class SeriesRef {
  public:
@@ -125,6 +126,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   QMenu* ViewMenu;
   // 表示 > 詳しい列 (checkable): the grid's detailed columns.
   QAction* DetailedColumnsItem;
+  // 表示 > パラメータ探索…: the exploration window, made when first asked for.
+  QAction* ExploreItem;
+  npc::ExploreWindow* ExploreWindow1 = nullptr;
 
   // The command handlers. Each runs inside the guard that shows an exception in the error box.
   void Button1Click(QObject* Sender);

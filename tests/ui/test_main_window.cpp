@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, MenuTreeAndItsShortcuts) {
   }
   // The material and the statistics are the options' own submenus.
   EXPECT_EQ(captions, QStringList({"ファイル", "  保存 Ctrl+S", "  開く Ctrl+O", "  終了 Ctrl+Q", "オプション", "  デフォルト値", "  材料",
-                                   "  統計", "表示", "  詳しい列", "ヘルプ", "  バージョン", "  使い方"}));
+                                   "  統計", "表示", "  詳しい列", "  パラメータ探索…", "ヘルプ", "  バージョン", "  使い方"}));
   for (const QString& c : captions) EXPECT_FALSE(c.contains('&'));
 }
 
