@@ -509,6 +509,9 @@ void TForm1::addDataViewItems() {
   DetailedColumnsItem->setObjectName("DetailedColumnsItem");
   DetailedColumnsItem->setCheckable(true);
   connect(DetailedColumnsItem, &QAction::toggled, this, [this](bool on) { session_.setDetailedColumns(on); });
+  // Wide enough for their headers and for ni's three-digit exponents (kept while hidden).
+  StringGrid1->setColWidth(npc::kRunColumns, 130);
+  StringGrid1->setColWidth(npc::kRunColumns + 1, 190);
   ExploreItem = ViewMenu->addAction(tr("パラメータ探索…"));
   ExploreItem->setObjectName("ExploreItem");
   connect(ExploreItem, &QAction::triggered, this, [this] {
