@@ -1,6 +1,8 @@
 #include "ui/explore_window.h"
 
 #include <QGridLayout>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -45,13 +47,15 @@ ExploreWindow::ExploreWindow(Session& session, const std::array<QLineEdit*, 4>& 
   }
 }
 
+// An exploration lasts from opening the window to closing it; minimising and restoring it (the
+// system's spontaneous hide and show) neither ends nor starts one.
 void ExploreWindow::showEvent(QShowEvent* event) {
-  session_.beginExploration();
+  if (!event->spontaneous()) session_.beginExploration();
   QDialog::showEvent(event);
 }
 
 void ExploreWindow::hideEvent(QHideEvent* event) {
-  session_.endExploration();
+  if (!event->spontaneous()) session_.endExploration();
   QDialog::hideEvent(event);
 }
 
