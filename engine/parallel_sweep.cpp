@@ -16,6 +16,7 @@
 #include "engine/fast_solver.h"
 #include "engine/fermi_solver.h"
 #include "engine/run_command.h"
+#include "engine/vector_state.h"
 
 namespace npc {
 
@@ -228,7 +229,12 @@ ParallelSweep::ParallelSweep(EngineState& state, RunView& view, unsigned threads
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   sh.workers.reserve(threads);
   try {
-    for (unsigned i = 0; i < threads; ++i) sh.workers.emplace_back([&sh] { sh.work(); });
+    for (unsigned i = 0; i < threads; ++i) {
+      sh.workers.emplace_back([&sh] {
+        clearUpperVectorState();  // not the creating thread's leftovers (engine/vector_state.h)
+        sh.work();
+      });
+    }
   } catch (...) {
     sh.stopWorkers();
     throw;
@@ -242,6 +248,7 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
   if (sh.endedFlag.load()) return true;
   if (sh.publishing) return false;
   sh.publishing = true;
+  clearUpperVectorState();
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }
