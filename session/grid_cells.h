@@ -8,6 +8,7 @@
 // columns therefore holds 80 MB and no object per cell.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ class GridCells {
 
   // Replaces the cell's text; the cell may lie outside the counts. Negative indices are ignored.
   void setCell(int col, int row, std::string_view text);
+  // setCell for columns 0, 1, ... of one row, told to the listener as one change.
+  void setRowCells(int row, std::span<const std::string> texts);
+  // Makes room in columns 0 to cols - 1 for rows 0 to rows - 1, so that a run filling them row
+  // by row never moves the cells again.
+  void reserveRows(int rows, int cols);
   // The stored text, empty for a cell never written; valid until the cell is next written.
   std::string_view cell(int col, int row) const;
 
@@ -65,6 +71,8 @@ class GridCells {
   void storeInSlot(CellSlot& slot, std::string_view text);
   void emptySlot(CellSlot& slot);
   const CellSlot* findSlot(int col, int row) const;
+  // Stores the text unless the cell holds it already; true when the cell changed.
+  bool storeCell(int col, int row, std::string_view text);
   void changed(int firstRow, int lastRow, int firstCol, int lastCol) {
     if (listener_) listener_->cellsChanged(firstRow, lastRow, firstCol, lastCol);
   }
