@@ -23,8 +23,10 @@ namespace npc {
 namespace {
 
 // How far the workers may run ahead of the publishing, in temperatures, and how many they take
-// at a time.
-constexpr std::size_t kWindow = 4096;
+// at a time. The window's thread stops publishing for a few milliseconds now and then (a
+// repaint, or the system running something else); the workers keep solving meanwhile for some
+// 20 ms before they have to wait.
+constexpr std::size_t kWindow = 16384;
 constexpr std::size_t kBatch = 16;
 // Sweeps up to this many temperatures are counted exactly before they start (a few milliseconds).
 constexpr std::size_t kCountLimit = std::size_t{1} << 26;
