@@ -4,10 +4,11 @@
 //
 // A chart draws each pixel column by the first, lowest, highest and last point that falls in it.
 // Where many consecutive points fall in one column, the first, lowest, highest and last point of
-// each run of them already give that column's four points; only at the column's edges can the
-// first or last point differ, by less than a pixel. So the series is cut into blocks of
-// consecutive points, each kept by those four points, and the line is drawn through them
-// instead of every point wherever a column holds several blocks. Blocks come in sizes of 64, 256,
+// each run of them within the column give that column's four points. So the series is cut into
+// blocks of consecutive points, each kept by those four points, and the line is drawn through
+// them instead of every point wherever a block lies within one column (blocks across a column's
+// edge are taken apart). The picture is the same but where two values of one block map to the
+// same pixel row: the order of the lowest and highest point may then differ. Blocks come in sizes of 64, 256,
 // 1024, ... points, each made of four of the size below; a picture uses the largest size of which
 // a column holds at least two, so it visits a few dozen points a column however long the series.
 //
@@ -36,10 +37,11 @@ class ChartLineSummary {
 
   // Calls take(const ChartSeries::Point&) for the points that draw the series' line in a plot of
   // `columns` pixel columns, in series order: every point, or, where a column holds many points
-  // and the series has grown at its ends only, the points the blocks are kept by. On a
-  // logarithmic axis only positive values keep their order when mapped.
-  template <class Take>
-  void forEachLinePoint(const ChartSeries& series, int columns, bool logarithmic, Take&& take);
+  // and the series has grown at its ends only, the points the blocks lying within one column
+  // (columnOf(const ChartSeries::Point&) gives a point's) are kept by. On a logarithmic axis
+  // only positive values keep their order when mapped.
+  template <class ColumnOf, class Take>
+  void forEachLinePoint(const ChartSeries& series, int columns, bool logarithmic, ColumnOf&& columnOf, Take&& take);
 
  private:
   struct Block {
@@ -73,8 +75,9 @@ class ChartLineSummary {
   std::vector<Level> levels_;
 };
 
-template <class Take>
-void ChartLineSummary::forEachLinePoint(const ChartSeries& series, int columns, bool logarithmic, Take&& take) {
+template <class ColumnOf, class Take>
+void ChartLineSummary::forEachLinePoint(const ChartSeries& series, int columns, bool logarithmic, ColumnOf&& columnOf,
+                                        Take&& take) {
   const std::int64_t perColumn = static_cast<std::int64_t>(series.size()) / std::max(columns, 1);
   // The levels whose blocks a column holds at least kBlocksPerColumn of.
   int levels = 0;
@@ -87,31 +90,44 @@ void ChartLineSummary::forEachLinePoint(const ChartSeries& series, int columns, 
     return;
   }
   summariseNewBlocks(series, levels);
+  // A block whose first and last point fall in one pixel column (x rises along the series) has
+  // all its points there, and stands for them by its four; any other block is taken apart into
+  // the four below it, down to single points.
+  const auto takeBlock = [&](const auto& self, int level, std::int64_t index) -> void {
+    const Level& l = levels_[static_cast<std::size_t>(level)];
+    const Block& block = l.at(index);
+    const std::int64_t first = index * l.points, last = first + l.points - 1;
+    if (block.finite && (!logarithmic || block.positive) && columnOf(block.first) == columnOf(block.last)) {
+      // The first, the lowest and highest in their order, the last; each once.
+      const bool lowestFirst = block.lowestAt <= block.highestAt;
+      const std::int64_t aAt = lowestFirst ? block.lowestAt : block.highestAt;
+      const std::int64_t bAt = lowestFirst ? block.highestAt : block.lowestAt;
+      take(block.first);
+      if (aAt != first) take(lowestFirst ? block.lowest : block.highest);
+      if (bAt != aAt && bAt != first) take(lowestFirst ? block.highest : block.lowest);
+      if (last != bAt && last != aAt) take(block.last);
+    } else if (level == 0) {
+      for (std::int64_t p = first; p <= last; ++p) take(pointAt(series, p));
+    } else {
+      for (std::int64_t i = 0; i < kBlocksPerBlock; ++i) self(self, level - 1, index * kBlocksPerBlock + i);
+    }
+  };
   std::int64_t position = -front_;
   while (position < back_) {
     // The largest complete block that starts here, or the single point.
-    const Block* block = nullptr;
-    std::int64_t size = 1;
-    for (int level = levels - 1; level >= 0 && !block; --level) {
-      const Level& l = levels_[static_cast<std::size_t>(level)];
-      if (position % l.points == 0 && position + l.points <= back_) {
-        block = &l.at(position / l.points);
-        size = l.points;
-      }
+    int level = levels - 1;
+    while (level >= 0) {
+      const std::int64_t size = levels_[static_cast<std::size_t>(level)].points;
+      if (position % size == 0 && position + size <= back_) break;
+      --level;
     }
-    if (!block || !block->finite || (logarithmic && !block->positive)) {
-      for (std::int64_t p = position; p < position + size; ++p) take(pointAt(series, p));
-    } else {
-      // The first, the lowest and highest in their order, the last; each once.
-      const std::int64_t last = position + size - 1;
-      const bool lowestFirst = block->lowestAt <= block->highestAt;
-      const std::int64_t aAt = lowestFirst ? block->lowestAt : block->highestAt;
-      const std::int64_t bAt = lowestFirst ? block->highestAt : block->lowestAt;
-      take(block->first);
-      if (aAt != position) take(lowestFirst ? block->lowest : block->highest);
-      if (bAt != aAt && bAt != position) take(lowestFirst ? block->highest : block->lowest);
-      if (last != bAt && last != aAt) take(block->last);
+    if (level < 0) {
+      take(pointAt(series, position));
+      ++position;
+      continue;
     }
+    const std::int64_t size = levels_[static_cast<std::size_t>(level)].points;
+    takeBlock(takeBlock, level, position / size);
     position += size;
   }
 }

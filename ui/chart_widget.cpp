@@ -581,17 +581,15 @@ void ChartWidget::rebuildLine() const {
     if (b != c.first.y() && b != c.last.y()) reduced.append(QPointF(x, b));
     if (c.last != c.first) reduced.append(c.last);
   };
+  const auto columnAt = [&](double px) {
+    if (px < l.plot.left()) return kLeftOfPlot;
+    if (px > l.plot.left() + l.plot.width()) return rightOfPlot;
+    return std::clamp(static_cast<int>(std::floor(px - l.plot.left())), 0, columns - 1);
+  };
   const auto take = [&](const ChartSeries::Point& p) {
     const QPointF at(l.horizontal.map(p.x), l.vertical.map(p));
     if (std::isnan(at.x()) || std::isnan(at.y())) return;
-    int column;
-    if (at.x() < l.plot.left()) {
-      column = kLeftOfPlot;
-    } else if (at.x() > l.plot.left() + l.plot.width()) {
-      column = rightOfPlot;
-    } else {
-      column = std::clamp(static_cast<int>(std::floor(at.x() - l.plot.left())), 0, columns - 1);
-    }
+    const int column = columnAt(at.x());
     if (column != currentColumn) {
       flush();
       currentColumn = column;
@@ -609,7 +607,8 @@ void ChartWidget::rebuildLine() const {
     c.last = at;
   };
   if (liveLine_ && !zoomX_) {
-    lineSummary_->forEachLinePoint(series_, columns, settings_.leftAxisScale == AxisScale::Logarithmic, take);
+    const auto columnOf = [&](const ChartSeries::Point& p) { return columnAt(l.horizontal.map(p.x)); };
+    lineSummary_->forEachLinePoint(series_, columns, settings_.leftAxisScale == AxisScale::Logarithmic, columnOf, take);
   } else {
     const auto [from, to] = pointsInXRange();
     for (std::size_t i = from; i < to; ++i) take(series_[i]);
