@@ -250,7 +250,7 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
   if (sh.endedFlag.load()) return true;
   if (sh.publishing) return false;
   sh.publishing = true;
-  clearUpperVectorState();
+  clearUpperVectorState();  // the caller may come from a GUI library's code (engine/vector_state.h)
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }

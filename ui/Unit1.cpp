@@ -389,10 +389,11 @@ void TForm1::drawChartsDuringSweep(bool now) {
 
 bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
   if (!chartRoomMade_) {
-    // The sweep adds each point in front of the others: room for all of them, made once.
+    // The sweep adds each point in front of the others: room for all of them (those of this
+    // first slice are still to come), made once.
     constexpr std::size_t kMostPointsAhead = std::size_t{1} << 26;
     for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) {
-      c->reservePointsInFront(std::min(progress.total - std::min(progress.total, progress.published), kMostPointsAhead));
+      c->reservePointsInFront(std::min(progress.total - std::min(progress.total, c->series().size()), kMostPointsAhead));
     }
     chartRoomMade_ = true;
   }
