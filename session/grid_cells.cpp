@@ -68,7 +68,11 @@ bool GridCells::storeCell(int col, int row, std::string_view text) {
   }
   if (static_cast<std::size_t>(col) >= columns_.size()) columns_.resize(col + 1);
   std::vector<CellSlot>& column = columns_[col];
-  if (static_cast<std::size_t>(row) >= column.size()) column.resize(row + 1, CellSlot{{}, 0});
+  if (static_cast<std::size_t>(row) == column.size()) {
+    column.push_back(CellSlot{{}, 0});  // a run's next row
+  } else if (static_cast<std::size_t>(row) > column.size()) {
+    column.resize(row + 1, CellSlot{{}, 0});
+  }
   storeInSlot(column[row], text);
   return true;
 }
