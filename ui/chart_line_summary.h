@@ -8,9 +8,10 @@
 // blocks of consecutive points, each kept by those four points, and the line is drawn through
 // them instead of every point wherever a block lies within one column (blocks across a column's
 // edge are taken apart). The picture is the same but where two values of one block map to the
-// same pixel row: the order of the lowest and highest point may then differ. Blocks come in sizes of 64, 256,
-// 1024, ... points, each made of four of the size below; a picture uses the largest size of which
-// a column holds at least two, so it visits a few dozen points a column however long the series.
+// same pixel row: the order of the lowest and highest point may then differ. Blocks come in
+// sizes of 64, 256, 1024, ... points, each made of four of the size below; a picture uses the
+// largest size of which a column holds at least two, so it visits a few dozen points a column
+// however long the series.
 //
 // A sweep adds each point in front of all others (or behind): the summary follows a series that
 // grows at its ends only, summarising each block once, when it is complete and first drawn.
