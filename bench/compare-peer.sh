@@ -1,14 +1,19 @@
 #!/bin/sh
-# Times npcalc's batch mode against two plain solvers of the same model, CSV to a file, the best
-# wall time of five runs counting:
-# - the SciPy solver (peer_brentq.py), 10 K to 1000 K in steps of 0.01 K (99,001 temperatures);
-# - a plain C program (peer_bisection.c: double precision, 64 halvings a temperature, libm's exp,
-#   printf), 10 K to 1000 K in steps of 0.001 K (990,001 temperatures).
+# Times npcalc's batch mode against two plain solvers of the same model, CSV to a file:
+# - the SciPy solver (peer_brentq.py), 10 K to 1000 K in steps of 0.01 K (99,001 temperatures),
+#   the best wall time of five runs;
+# - on 10 K to 1000 K in steps of 0.001 K (990,001 temperatures), the median wall time of three
+#   runs of: the batch mode, a plain C program (peer_bisection.c: double precision, 64 halvings a
+#   temperature, libm's exp, printf), and, given the benchmark program, the window's run as a
+#   user starts it (bench_ui_window_user_run: click to idle, progress dialog showing), with the
+#   exact evaluations per temperature of the sweep.
 # Prints the times and the ratios.
 #
-# Usage: bench/compare-peer.sh path/to/npcalc     (for example build/app/npcalc)
+# Usage: bench/compare-peer.sh path/to/npcalc [path/to/bench_ui_window_user_run]
+#        (for example build/app/npcalc build/bench/bench_ui_window_user_run)
 set -eu
-npcalc="${1:?usage: $0 path/to/npcalc}"
+npcalc="${1:?usage: $0 path/to/npcalc [path/to/bench_ui_window_user_run]}"
+windowBench="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 python=/usr/bin/python3
 out="$(mktemp -d)"
@@ -40,9 +45,45 @@ echo "npcalc: ${ours} s (best of 5)"
 echo "peer:   ${peer} s (best of 5)"
 awk -v a="$ours" -v b="$peer" 'BEGIN { printf "peer / npcalc = %.1f\n", b / a }'
 
+# Median wall time of three runs, in seconds; stdout of the last run goes to the file $1.
+median_of_three() {
+  file="$1"
+  shift
+  times=""
+  for run in 1 2 3; do
+    start=$(date +%s%N)
+    "$@" >"$file" 2>/dev/null
+    end=$(date +%s%N)
+    times="$times $(( end - start ))"
+  done
+  echo $times | tr ' ' '\n' | sort -n | sed -n 2p | awk '{ printf "%.3f\n", $1 / 1e9 }'
+}
+
 # The plain C program, built here with the system's C compiler.
 cc -O2 -o "$out/peer_bisection" "$here/peer_bisection.c" -lm
-ours990=$(best_of_five "$out/npcalc990.csv" "$npcalc" --csv --tstep 0.001 --yes)
-plain=$(best_of_five "$out/plain.csv" "$out/peer_bisection" 10 1000 0.001)
-echo "990,001 temperatures: npcalc ${ours990} s, plain C ${plain} s (best of 5)"
-awk -v a="$ours990" -v b="$plain" 'BEGIN { printf "plain C / npcalc = %.2f\n", b / a }'
+batch=$(median_of_three "$out/npcalc990.csv" "$npcalc" --csv --tstep 0.001 --yes)
+plain=$(median_of_three "$out/plain.csv" "$out/peer_bisection" 10 1000 0.001)
+echo "990,001 temperatures (median of 3):"
+echo "  batch mode: ${batch} s"
+echo "  plain C:    ${plain} s"
+if [ -n "$windowBench" ]; then
+  # The window's benchmark runs its three repetitions itself; its JSON gives the median and the
+  # solver counters.
+  "$windowBench" --benchmark_filter='WindowRunAsTheUserDoes/990001|ExactEvaluationsOfTheWindowSweep' \
+    --benchmark_out="$out/window.json" --benchmark_out_format=json >/dev/null 2>&1
+  eval "$("$python" - "$out/window.json" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+median = next(r for r in runs if "WindowRunAsTheUserDoes" in r["name"] and r.get("aggregate_name") == "median")
+evals = next(r for r in runs if "ExactEvaluationsOfTheWindowSweep" in r["name"])
+scale = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[median["time_unit"]]
+print("window=%.3f" % (median["real_time"] * scale))
+print("windowGui=%.3f" % (median["gui_thread_cpu_ms"] / 1000))
+print("evals=%.2f" % evals["exact_evals_per_T"])
+PY
+)"
+  echo "  window:     ${window} s, click to idle (its thread's CPU ${windowGui} s)"
+  awk -v a="$window" -v b="$batch" 'BEGIN { printf "window / batch = %.2f\n", a / b }'
+fi
+awk -v a="$plain" -v b="$batch" 'BEGIN { printf "plain C / batch = %.2f\n", a / b }'
+if [ -n "$windowBench" ]; then echo "exact evaluations per temperature: ${evals}"; fi

@@ -16,14 +16,17 @@
 #include "engine/fast_solver.h"
 #include "engine/fermi_solver.h"
 #include "engine/run_command.h"
+#include "engine/vector_state.h"
 
 namespace npc {
 
 namespace {
 
 // How far the workers may run ahead of the publishing, in temperatures, and how many they take
-// at a time.
-constexpr std::size_t kWindow = 4096;
+// at a time. The window's thread stops publishing for a few milliseconds now and then (a
+// repaint, or the system running something else); the workers keep solving meanwhile for some
+// 20 ms before they have to wait.
+constexpr std::size_t kWindow = 16384;
 constexpr std::size_t kBatch = 16;
 // Sweeps up to this many temperatures are counted exactly before they start (a few milliseconds).
 constexpr std::size_t kCountLimit = std::size_t{1} << 26;
@@ -60,17 +63,6 @@ class SlotReports : public MathReportSink {
     }
   }
 };
-
-// A thread starts with the vector registers' state of the thread that created it. A window's
-// thread may have the upper halves of the AVX registers left in use by library code that does not
-// clear them (found after the toolkit's start-up); every SSE instruction of the solver, and every
-// switch to the math library's AVX routines, then pays for the mixed state: sweeps ran about
-// three times slower in the window than in the batch mode. Clearing it changes no value.
-void clearUpperVectorState() {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (__builtin_cpu_supports("avx")) asm volatile("vzeroupper");
-#endif
-}
 
 }  // namespace
 
@@ -181,7 +173,6 @@ void ParallelSweep::Shared::lowerFaultIndex(std::size_t index) {
 }
 
 void ParallelSweep::Shared::work() {
-  clearUpperVectorState();
   EngineState local = base;
   SlotReports reports;
   SolverCounters solved;
@@ -244,7 +235,12 @@ ParallelSweep::ParallelSweep(EngineState& state, RunView& view, unsigned threads
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   sh.workers.reserve(threads);
   try {
-    for (unsigned i = 0; i < threads; ++i) sh.workers.emplace_back([&sh] { sh.work(); });
+    for (unsigned i = 0; i < threads; ++i) {
+      sh.workers.emplace_back([&sh] {
+        clearUpperVectorState();  // not the creating thread's leftovers (engine/vector_state.h)
+        sh.work();
+      });
+    }
   } catch (...) {
     sh.stopWorkers();
     throw;
@@ -258,7 +254,7 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
   if (sh.endedFlag.load()) return true;
   if (sh.publishing) return false;
   sh.publishing = true;
-  clearUpperVectorState();
+  clearUpperVectorState();  // the caller may come from a GUI library's code (engine/vector_state.h)
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }

@@ -11,7 +11,7 @@
 //
 // The temperatures are T := Tstart, then T := T + Tstep (nextTemperature) while T <= Tend, formed
 // in order by the workers as they claim them: the sequence is never stored. Workers run at most
-// a window of a few thousand temperatures ahead of the publishing, so memory stays bounded
+// a window of some sixteen thousand temperatures ahead of the publishing, so memory stays bounded
 // whatever the number of temperatures.
 //
 // Use: prepareRun(state, view), then construct the sweep and call publishReady until it returns

@@ -110,22 +110,44 @@ const GridCells::CellSlot* GridCells::findSlot(int col, int row) const {
   return &column[row];
 }
 
-void GridCells::setCell(int col, int row, std::string_view text) {
-  if (col < 0 || row < 0) return;
-  if (removeNumber(col, row) && text.empty()) {
-    changed(row, row, col, col);
-    return;
-  }
+bool GridCells::storeCell(int col, int row, std::string_view text) {
+  const bool numberRemoved = removeNumber(col, row);  // a number in the cell gives way to the text
   if (const CellSlot* existing = findSlot(col, row)) {
-    if (slotText(*existing) == text) return;  // a run rewrites its caption row at every point
+    if (slotText(*existing) == text) return numberRemoved;  // a run rewrites its caption row at every point
   } else if (text.empty()) {
-    return;  // a cell never written is empty already
+    return numberRemoved;  // a cell never written is empty already
   }
   if (static_cast<std::size_t>(col) >= columns_.size()) columns_.resize(col + 1);
   std::vector<CellSlot>& column = columns_[col];
-  if (static_cast<std::size_t>(row) >= column.size()) column.resize(row + 1, CellSlot{{}, 0});
+  if (static_cast<std::size_t>(row) == column.size()) {
+    column.push_back(CellSlot{{}, 0});  // a run's next row
+  } else if (static_cast<std::size_t>(row) > column.size()) {
+    column.resize(row + 1, CellSlot{{}, 0});
+  }
   storeInSlot(column[row], text);
-  changed(row, row, col, col);
+  return true;
+}
+
+void GridCells::setCell(int col, int row, std::string_view text) {
+  if (col < 0 || row < 0) return;
+  if (storeCell(col, row, text)) changed(row, row, col, col);
+}
+
+void GridCells::setRowCells(int row, std::span<const std::string> texts) {
+  if (row < 0) return;
+  int firstChanged = -1, lastChanged = -1;
+  for (int col = 0; col < static_cast<int>(texts.size()); ++col) {
+    if (!storeCell(col, row, texts[static_cast<std::size_t>(col)])) continue;
+    if (firstChanged < 0) firstChanged = col;
+    lastChanged = col;
+  }
+  if (firstChanged >= 0) changed(row, row, firstChanged, lastChanged);
+}
+
+void GridCells::reserveRows(int rows, int cols) {
+  if (rows <= 0 || cols <= 0) return;
+  if (static_cast<std::size_t>(cols) > columns_.size()) columns_.resize(static_cast<std::size_t>(cols));
+  for (int col = 0; col < cols; ++col) columns_[static_cast<std::size_t>(col)].reserve(static_cast<std::size_t>(rows));
 }
 
 CellText GridCells::cell(int col, int row) const {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,11 @@ class GridCells {
   // Replaces the cell's text (or number); the cell may lie outside the counts. Negative indices
   // are ignored.
   void setCell(int col, int row, std::string_view text);
+  // setCell for columns 0, 1, ... of one row, told to the listener as one change.
+  void setRowCells(int row, std::span<const std::string> texts);
+  // Makes room in columns 0 to cols - 1 for rows 0 to rows - 1, so that a run filling them row
+  // by row never moves the cells again.
+  void reserveRows(int rows, int cols);
   // Replaces the cell's text (or number) by a number, read as gridNumberText(value, the
   // column's number form).
   void setNumberCell(int col, int row, double value);
@@ -104,6 +110,8 @@ class GridCells {
   void storeInSlot(CellSlot& slot, std::string_view text);
   void emptySlot(CellSlot& slot);
   const CellSlot* findSlot(int col, int row) const;
+  // Stores the text unless the cell holds it already; true when the cell changed.
+  bool storeCell(int col, int row, std::string_view text);
   void changed(int firstRow, int lastRow, int firstCol, int lastCol) {
     if (listener_) listener_->cellsChanged(firstRow, lastRow, firstCol, lastCol);
   }

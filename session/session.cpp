@@ -80,12 +80,21 @@ RunOutcome Session::run() {
   return ended ? outcome : RunOutcome::Failed;
 }
 
+namespace {
+// Room made ahead for at most this many rows: beyond it (sweeps counted only by an estimate) the
+// columns grow as they fill.
+constexpr std::size_t kRowsReservedAhead = std::size_t{1} << 26;
+}  // namespace
+
 RunOutcome Session::sweep() {
   // The temperatures are solved on worker threads and published here, in order, a slice at a
   // time; between slices the view shows the progress and may stop the sweep. A fault ends the
   // sweep and reaches the guard as an exception.
   ParallelSweep sweep(state_, *this, options_.threads);
   sweep_ = &sweep;
+  // The grid's rows are kept in room made once (the header row and one row a temperature),
+  // not moved again and again as the sweep fills them.
+  if (options_.keepRows) cells_.reserveRows(static_cast<int>(std::min<std::size_t>(sweep.total(), kRowsReservedAhead) + 1), 5);
   view_.sweepStarted();
   struct EndOfSweep {
     Session& session;
@@ -326,7 +335,7 @@ void Session::setCell(int col, int row, const std::string& text) { cells_.setCel
 
 void Session::setRow(std::int64_t row, const std::string (&cells)[5]) {
   if (options_.keepRows && row <= INT_MAX) {
-    for (int col = 0; col < 5; ++col) cells_.setCell(col, static_cast<int>(row), cells[col]);
+    cells_.setRowCells(static_cast<int>(row), cells);
     // Numbers, formatted only when read.
     if (teachingPending_) {
       for (int column = 0; column < kDetailedColumns; ++column) {

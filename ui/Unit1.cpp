@@ -369,8 +369,19 @@ void TForm1::updateProgress(const npc::SweepProgress& progress) {
 void TForm1::sweepStarted() {
   updateCommands();
   sweepClock_.start();
-  chartsDrawnAt_ = 0;
+  chartsDrawnOnce_ = false;
   chartsDrawnClock_.start();
+  chartRoomMade_ = false;
+  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) c->setLiveLine(true);
+}
+
+void TForm1::addPendingPoints() {
+  for (int number = 1; number <= 3; ++number) {
+    std::vector<QPointF>& points = pendingPoints_[number - 1];
+    if (points.empty()) continue;
+    chart(number)->addPoints(points);
+    points.clear();
+  }
 }
 
 void TForm1::drawChartsDuringSweep(bool now) {
@@ -378,27 +389,38 @@ void TForm1::drawChartsDuringSweep(bool now) {
 }
 
 bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
+  if (!chartRoomMade_) {
+    // The sweep adds each point in front of the others: room for all of them (those of this
+    // first slice are still to come), made once.
+    constexpr std::size_t kMostPointsAhead = std::size_t{1} << 26;
+    for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) {
+      c->reservePointsInFront(std::min(progress.total - std::min(progress.total, c->series().size()), kMostPointsAhead));
+    }
+    chartRoomMade_ = true;
+  }
+  addPendingPoints();
+  // The charts are drawn from summaries of their points while the sweep runs (a picture costs
+  // the same however many points it holds), a few times a second; the progress dialog's own
+  // event processing keeps to the same rule.
+  const bool chartsDue = !chartsDrawnOnce_ || chartsDrawnClock_.elapsed() >= kChartDrawingIntervalMs;
+  drawChartsDuringSweep(chartsDue);
   // The window keeps repainting; after a moment a modal progress dialog offers "中止". Until it
   // shows, the window only repaints: it takes no input.
   if (!progress_ && sweepClock_.elapsed() >= progressDelayMs) showProgress(progress);
   if (progress_) updateProgress(progress);
-  // Drawing a chart maps every point it holds, so a chart redrawn at every slice would cost
-  // more per point the more points it has. It is redrawn once its points have grown by a
-  // quarter since it was last drawn, or after a second: the drawing of a whole sweep then
-  // costs a few times its last picture, however long the sweep.
-  const bool chartsDue = progress.published >= chartsDrawnAt_ + chartsDrawnAt_ / 4 + kChartPointsBeforeThrottle ||
-                         chartsDrawnClock_.elapsed() >= 1000;
-  drawChartsDuringSweep(chartsDue);
   QCoreApplication::processEvents(progress_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
   if (chartsDue) {
-    chartsDrawnAt_ = progress.published;
+    chartsDrawnOnce_ = true;
     chartsDrawnClock_.restart();
   }
   return !((progress_ && progress_->wasCanceled()) || closeRequested_);
 }
 
 void TForm1::sweepEnded() {
-  drawChartsDuringSweep(true);  // and so drawn once more, with every point
+  addPendingPoints();
+  // Drawn once more, with every point.
+  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) c->setLiveLine(false);
+  drawChartsDuringSweep(true);
   delete progress_;
   progress_ = nullptr;
   updateCommands();
@@ -629,14 +651,31 @@ QLineEdit* TForm1::box(int number) const {
   return boxes[number - 1];
 }
 
-bool TForm1::showMessage(const npc::MessageBoxRequest& message) { return boxes_.show(message); }
+bool TForm1::showMessage(const npc::MessageBoxRequest& message) {
+  addPendingPoints();  // a box runs the event loop: the charts show every point published so far
+  return boxes_.show(message);
+}
 void TForm1::boxTextChanged(int number, const std::string& text) { box(number)->setText(QString::fromStdString(text)); }
-void TForm1::seriesCleared(int number) { chart(number)->clearSeries(); }
-void TForm1::pointAdded(int number, double x, double y) { chart(number)->addPoint(x, y); }
+void TForm1::seriesCleared(int number) {
+  pendingPoints_[number - 1].clear();
+  chart(number)->clearSeries();
+}
+void TForm1::pointAdded(int number, double x, double y) {
+  // During a sweep the points of a slice reach the charts together (addPendingPoints).
+  if (sweepRunning()) {
+    pendingPoints_[number - 1].emplace_back(x, y);
+  } else {
+    chart(number)->addPoint(x, y);
+  }
+}
 void TForm1::gridShaped(int col0Width) {
   StringGrid1->shapeGrid(session_.grid().rowCount(), session_.grid().colCount(), col0Width);
 }
 void TForm1::verdictChanged(const std::string& text) {
+  // Every point of a sweep writes the verdict again, nearly always the same text; nobody types in
+  // the box meanwhile.
+  if (sweepRunning() && text == shownVerdict_) return;
+  shownVerdict_ = text;
   const QString verdict = QString::fromStdString(text);
   if (Edit8->text() != verdict) Edit8->setText(verdict);
 }

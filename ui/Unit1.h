@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <string>
+#include <vector>
 
 #include "engine/engine_state.h"
 #include "session/session.h"
@@ -193,6 +194,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void updateChoiceMenus();
   // Lets the charts be drawn, or keeps them as they are for now, while a sweep runs.
   void drawChartsDuringSweep(bool now);
+  // Hands the points published since the last slice to the charts.
+  void addPendingPoints();
   void showProgress(const npc::SweepProgress& progress);
   void updateProgress(const npc::SweepProgress& progress);
 
@@ -211,10 +214,16 @@ class TForm1 : public QMainWindow, private npc::SessionView {
 
   QString resultsFolder_;  // the folder last used by the dialogs that save results
   QElapsedTimer sweepClock_;
-  // The charts during a sweep: the points published when they were last drawn, and since when.
-  static constexpr std::size_t kChartPointsBeforeThrottle = 4096;
-  std::size_t chartsDrawnAt_ = 0;
+  // The charts during a sweep: drawn at most this often, from block summaries of their points
+  // (ChartWidget::setLiveLine), so that a picture costs the same however many points it holds.
+  static constexpr int kChartDrawingIntervalMs = 100;
   QElapsedTimer chartsDrawnClock_;
+  bool chartsDrawnOnce_ = false;
+  // The points of the current slice, handed to the charts in one go before the window repaints
+  // or shows a box; room for the whole sweep is made in the charts with the first of them.
+  std::vector<QPointF> pendingPoints_[3];
+  bool chartRoomMade_ = false;
+  std::string shownVerdict_;  // the verdict box's text as last written from a std::string
   QProgressDialog* progress_ = nullptr;
   bool closeRequested_ = false;
 };

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "numbers/number_text.h"
+#include "ui/chart_line_summary.h"
 #include "ui/fonts.h"
 
 namespace npc {
@@ -30,6 +31,7 @@ namespace npc {
 std::size_t ChartSeries::add(double x, double y) {
   const std::size_t index = insertionIndex(x);
   insertAt(index, Point{x, y, y > 0 ? std::log10(y) : std::numeric_limits<double>::quiet_NaN()});
+  ++(index == 0 ? addedInFront_ : index + 1 == size() ? addedBehind_ : addedBetween_);
   noteExtremes(x, y);
   if (std::isnan(x)) ++unorderedXCount_;
   ++version_;
@@ -41,7 +43,20 @@ void ChartSeries::clear() {
   capacity_ = begin_ = end_ = 0;
   unorderedXCount_ = 0;
   minX_ = maxX_ = minY_ = maxY_ = 0;
+  addedInFront_ = addedBehind_ = addedBetween_ = 0;
+  ++clearCount_;
   ++version_;
+}
+
+void ChartSeries::reserveInFront(std::size_t count) {
+  if (begin_ >= count) return;
+  const std::size_t n = size();
+  std::unique_ptr<Point[]> grown(new Point[count + n + (capacity_ - end_)]);
+  std::copy(begin(), end(), grown.get() + count);
+  capacity_ = count + n + (capacity_ - end_);
+  buffer_ = std::move(grown);
+  begin_ = count;
+  end_ = count + n;
 }
 
 std::size_t ChartSeries::insertionIndex(double x) const {
@@ -344,7 +359,7 @@ std::optional<double> ChartWidget::HorizontalMapping::valueAt(double px) const {
 // ---------------------------------------------------------------------------------------------
 // ChartWidget
 
-ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
+ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent), lineSummary_(std::make_unique<ChartLineSummary>()) {
   setAttribute(Qt::WA_OpaquePaintEvent);  // the gradient covers every pixel
   setMouseTracking(true);                  // the readout follows the pointer
   setSettings(settingsForChart(1));
@@ -369,6 +384,20 @@ void ChartWidget::setSettings(const ChartSettings& settings) {
 
 void ChartWidget::addPoint(double x, double y) {
   series_.add(x, y);
+  update();
+}
+
+ChartWidget::~ChartWidget() = default;
+
+void ChartWidget::addPoints(std::span<const QPointF> points) {
+  for (const QPointF& p : points) series_.add(p.x(), p.y());
+  if (!points.empty()) update();
+}
+
+void ChartWidget::setLiveLine(bool live) {
+  if (live == liveLine_) return;
+  liveLine_ = live;
+  line_.seriesVersion = ~std::uint64_t{0};  // drawn again the other way
   update();
 }
 
@@ -552,24 +581,20 @@ void ChartWidget::rebuildLine() const {
     if (b != c.first.y() && b != c.last.y()) reduced.append(QPointF(x, b));
     if (c.last != c.first) reduced.append(c.last);
   };
-  const auto [from, to] = pointsInXRange();
-  for (std::size_t i = from; i < to; ++i) {
-    const ChartSeries::Point& p = series_[i];
+  const auto columnAt = [&](double px) {
+    if (px < l.plot.left()) return kLeftOfPlot;
+    if (px > l.plot.left() + l.plot.width()) return rightOfPlot;
+    return std::clamp(static_cast<int>(std::floor(px - l.plot.left())), 0, columns - 1);
+  };
+  const auto take = [&](const ChartSeries::Point& p) {
     const QPointF at(l.horizontal.map(p.x), l.vertical.map(p));
-    if (std::isnan(at.x()) || std::isnan(at.y())) continue;
-    int column;
-    if (at.x() < l.plot.left()) {
-      column = kLeftOfPlot;
-    } else if (at.x() > l.plot.left() + l.plot.width()) {
-      column = rightOfPlot;
-    } else {
-      column = std::clamp(static_cast<int>(std::floor(at.x() - l.plot.left())), 0, columns - 1);
-    }
+    if (std::isnan(at.x()) || std::isnan(at.y())) return;
+    const int column = columnAt(at.x());
     if (column != currentColumn) {
       flush();
       currentColumn = column;
       c = Column{at, at, at.y(), at.y(), true};
-      continue;
+      return;
     }
     if (at.y() < c.high) {
       c.high = at.y();
@@ -580,6 +605,13 @@ void ChartWidget::rebuildLine() const {
       c.highFirst = true;
     }
     c.last = at;
+  };
+  if (liveLine_ && !zoomX_) {
+    const auto columnOf = [&](const ChartSeries::Point& p) { return columnAt(l.horizontal.map(p.x)); };
+    lineSummary_->forEachLinePoint(series_, columns, settings_.leftAxisScale == AxisScale::Logarithmic, columnOf, take);
+  } else {
+    const auto [from, to] = pointsInXRange();
+    for (std::size_t i = from; i < to; ++i) take(series_[i]);
   }
   flush();
   if (reduced.size() < 2) return;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,8 @@ class QMenu;
 class QPainter;
 
 namespace npc {
+
+class ChartLineSummary;
 
 // The points of one line, always in ascending x. Per-point labels and colours are not kept:
 // a fast line draws its whole line in the series colour and the run passes empty labels, so
@@ -65,6 +68,16 @@ class ChartSeries {
 
   // Changes with every add and clear; the chart keys its drawing caches on it.
   std::uint64_t version() const { return version_; }
+  // Where the points went since the last clear: in front of all earlier ones (the first point
+  // included), behind all of them, or between; and the number of clears. A summary of the
+  // series follows it by these while it grows at its ends only (ChartLineSummary).
+  std::size_t addedInFront() const { return addedInFront_; }
+  std::size_t addedBehind() const { return addedBehind_; }
+  std::size_t addedBetween() const { return addedBetween_; }
+  std::uint64_t clearCount() const { return clearCount_; }
+  // Makes room for `count` more points in front without moving the points again (a sweep adds
+  // each new point in front of all others).
+  void reserveInFront(std::size_t count);
   // Bytes held by the point store, free room included.
   std::size_t storageBytes() const { return capacity_ * sizeof(Point); }
 
@@ -79,6 +92,8 @@ class ChartSeries {
   std::size_t begin_ = 0;  // live points are buffer_[begin_, end_)
   std::size_t end_ = 0;
   std::size_t unorderedXCount_ = 0;  // x values that are NaN: they defeat a binary search
+  std::size_t addedInFront_ = 0, addedBehind_ = 0, addedBetween_ = 0;
+  std::uint64_t clearCount_ = 0;
   double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
   std::uint64_t version_ = 0;
 };
@@ -131,6 +146,7 @@ class ChartWidget : public QWidget {
 
  public:
   explicit ChartWidget(QWidget* parent = nullptr);
+  ~ChartWidget() override;
 
   void setSettings(const ChartSettings& settings);
   const ChartSettings& settings() const { return settings_; }
@@ -145,6 +161,16 @@ class ChartWidget : public QWidget {
   void addPoint(double x, double y);
   void clearSeries();
   const ChartSeries& series() const { return series_; }
+  // The points of a slice of a sweep at once, in the order they came, with one repaint marked;
+  // room for `count` more points in front (a sweep's next points) made ahead.
+  void addPoints(std::span<const QPointF> points);
+  void reservePointsInFront(std::size_t count) { series_.reserveInFront(count); }
+  // While points keep arriving (a sweep), the line may be drawn from block summaries of the
+  // series (ChartLineSummary): the same picture to within a pixel at the edges of the pixel
+  // columns, at a cost that does not grow with the points. Off (the default), and so for the
+  // picture after the sweep, it is drawn through every point.
+  void setLiveLine(bool live);
+  bool liveLine() const { return liveLine_; }
 
   // The current picture's geometry, for the current data and widget size.
   QRect plotRect() const;
@@ -297,6 +323,8 @@ class ChartWidget : public QWidget {
   std::uint64_t zoomVersion_ = 0;
   mutable Layout layout_;
   mutable LineCache line_;
+  bool liveLine_ = false;
+  std::unique_ptr<ChartLineSummary> lineSummary_;
   mutable ReadoutIndex readoutIndex_;
 
   // Mouse state: the zoom rectangle being dragged, and the readout shown while hovering.

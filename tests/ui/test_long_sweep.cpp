@@ -79,6 +79,25 @@ TEST_F(LongSweepTest, CancelEndsTheSweepAndKeepsThePublishedPoints) {
   EXPECT_EQ(form->Chart1->series().size(), 1u);
 }
 
+TEST_F(LongSweepTest, AfterTheSweepEveryChartDrawsTheLineThroughEveryPoint) {
+  // While the sweep runs the charts draw from summaries of their points; the picture that stays
+  // is the one of every point, as a chart given the same points outside a sweep draws it.
+  form->progressDelayMs = 0;
+  form->show();
+  setBoxes({"1e16", "39", "1e10", "45", "10", "1000", "0.01"});
+  boxes.queueAnswer(true);
+  form->Button1->click();
+  ASSERT_EQ(form->Chart1->series().size(), 99001u);
+  for (ChartWidget* chart : {form->Chart1, form->Chart2, form->Chart3}) {
+    EXPECT_FALSE(chart->liveLine());
+    ChartWidget reference;
+    reference.setSettings(chart->settings());
+    reference.resize(chart->size());
+    for (const ChartSeries::Point& p : chart->series()) reference.addPoint(p.x, p.y);
+    EXPECT_EQ(chart->linePieces(), reference.linePieces()) << chart->objectName().toStdString();
+  }
+}
+
 TEST_F(LongSweepTest, CloseBoxDuringASweepEndsTheSweepThenTheWindow) {
   startLongSweep();
   whenProgressShows([&](QProgressDialog&) { form->close(); });

@@ -216,5 +216,38 @@ TEST(ResultsGridView, FixedSizesHiddenHeadersAndRememberedColumnWidths) {
   EXPECT_EQ(view.rowAt(0), 0);
 }
 
+TEST(GridCells, ARowWrittenAtOnceStoresAsCellByCellAndIsOneChangeOfTheCellsItChanged) {
+  struct Changes : GridCells::Listener {
+    std::vector<std::vector<int>> cells;  // firstRow, lastRow, firstCol, lastCol
+    void cellsChanged(int firstRow, int lastRow, int firstCol, int lastCol) override {
+      cells.push_back({firstRow, lastRow, firstCol, lastCol});
+    }
+    void countsChanged() override {}
+  } changes;
+  GridCells byRow, byCell;
+  byRow.setListener(&changes);
+  byRow.reserveRows(1000, 5);  // room only: nothing to see
+  EXPECT_EQ(byRow.rowCount(), 1);
+  EXPECT_EQ(byRow.cell(4, 999), "");
+  EXPECT_TRUE(changes.cells.empty());
+
+  const std::string row[5] = {"300", "9.9685429E+15", "1.3473826E+04", "0.8726", "1.1245"};
+  byRow.setRowCells(7, row);
+  for (int col = 0; col < 5; ++col) byCell.setCell(col, 7, row[col]);
+  EXPECT_EQ(changes.cells, (std::vector<std::vector<int>>{{7, 7, 0, 4}}));
+
+  // The same texts again change nothing; a row differing in its middle cells is told as those.
+  byRow.setRowCells(7, row);
+  const std::string changed[5] = {"300", "1", "", "0.8726", "1.1245"};
+  byRow.setRowCells(7, changed);
+  for (int col = 0; col < 5; ++col) byCell.setCell(col, 7, changed[col]);
+  EXPECT_EQ(changes.cells, (std::vector<std::vector<int>>{{7, 7, 0, 4}, {7, 7, 1, 2}}));
+  byRow.setRowCount(8);
+  byCell.setRowCount(8);
+  byRow.setColCount(5);
+  byCell.setColCount(5);
+  EXPECT_EQ(byRow.csvFileText(), byCell.csvFileText());
+}
+
 }  // namespace
 }  // namespace npc

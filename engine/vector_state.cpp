@@ -1,0 +1,29 @@
+#include "engine/vector_state.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace npc {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+namespace {
+
+__attribute__((target("avx"))) void zeroUpperHalves() { _mm256_zeroupper(); }
+
+}  // namespace
+
+void clearUpperVectorState() {
+  // VZEROUPPER exists only with AVX; without it there are no upper halves to clear.
+  static const bool hasAvx = __builtin_cpu_supports("avx");
+  if (hasAvx) zeroUpperHalves();
+}
+
+#else
+
+void clearUpperVectorState() {}
+
+#endif
+
+}  // namespace npc
