@@ -22,9 +22,19 @@ namespace npc {
 namespace {
 
 // How far the workers may run ahead of the publishing, in temperatures, and how many they take
-// at a time.
+// at a time: long sweeps in large batches, for a worker wakes the waiting publisher only once its
+// whole batch is ready (each wake-up costs the kernel a few microseconds on both sides), short
+// ones in small batches, so that every worker gets a share.
 constexpr std::size_t kWindow = 4096;
-constexpr std::size_t kBatch = 16;
+constexpr std::size_t kSmallestBatch = 16;
+constexpr std::size_t kLargestBatch = 512;
+// A sweep is split into at least this many batches per worker.
+constexpr std::size_t kBatchesPerWorker = 8;
+
+std::size_t batchSize(std::size_t temperatures, unsigned threads) {
+  const std::size_t share = temperatures / (kBatchesPerWorker * std::max(1u, threads));
+  return std::clamp(share, kSmallestBatch, kLargestBatch);
+}
 // Sweeps up to this many temperatures are counted exactly before they start (a few milliseconds).
 constexpr std::size_t kCountLimit = std::size_t{1} << 26;
 constexpr std::size_t kNoIndex = std::numeric_limits<std::size_t>::max();
@@ -112,6 +122,7 @@ struct ParallelSweep::Shared {
   std::atomic<std::size_t> faultIndex{kNoIndex};
   std::atomic<std::size_t> total{0};
   bool totalExact = true;  // set before the workers start
+  std::size_t batchLength = kSmallestBatch;  // temperatures a worker claims at a time, set before they start
   std::atomic<std::size_t> publishedCount{0};
   std::atomic<double> lastT{0};
   std::atomic<bool> endedFlag{false};
@@ -130,7 +141,7 @@ bool ParallelSweep::Shared::claim(std::vector<std::pair<std::size_t, double>>& b
   const auto finished = [&] { return stopping || stopRequested.load() || exhausted || nextIndex > faultIndex.load(); };
   spaceChanged.wait(lock, [&] { return finished() || nextIndex < publishedForWorkers + kWindow; });
   if (finished()) return false;
-  const std::size_t limit = std::min(publishedForWorkers + kWindow, nextIndex + kBatch);
+  const std::size_t limit = std::min(publishedForWorkers + kWindow, nextIndex + batchLength);
   while (nextIndex < limit) {
     if (!(nextT <= base.sweep.Tend)) {
       exhausted = true;
@@ -171,7 +182,7 @@ void ParallelSweep::Shared::work() {
   SlotReports reports;
   SolverCounters solved;
   std::vector<std::pair<std::size_t, double>> batch;
-  batch.reserve(kBatch);
+  batch.reserve(batchLength);
   while (claim(batch)) {
     for (const auto& [index, T] : batch) {
       if (stopRequested.load() || index > faultIndex.load()) break;
@@ -226,6 +237,7 @@ ParallelSweep::ParallelSweep(EngineState& state, RunView& view, unsigned threads
   sh.lastT.store(state.sweep.Tstart);
   sh.total.store(countTemperatures(state.sweep, kCountLimit, sh.totalExact));
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  sh.batchLength = batchSize(sh.total.load(), threads);
   sh.workers.reserve(threads);
   try {
     for (unsigned i = 0; i < threads; ++i) sh.workers.emplace_back([&sh] { sh.work(); });
