@@ -121,6 +121,11 @@ inline constexpr Extended kExponentDifferenceRounding = 0x1p-60L;
 inline constexpr Extended kDensityChangeRounding = 0x1p-50L;
 // Two computed exponentials of one argument differ by at most this in logarithm.
 inline constexpr Extended kTwoExponentialsSpread = 2.01L * kExpRelativeError;
+// Where the memo computes an exponential itself (fast_exponential.h, within 2^-61) instead of the
+// library's: the library's value lies within this of ours (the library's bound, ours, and the
+// roundings of forming the bracket), and our value serves the memo as a computed exponential (it is
+// within kExpRelativeError of the exact one, as the library's is).
+inline constexpr Extended kOwnExponentialBracket = kExpRelativeError + 0x1p-61L + 4 * kUnitExtended;
 // A derived extended exponential and the one the evaluation would compute, each within
 // kExpRelativeError of the exact value (the series and its roundings add a few units of 2^-64).
 inline constexpr Extended kDerivedSpread = kTwoExponentialsSpread + 8 * kUnitExtended;
