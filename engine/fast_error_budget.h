@@ -27,9 +27,9 @@ inline constexpr Extended kExpRelativeError = 0x1p-58L;
 // the subtraction and division of both evaluations. (The exponents of p and n are rounded to
 // double; the proofs form them exactly as the evaluation does.)
 inline constexpr Extended kExtendedExponentError = 4.04L * kUnitExtended;
-// Our own exponential (through the double one, which is within one unit of 2^-52; we allow two,
-// and the correction's rounding).
-inline constexpr Extended kOwnExpError = 0x1p-51L + 4 * kUnitExtended;
+// Our own exponential of the proofs (fast_temperature_model.h): within 2^-61 where it is our
+// proven one (fast_exponential.h), within the library's bound beyond.
+inline constexpr Extended kOwnExpError = kExpRelativeError;
 // Exponent-independent relative error of n and p: two exponentials, two extended products, the
 // rounding to double.
 inline constexpr Extended kCarrierError = kExpRelativeError + kOwnExpError + 4 * kUnitExtended + kUnitDouble;
@@ -78,8 +78,6 @@ inline constexpr Extended kFarInsideDoubleRange = 1e300L;
 // Exponents small enough that an error of a few units in their last place stays a small relative
 // error of the exponential (and that no exponent overflows a double).
 inline constexpr Extended kExponentLimit = 1e9L;
-// Our own exponential goes through the double one where exp(x) is a normal double.
-inline constexpr double kOwnExpRange = 700;
 
 // ---------------------------------------------------------------------------------------------
 // Where the side proofs are tried: the distance from the neutral level (fast_neutral_level.cpp).

@@ -17,7 +17,7 @@
 // exact. In all below 3.3 units of 2^-64: we allow 2^-61.
 #include <cstdint>
 
-#include "engine/fast_proven_steps.h"
+#include "engine/fast_extended_bits.h"
 
 namespace npc::fast {
 

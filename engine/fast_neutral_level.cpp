@@ -186,7 +186,7 @@ RefinedLevel refineNeutralLevel(const TemperatureModel& m, const LevelInKT& leve
   // The step is of the size of the double level's uncertainty; anything else means the balance
   // could not be evaluated well here, and the double level stands.
   if (!(std::fabs(step) <= static_cast<Extended>(unrefined) * m.kT)) return {E, unrefined};
-  // F is within about 2^-51 of the charge (our exponentials) plus the exponents' roundings.
+  // F is within kOwnExpError of the charge (our exponentials) plus the exponents' roundings.
   const double exponents = std::max({std::fabs(static_cast<double>(d.xn)), std::fabs(static_cast<double>(d.xp)),
                                      std::fabs(static_cast<double>(d.xd)), std::fabs(static_cast<double>(d.xa))});
   const double balanceError =

@@ -59,7 +59,7 @@ bool sideCertain(const TemperatureModel& m, Extended E) {
   constexpr int negative = side == Side::Upper ? kAtLeast : kAtMost;
   constexpr int positive = -negative;
   const Extended sideEnd = side == Side::Upper ? m.top : 0;
-  const Densities d = densitiesAt(m, E);
+  const Densities d = impuritiesAt(m, E);
   const Extended rc = safeguarded(kCarrierError);
   const Extended ra = impurityError(d.xa, (m.EA - sideEnd) / m.kT);
   const Extended rd = impurityError(d.xd, (m.ED - sideEnd) / m.kT);
