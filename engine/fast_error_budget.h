@@ -97,6 +97,9 @@ inline constexpr double kMismatchBudget = 1.5e3;
 inline constexpr double kBudgetShare = 0.5;
 // The distance [kT] where the budget cannot be formed.
 inline constexpr double kFallbackDistanceInKT = 1e-3;
+// The largest Newton step [kT] from a guess of the neutral level that the guess may need: its square,
+// the level's remaining uncertainty, is then far below the proofs' distances.
+inline constexpr double kGuessCloseEnough = 0x1p-26;
 // The relative uncertainty of the refined neutral level that remains however well F is known.
 inline constexpr double kRefinedLevelFloor = 1e-18;
 

@@ -100,8 +100,7 @@ Extended provenLevel(const TemperatureModel& m, const NeutralLevel& level) {
 
 }  // namespace
 
-ProvenSides proveSides(const TemperatureModel& m) {
-  const NeutralLevel level = locateNeutralLevel(m);
+ProvenSides proveSides(const TemperatureModel& m, const NeutralLevel& level) {
   ProvenSides sides;
   sides.upperFrom = provenLevel<Side::Upper>(m, level);
   sides.lowerUpTo = provenLevel<Side::Lower>(m, level);

@@ -1,5 +1,7 @@
 #include "engine/fast_solver.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/fast_evaluation_memo.h"
@@ -52,11 +54,40 @@ int bisectWithProofs(EngineState& s, MathReportSink& reports, const TemperatureM
 }  // namespace
 }  // namespace fast
 
-int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters* counters) {
+bool NeighbourLevels::guess(double T, Extended& level) const {
+  if (count_ < kKept) return false;
+  // Lagrange's quadratic through the three last levels; none where two temperatures coincide.
+  Extended sum = 0;
+  for (int i = 0; i < kKept; ++i) {
+    Extended weight = 1;
+    for (int j = 0; j < kKept; ++j) {
+      if (j == i) continue;
+      const Extended apart = static_cast<Extended>(T_[i]) - T_[j];
+      if (apart == 0) return false;
+      weight *= (static_cast<Extended>(T) - T_[j]) / apart;
+    }
+    sum += weight * level_[i];
+  }
+  level = sum;
+  return std::isfinite(level);
+}
+
+void NeighbourLevels::record(double T, Extended level) {
+  for (int i = 1; i < kKept; ++i) {
+    T_[i - 1] = T_[i];
+    level_[i - 1] = level_[i];
+  }
+  T_[kKept - 1] = T;
+  level_[kKept - 1] = level;
+  count_ = std::min(count_ + 1, kKept);
+}
+
+int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters* counters, NeighbourLevels* hints) {
   if (fermiDiracStatistics(s)) return solveTemperature(s, reports, counters);
   startTemperature(s, reports, PowerRoute::RootWherePossible);
   fast::TemperatureModel model;
   if (!fast::ordinaryTemperature(s, model)) {
+    if (hints) hints->forget();
     const int steps = continueBisection(s, reports);
     if (counters) {
       ++counters->temperatures;
@@ -68,7 +99,17 @@ int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters
     return steps;
   }
 
-  const fast::ProvenSides sides = fast::proveSides(model);
+  Extended guess = 0;
+  const bool guessed = hints && hints->guess(s.T, guess);
+  const fast::NeutralLevel level = fast::locateNeutralLevel(model, guessed ? &guess : nullptr);
+  if (hints) {
+    if (level.belowRange || level.aboveRange) {
+      hints->forget();
+    } else {
+      hints->record(s.T, level.E);
+    }
+  }
+  const fast::ProvenSides sides = fast::proveSides(model, level);
   // The integer steps help where both sides are proven and the bounds come to share a binade
   // (fast::walkProvenSteps).
   int evaluations = 0;

@@ -21,7 +21,27 @@
 
 namespace npc {
 
-// Solves state.T exactly as solveTemperature does; returns the number of bisection steps.
-int solveTemperatureFast(EngineState& state, MathReportSink& reports, SolverCounters* counters = nullptr);
+// The neutral levels of the last temperatures one worker solved, from whose trend the next
+// temperature's level is guessed: near a guess within about 1e-8 kT the solver locates the level
+// with one Newton step instead of a search. Only where the proofs are tried depends on it, never
+// a result: the same bits with any hints or none.
+class NeighbourLevels {
+ public:
+  // The level at T extrapolated from the last three (quadratic in T); false with fewer.
+  bool guess(double T, Extended& level) const;
+  void record(double T, Extended level);
+  void forget() { count_ = 0; }
+
+ private:
+  static constexpr int kKept = 3;
+  double T_[kKept] = {};
+  Extended level_[kKept] = {};
+  int count_ = 0;
+};
+
+// Solves state.T exactly as solveTemperature does; returns the number of bisection steps. With
+// hints, a worker sweeping neighbouring temperatures passes on where their levels lay.
+int solveTemperatureFast(EngineState& state, MathReportSink& reports, SolverCounters* counters = nullptr,
+                         NeighbourLevels* hints = nullptr);
 
 }  // namespace npc

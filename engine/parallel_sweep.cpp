@@ -183,7 +183,10 @@ void ParallelSweep::Shared::work() {
   SolverCounters solved;
   std::vector<std::pair<std::size_t, double>> batch;
   batch.reserve(batchLength);
+  // A batch is a run of neighbouring temperatures: each solve passes on where its neutral level lay.
+  NeighbourLevels hints;
   while (claim(batch)) {
+    hints.forget();
     for (const auto& [index, T] : batch) {
       if (stopRequested.load() || index > faultIndex.load()) break;
       Slot& slot = slots[index % kWindow];
@@ -193,7 +196,7 @@ void ParallelSweep::Shared::work() {
       reports.slot = &slot;
       local.T = T;
       try {
-        solveTemperatureFast(local, reports, &solved);
+        solveTemperatureFast(local, reports, &solved, &hints);
         slot.row = formatPointRow(local);
       } catch (...) {
         slot.fault = std::current_exception();
