@@ -94,7 +94,7 @@ static_assert(kDonorFractionBudget >= kDonorFractionError);
 inline constexpr double kMismatchBudget = 1.5e3;
 // The share of the worst-case budget the first attempt takes: the worst cases rarely add up, and
 // where they do the proof fails and is tried again at twice the distance.
-inline constexpr double kBudgetShare = 0.5;
+inline constexpr double kBudgetShare = 0.7;
 // The distance [kT] where the budget cannot be formed.
 inline constexpr double kFallbackDistanceInKT = 1e-3;
 // The largest Newton step [kT] from a guess of the neutral level that the guess may need: its square,

@@ -203,10 +203,15 @@ void ParallelSweep::Shared::work() {
         lowerFaultIndex(index);
       }
       slot.state = local;
-      slot.ready.store(true);
+      // Release: the publisher that sees the flag sees the slot. (A sequentially consistent store
+      // would drain the store buffer at every temperature.)
+      slot.ready.store(true, std::memory_order_release);
     }
     // The publisher is woken only by the batch that holds the temperature it waits for, once the
-    // whole batch is ready: it then catches up in bursts.
+    // whole batch is ready: it then catches up in bursts. The fence orders the batch's flags
+    // before the look at publisherWaiting, as the publisher sets publisherWaiting before it looks
+    // at the flag it waits for: one of the two always sees the other.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (publisherWaiting.load()) {
       const std::size_t wanted = waitingFor.load();
       if (!batch.empty() && wanted >= batch.front().first && wanted <= batch.back().first) {

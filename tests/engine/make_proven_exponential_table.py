@@ -3,7 +3,7 @@
 extended exponential (engine/fast_exponential.h).
 
 Arguments are extended (64-bit significand) numbers, written exactly as hexadecimal literals:
-0 and the smallest ones, the ends of the reduced argument (k ln2/32 +- ln2/64 and their
+0 and the smallest ones, the ends of the reduced argument (k ln2/256 +- ln2/512 and their
 neighbours, where the nearest k changes), the ends of the range (+-11000 less a little), the
 exponents of the carriers and impurities of a sweep (-800 .. 30), and random arguments with a
 fixed seed, uniform over the range and over its middle. Each value is the exact exponential
@@ -48,8 +48,8 @@ def neighbours(x):
 
 def arguments():
     args = [mpf(0), ldexp(mpf(1), -70), -ldexp(mpf(1), -70), mpf("1e-30"), mpf("-1e-30")]
-    step = log(2) / 32
-    for k in [0, 1, -1, 2, 31, 32, -32, 33, 1000, -1000, 507000, -507000]:
+    step = log(2) / 256
+    for k in [0, 1, -1, 2, 255, 256, -256, 257, 1000, -1000, 4062000, -4062000]:
         for edge in (k * step + step / 2, k * step - step / 2):
             args += neighbours(edge)
     for end in (mpf(10999.99), mpf(-10999.99), mpf(708.39), mpf(-708.39), mpf(709.78)):
