@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/fast_exponential.h"
 
@@ -159,14 +161,26 @@ bool provenIonisedDensity(Extended argument, Extended densityM, IonisedDensity& 
 // then costs two comparisons.
 constexpr int kSpanAttempts = 3;
 
+// The next double below (-1) or above (+1) a positive finite one: its bits less or plus one.
+double neighbourOf(double positive, int direction) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &positive, sizeof bits);
+  bits += static_cast<std::uint64_t>(static_cast<std::int64_t>(direction));
+  double neighbour;
+  std::memcpy(&neighbour, &bits, sizeof neighbour);
+  return neighbour;
+}
+
 template <class Kind>
 void findSpan(RememberedImpurity& r, const EngineState& s, Extended kT, Extended densityM) {
   if (!nearRemembered(r, r.argument) || !(std::fabs(r.product) < kFarInsideDoubleRange)) return;
   // How far the density before rounding may move before it could store as another double: to the
   // nearer midpoint between the stored double and its neighbours (exact at extended precision).
+  if (!(r.stored >= 0 && r.stored < HUGE_VAL)) return;
   const Extended stored = r.stored;
-  const Extended below = (stored + std::nextafter(r.stored, -HUGE_VAL)) * 0.5L;
-  const Extended above = (stored + std::nextafter(r.stored, HUGE_VAL)) * 0.5L;
+  const Extended halfSmallest = 0x1p-1075L;  // (no doping: 0 within half the smallest subnormal)
+  const Extended below = r.stored == 0 ? -halfSmallest : (stored + neighbourOf(r.stored, -1)) * 0.5L;
+  const Extended above = r.stored == 0 ? halfSmallest : (stored + neighbourOf(r.stored, +1)) * 0.5L;
   const Extended room = std::min(r.product - below, above - r.product);
   if (!(room > 0)) return;
   // The fraction changes with the logarithm of the exponential at the rate g (1 - g) at most (both

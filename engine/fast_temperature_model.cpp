@@ -44,6 +44,10 @@ bool ordinaryTemperature(const EngineState& s, TemperatureModel& m) {
   if (!smallExponent(m.top) || !ordinaryImpurityLevel(m.ED) || !ordinaryImpurityLevel(m.EA)) return false;
   if (expOverflows(static_cast<double>(-(m.Eg - m.top) / m.kT))) return false;
 
+  m.xdAtTop = (m.ED - m.top) / m.kT;
+  m.xaAtTop = (m.EA - m.top) / m.kT;
+  m.xdAtZero = (m.ED - 0) / m.kT;
+  m.xaAtZero = (m.EA - 0) / m.kT;
   m.NcValleys = conductionBandStates(s);
   m.Nv = s.Nv;
   // Whole bands of states far inside the double range (a material's valley count multiplies Nc).

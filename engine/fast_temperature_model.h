@@ -18,6 +18,9 @@ struct TemperatureModel {
   Extended Nv;
   Extended NDm;   // ND and NA in m^-3
   Extended NAm;
+  // The impurities' exponents (ED - E)/kT and (EA - E)/kT at the ends of the range, E = the
+  // extended band gap and E = 0, as the side proofs form them.
+  Extended xdAtTop, xaAtTop, xdAtZero, xaAtZero;
   // Absolute slack for exponentials cut to 0 at the ends of their range and subnormal roundings.
   Extended electronSlack, holeSlack, donorSlack, acceptorSlack;
 };
