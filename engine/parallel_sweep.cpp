@@ -190,6 +190,11 @@ void ParallelSweep::Shared::work() {
     for (const auto& [index, T] : batch) {
       if (stopRequested.load() || index > faultIndex.load()) break;
       Slot& slot = slots[index % kWindow];
+      // The publisher read this slot last, on another core: its lines are fetched for writing
+      // while the temperature is solved, not when the results are stored.
+      for (std::size_t line = 0; line < sizeof(Slot); line += 64) {
+        __builtin_prefetch(reinterpret_cast<const char*>(&slot) + line, 1);
+      }
       slot.reports.clear();
       slot.otherReports.clear();
       slot.fault = nullptr;
