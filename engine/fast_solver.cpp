@@ -56,20 +56,19 @@ int bisectWithProofs(EngineState& s, MathReportSink& reports, const TemperatureM
 
 bool NeighbourLevels::guess(double T, Extended& level) const {
   if (count_ < kKept) return false;
-  // Lagrange's quadratic through the three last levels; none where two temperatures coincide.
-  Extended sum = 0;
-  for (int i = 0; i < kKept; ++i) {
-    Extended weight = 1;
-    for (int j = 0; j < kKept; ++j) {
-      if (j == i) continue;
-      const Extended apart = static_cast<Extended>(T_[i]) - T_[j];
-      if (apart == 0) return false;
-      weight *= (static_cast<Extended>(T) - T_[j]) / apart;
-    }
-    sum += weight * level_[i];
-  }
-  level = sum;
-  return std::isfinite(level);
+  // Newton's divided differences of the last three levels, in double precision: a guess needs
+  // far less (about 1e-10 of the level); none where two temperatures coincide.
+  const double T0 = T_[0], T1 = T_[1], T2 = T_[2];
+  const double E0 = static_cast<double>(level_[0]), E1 = static_cast<double>(level_[1]),
+               E2 = static_cast<double>(level_[2]);
+  if (T0 == T1 || T1 == T2 || T0 == T2) return false;
+  const double slope12 = (E2 - E1) / (T2 - T1);
+  const double slope01 = (E1 - E0) / (T1 - T0);
+  const double curvature = (slope12 - slope01) / (T2 - T0);
+  const double guessed = E2 + (T - T2) * (slope12 + (T - T1) * curvature);
+  if (!std::isfinite(guessed)) return false;
+  level = guessed;
+  return true;
 }
 
 void NeighbourLevels::record(double T, Extended level) {
