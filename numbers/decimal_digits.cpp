@@ -189,17 +189,24 @@ bool roundedDigitsFast(Extended value, int count, DecimalDigits& number) {
   char text[20];
   char* end = text + sizeof text;
   char* p = end;
-  while (digits >= 100) {
+  while (digits >= std::uint64_t{1} << 32) {
     const auto pair = static_cast<std::size_t>(digits % 100);
     digits /= 100;
     p -= 2;
     std::memcpy(p, kDigitPairs + 2 * pair, 2);
   }
-  if (digits >= 10) {
+  auto rest = static_cast<std::uint32_t>(digits);  // the common counts (up to 9 digits) stay here
+  while (rest >= 100) {
+    const std::uint32_t pair = rest % 100;
+    rest /= 100;
     p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * digits, 2);
+    std::memcpy(p, kDigitPairs + 2 * pair, 2);
+  }
+  if (rest >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * rest, 2);
   } else {
-    *--p = static_cast<char>('0' + digits);
+    *--p = static_cast<char>('0' + rest);
   }
   while (end[-1] == '0') --end;
   number.negative = std::signbit(value);
