@@ -11,9 +11,11 @@
 
 // The fast solver in its parts (all in npc::fast):
 //   fast_error_budget.h          the error bounds the proofs rely on
+//   fast_exponential.h           our own extended exponential, with a proven bound
 //   fast_temperature_model.h     the model of one temperature, and where the proofs hold
-//   fast_neutral_level.h         the neutral level the proofs start from
+//   fast_neutral_level.h         the neutral level the proofs start from (from a guess, if any)
 //   fast_side_proofs.h           the levels outside which every midpoint's side is proven
+//   fast_extended_bits.h         the significand and exponent of an extended number
 //   fast_proven_steps.h          the steps taken on a proven side, without an evaluation
 //   fast_evaluation_memo.h       the carrier evaluation without the exponentials it would repeat
 // and here the bisection that ties them together.

@@ -6,7 +6,8 @@
 // The bisection's path depends only on the sign of negCharge - posCharge at each midpoint and on
 // whether the mismatch exceeds 0.001 cm^-3. Away from the neutral level both are certain long
 // before the last bits of the charges matter. The solver first locates the neutral level in
-// double precision (Newton on the logarithm of the charge balance), then proves with rigorous
+// double precision (Newton on the logarithm of the charge balance), or from the trend of its
+// neighbouring temperatures' levels where a worker passes them on, then proves with rigorous
 // error bounds two levels a < b around it: below a every evaluation would move the lower bound,
 // above b the upper one, and the mismatch would exceed 0.001 cm^-3 on both sides. Midpoints
 // outside (a, b) take their side without an evaluation; the midpoints in between, and the step the
