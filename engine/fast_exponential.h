@@ -7,7 +7,8 @@
 //   exp(x) = 2^m 2^(j/256) exp(r),  k = 256 m + j the integer nearest to x 256/ln 2,
 //   r = x - k ln2/256,
 //
-// with |r| <= ln2/512 (about 0.001354). The reduction is exact but for the tail of ln2/256:
+// with |r| <= ln2/512 (1 + 2^-20) (about 0.001354), k from x 256/ln2 formed in double precision
+// (within 2^-29 of the exact value). The reduction is exact but for the tail of ln2/256:
 // ln2/256 = C1 + C2 with C1 of 41 significant bits, so that k C1 is exact for |k| < 2^22 and
 // x - k C1 is exact (the two are within a factor of two of each other, or k = 0); k C2
 // (|k C2| < 2^-28) is rounded once and the subtraction once: an absolute error of r below
@@ -17,6 +18,7 @@
 // are correctly rounded (2^-64 each, from an independent computation), their product with the
 // polynomial rounds once (2^-64), and 2^m is exact. In all below 3.2 units of 2^-64: we allow
 // 2^-61.
+#include <bit>
 #include <cstdint>
 
 #include "engine/fast_extended_bits.h"
@@ -122,26 +124,37 @@ inline constexpr Extended kTwoToTheJOver256[256] = {
 inline constexpr Extended kTwoHundredFiftySixOverLn2 = 0x1.71547652b82fe178p8L;
 inline constexpr Extended kLn2Over256High = 0x1.62e42fefa3800000p-9L;  // C1, 41 significant bits
 inline constexpr Extended kLn2Over256Low = 0x1.ef35793c7673007ep-53L;   // C2 = ln2/256 - C1
-// 1.5 x 2^63: added to |t| < 2^62, the sum's unit is 1, so it rounds t to an integer, which the
-// significand then holds (offset by 0xC000000000000000).
-inline constexpr Extended kRoundingShift = 0x1.8p63L;
-inline constexpr std::uint64_t kRoundingShiftSignificand = 0xC000000000000000u;
+// x 256/ln2 in double precision: within 2^-51 |t| (below 2^-29 for our arguments) of the exact
+// value, so that its nearest integer k leaves |r| below ln2/512 (1 + 2^-20), which the bounds
+// above allow for.
+inline constexpr double kTwoHundredFiftySixOverLn2Double = 0x1.71547652b82fep8;
+// 1.5 x 2^52: added to |t| < 2^51, the double sum's unit is 1, so it rounds t to an integer, which
+// the sum's bits then hold (offset by those of the shift).
+inline constexpr double kDoubleRoundingShift = 0x1.8p52;
+// 2^m as a double for |m| up to this (a normal double).
+inline constexpr std::int64_t kDoubleScaleLimit = 1000;
 
 }  // namespace detail
 
 // exp(x) within kProvenExpError (relative) of the exact value, for |x| < kProvenExpRange.
 inline Extended provenExponential(Extended x) {
   using namespace detail;
-  const Extended shifted = x * kTwoHundredFiftySixOverLn2 + kRoundingShift;
-  const auto k = static_cast<std::int64_t>(bitsOf(shifted).significand - kRoundingShiftSignificand);
-  const Extended kx = shifted - kRoundingShift;  // k, exactly
+  // k and 2^m go through doubles, not through the bits of extended numbers: a processor forwards
+  // an 8-byte store to a load of the same 8 bytes, not a 10-byte one, and would stall.
+  const double t = static_cast<double>(x) * kTwoHundredFiftySixOverLn2Double;
+  const double shifted = t + kDoubleRoundingShift;
+  const std::int64_t k = std::bit_cast<std::int64_t>(shifted) - std::bit_cast<std::int64_t>(kDoubleRoundingShift);
+  const Extended kx = shifted - kDoubleRoundingShift;  // k, exactly
   const Extended r = (x - kx * kLn2Over256High) - kx * kLn2Over256Low;
   const Extended polynomial =
       1 + r * (1 + r * (0.5L + r * (0x1.5555555555555556p-3L +
                                     r * (0x1.5555555555555556p-5L + r * 0x1.1111111111111112p-7L))));
   const std::int64_t m = k >> 8;  // floor(k / 256)
-  const Extended twoToTheM = extendedOf(kLeadingBit, static_cast<std::uint16_t>(16383 + m));
-  return (kTwoToTheJOver256[k & 255] * polynomial) * twoToTheM;
+  const Extended scaled = kTwoToTheJOver256[k & 255] * polynomial;
+  if (m >= -kDoubleScaleLimit && m <= kDoubleScaleLimit) {
+    return scaled * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + m) << 52);
+  }
+  return scaled * extendedOf(kLeadingBit, static_cast<std::uint16_t>(16383 + m));
 }
 
 }  // namespace npc::fast
