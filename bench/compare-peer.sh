@@ -15,18 +15,28 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-# Best wall time of five runs, in seconds; stdout of the last run goes to the file $1.
+# Best wall time of five runs, in seconds; stdout of the last run goes to the file $1. With
+# /usr/bin/time, the least processor time (user + system, all threads) of the five goes to the
+# file $1.cpu: on a machine shared with other work it says more than the wall time.
 best_of_five() {
   file="$1"
   shift
   best=""
+  cpu=""
   for run in 1 2 3 4 5; do
     start=$(date +%s%N)
-    "$@" >"$file" 2>/dev/null
+    if [ -x /usr/bin/time ]; then
+      /usr/bin/time -f "%U %S" -o "$file.time" "$@" >"$file" 2>/dev/null
+      used=$(awk '{ printf "%.2f", $1 + $2 }' "$file.time")
+      if [ -z "$cpu" ] || awk -v a="$used" -v b="$cpu" 'BEGIN { exit !(a < b) }'; then cpu=$used; fi
+    else
+      "$@" >"$file" 2>/dev/null
+    fi
     end=$(date +%s%N)
     elapsed=$(( end - start ))
     if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
   done
+  echo "${cpu:-?}" >"$file.cpu"
   awk -v ns="$best" 'BEGIN { printf "%.3f\n", ns / 1e9 }'
 }
 
@@ -45,4 +55,5 @@ cc -O2 -o "$out/peer_bisection" "$here/peer_bisection.c" -lm
 ours990=$(best_of_five "$out/npcalc990.csv" "$npcalc" --csv --tstep 0.001 --yes)
 plain=$(best_of_five "$out/plain.csv" "$out/peer_bisection" 10 1000 0.001)
 echo "990,001 temperatures: npcalc ${ours990} s, plain C ${plain} s (best of 5)"
+echo "processor time (least of 5): npcalc $(cat "$out/npcalc990.csv.cpu") s, plain C $(cat "$out/plain.csv.cpu") s"
 awk -v a="$ours990" -v b="$plain" 'BEGIN { printf "plain C / npcalc = %.2f\n", b / a }'
