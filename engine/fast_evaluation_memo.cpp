@@ -149,18 +149,6 @@ bool provenIonisedDensity(Extended argument, Extended densityM, IonisedDensity& 
   return true;
 }
 
-// The span of levels around the remembered one on which the remembered density repeats.
-//
-// The test above repeats it for an argument whose spread from the remembered one, computed as
-// exponentialSpread computes it, bounds a density change that keeps the density inside one double.
-// Every step of that test is monotonic: a spread below one that passes passes too, and so does
-// any argument between two whose spreads pass. The evaluation's argument falls as EF rises (its
-// roundings are monotonic), so once the arguments at two levels around the remembered one pass
-// with a spread S that passes, every level between them repeats the remembered density, exactly
-// as the test would find it there. The span costs two arguments and one test; each step inside it
-// then costs two comparisons.
-constexpr int kSpanAttempts = 3;
-
 // The next double below (-1) or above (+1) a positive finite one: its bits less or plus one.
 double neighbourOf(double positive, int direction) {
   std::uint64_t bits;
@@ -171,6 +159,19 @@ double neighbourOf(double positive, int direction) {
   return neighbour;
 }
 
+// Guesses of the spread a span allows, each a sixteenth of the last.
+constexpr int kSpanAttempts = 3;
+
+// The span of levels around the remembered one on which the remembered density repeats.
+//
+// The memo's first test (ionisedDensity) repeats it for an argument whose spread from the
+// remembered one, computed as exponentialSpread computes it, bounds a density change that keeps
+// the density inside one double. Every step of that test is monotonic: a spread below one that
+// passes passes too, and so does any argument between two whose spreads pass. The evaluation's
+// argument falls as EF rises (its roundings are monotonic), so once the arguments at two levels
+// around the remembered one pass with a spread S that passes, every level between them repeats
+// the remembered density, exactly as the test would find it there. The span costs two arguments
+// and one test; each step inside it then costs two comparisons.
 template <class Kind>
 void findSpan(RememberedImpurity& r, const EngineState& s, Extended kT, Extended densityM) {
   if (!nearRemembered(r, r.argument) || !(std::fabs(r.product) < kFarInsideDoubleRange)) return;
