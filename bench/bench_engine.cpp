@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/fast_exponential.h"
+#include "engine/fast_solver.h"
 #include "engine/fermi_dirac.h"
 #include "engine/fermi_solver.h"
 #include "engine/run_command.h"
@@ -32,6 +34,33 @@ void BM_CarrierEvaluation(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_CarrierEvaluation);
+
+// The library's extended exponential against the fast solver's own proven one, over the
+// exponents a sweep meets.
+void BM_Exponential(benchmark::State& st, bool own) {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> exponent(-800, 30);
+  std::vector<Extended> arguments(1024);
+  for (auto& x : arguments) x = exponent(random);
+  std::size_t i = 0;
+  for (auto _ : st) {
+    const Extended x = arguments[i++ & 1023];
+    benchmark::DoNotOptimize(own ? fast::provenExponential(x) : std::exp(x));
+  }
+}
+BENCHMARK_CAPTURE(BM_Exponential, library_expl, false);
+BENCHMARK_CAPTURE(BM_Exponential, proven_own, true);
+
+// One temperature with both solvers.
+void BM_OneTemperature300KFast(benchmark::State& st) {
+  SilentReports reports;
+  EngineState s = stateFor(300, 1e16, 39, 1e10, 45);
+  for (auto _ : st) {
+    s.T = 300;
+    benchmark::DoNotOptimize(solveTemperatureFast(s, reports));
+  }
+}
+BENCHMARK(BM_OneTemperature300KFast);
 
 void BM_OneTemperature300K(benchmark::State& st) {
   SilentReports reports;

@@ -62,33 +62,44 @@ EngineState stateFor(double T, double ND, double dED, double NA, double dEA) {
 }
 
 // Exact evaluations per temperature of the starting doping over 10..1000 K, both solvers, as
-// counters; the time is that of the fast solver.
+// counters; the time is that of the fast solver, on one thread, with the neighbouring levels as
+// hints as a worker of the parallel sweep solves its run of temperatures. (The reference's count,
+// sixty-odd a temperature, is taken over the coarser sweeps only: over 990,001 temperatures it
+// would take a quarter of a minute.)
 void BM_ExactEvaluationsPerTemperature(benchmark::State& st, double step) {
   SilentReports reports;
   SolverCounters reference, fast;
-  for (double T = 10; T <= 1000; T = nextTemperature(T, step)) {
+  const bool withReference = step >= 0.01;
+  for (double T = 10; withReference && T <= 1000; T = nextTemperature(T, step)) {
     EngineState s = stateFor(T, 1e16, 39, 1e10, 45);
     solveTemperature(s, reports, &reference);
   }
   for (auto _ : st) {
     fast = SolverCounters{};
+    NeighbourLevels hints;
     for (double T = 10; T <= 1000; T = nextTemperature(T, step)) {
       EngineState s = stateFor(T, 1e16, 39, 1e10, 45);
-      solveTemperatureFast(s, reports, &fast);
+      solveTemperatureFast(s, reports, &fast, &hints);
     }
   }
   const double temperatures = static_cast<double>(fast.temperatures);
   st.counters["temperatures"] = temperatures;
-  st.counters["reference_evals_per_T"] = static_cast<double>(reference.exactEvaluations) / temperatures;
+  if (withReference) {
+    st.counters["reference_evals_per_T"] = static_cast<double>(reference.exactEvaluations) / temperatures;
+    st.counters["fast_over_reference"] =
+        static_cast<double>(fast.exactEvaluations) / static_cast<double>(reference.exactEvaluations);
+  }
   st.counters["fast_evals_per_T"] = static_cast<double>(fast.exactEvaluations) / temperatures;
-  st.counters["fast_over_reference"] =
-      static_cast<double>(fast.exactEvaluations) / static_cast<double>(reference.exactEvaluations);
   st.counters["steps_per_T"] = static_cast<double>(fast.steps) / temperatures;
   st.counters["s_per_1M_T"] = benchmark::Counter(temperatures * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
                                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(BM_ExactEvaluationsPerTemperature, step_10K, 10.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ExactEvaluationsPerTemperature, step_0_01K, 0.01)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The 990,001 temperatures of the batch mode's comparison with the plain C solver.
+BENCHMARK_CAPTURE(BM_ExactEvaluationsPerTemperature, T990001_step_0_001K, 0.001)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The same solves with the reference solver, for the time per temperature.
 void BM_ReferenceSolverPerTemperature(benchmark::State& st, double step) {

@@ -20,18 +20,28 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-# Best wall time of five runs, in seconds; stdout of the last run goes to the file $1.
+# Best wall time of five runs, in seconds; stdout of the last run goes to the file $1. With
+# /usr/bin/time, the least processor time (user + system, all threads) of the five goes to the
+# file $1.cpu: on a machine shared with other work it says more than the wall time.
 best_of_five() {
   file="$1"
   shift
   best=""
+  cpu=""
   for run in 1 2 3 4 5; do
     start=$(date +%s%N)
-    "$@" >"$file" 2>/dev/null
+    if [ -x /usr/bin/time ]; then
+      /usr/bin/time -f "%U %S" -o "$file.time" "$@" >"$file" 2>/dev/null
+      used=$(awk '{ printf "%.2f", $1 + $2 }' "$file.time")
+      if [ -z "$cpu" ] || awk -v a="$used" -v b="$cpu" 'BEGIN { exit !(a < b) }'; then cpu=$used; fi
+    else
+      "$@" >"$file" 2>/dev/null
+    fi
     end=$(date +%s%N)
     elapsed=$(( end - start ))
     if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
   done
+  echo "${cpu:-?}" >"$file.cpu"
   awk -v ns="$best" 'BEGIN { printf "%.3f\n", ns / 1e9 }'
 }
 
@@ -45,17 +55,26 @@ echo "npcalc: ${ours} s (best of 5)"
 echo "peer:   ${peer} s (best of 5)"
 awk -v a="$ours" -v b="$peer" 'BEGIN { printf "peer / npcalc = %.1f\n", b / a }'
 
-# Median wall time of three runs, in seconds; stdout of the last run goes to the file $1.
+# Median wall time of three runs, in seconds; stdout of the last run goes to the file $1, and the
+# least processor time of the three (as best_of_five) to the file $1.cpu.
 median_of_three() {
   file="$1"
   shift
   times=""
+  cpu=""
   for run in 1 2 3; do
     start=$(date +%s%N)
-    "$@" >"$file" 2>/dev/null
+    if [ -x /usr/bin/time ]; then
+      /usr/bin/time -f "%U %S" -o "$file.time" "$@" >"$file" 2>/dev/null
+      used=$(awk '{ printf "%.2f", $1 + $2 }' "$file.time")
+      if [ -z "$cpu" ] || awk -v a="$used" -v b="$cpu" 'BEGIN { exit !(a < b) }'; then cpu=$used; fi
+    else
+      "$@" >"$file" 2>/dev/null
+    fi
     end=$(date +%s%N)
     times="$times $(( end - start ))"
   done
+  echo "${cpu:-?}" >"$file.cpu"
   echo $times | tr ' ' '\n' | sort -n | sed -n 2p | awk '{ printf "%.3f\n", $1 / 1e9 }'
 }
 
@@ -66,6 +85,7 @@ plain=$(median_of_three "$out/plain.csv" "$out/peer_bisection" 10 1000 0.001)
 echo "990,001 temperatures (median of 3):"
 echo "  batch mode: ${batch} s"
 echo "  plain C:    ${plain} s"
+echo "  processor time (least of 3): batch mode $(cat "$out/npcalc990.csv.cpu") s, plain C $(cat "$out/plain.csv.cpu") s"
 if [ -n "$windowBench" ]; then
   # The window's benchmark runs its three repetitions itself; its JSON gives the median and the
   # solver counters.

@@ -49,14 +49,8 @@ Extended temperatureSetup(EngineState& s, MathReportSink& reports, PowerRoute ro
   return bandGap;
 }
 
-double holeExponent(const EngineState& s, Extended kT) { return storeDouble(divide(-(s.EF - s.Ev), kT)); }
-
 double holeDensity(const EngineState& s, double exponent, MathReportSink& reports) {
   return storeDouble(multiply(expOfDouble(exponent, reports), s.Nv));
-}
-
-double electronExponent(const EngineState& s, Extended kT) {
-  return storeDouble(divide(-(static_cast<Extended>(s.Eg) - s.EF), kT));
 }
 
 double electronDensity(const EngineState& s, double exponent, MathReportSink& reports) {

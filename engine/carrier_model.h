@@ -88,12 +88,15 @@ inline Extended thermalEnergy(const EngineState& s) { return static_cast<Extende
 
 // Holes: Boltzmann tail of the valence band, exp(-(EF - Ev)/kT) Nv; the exponent is rounded to
 // double for exp(). p depends on EF only through that exponent.
-double holeExponent(const EngineState& state, Extended kT);
+// (Inline, as the other pieces the fast solver's bisection forms at every step.)
+inline double holeExponent(const EngineState& s, Extended kT) { return storeDouble(divide(-(s.EF - s.Ev), kT)); }
 double holeDensity(const EngineState& state, double exponent, MathReportSink& reports);
 
 // Electrons: the material's equivalent conduction-band valleys, each with the density of states
 // Nc: exp(-(Eg - EF)/kT) (Nc valleys), the exponent rounded to double.
-double electronExponent(const EngineState& state, Extended kT);
+inline double electronExponent(const EngineState& s, Extended kT) {
+  return storeDouble(divide(-(static_cast<Extended>(s.Eg) - s.EF), kT));
+}
 double electronDensity(const EngineState& state, double exponent, MathReportSink& reports);
 // Nc x valleys at extended precision: the density of states of the whole conduction band.
 inline Extended conductionBandStates(const EngineState& s) {

@@ -27,9 +27,9 @@ inline constexpr Extended kExpRelativeError = 0x1p-58L;
 // the subtraction and division of both evaluations. (The exponents of p and n are rounded to
 // double; the proofs form them exactly as the evaluation does.)
 inline constexpr Extended kExtendedExponentError = 4.04L * kUnitExtended;
-// Our own exponential (through the double one, which is within one unit of 2^-52; we allow two,
-// and the correction's rounding).
-inline constexpr Extended kOwnExpError = 0x1p-51L + 4 * kUnitExtended;
+// Our own exponential of the proofs (fast_temperature_model.h): within 2^-61 where it is our
+// proven one (fast_exponential.h), within the library's bound beyond.
+inline constexpr Extended kOwnExpError = kExpRelativeError;
 // Exponent-independent relative error of n and p: two exponentials, two extended products, the
 // rounding to double.
 inline constexpr Extended kCarrierError = kExpRelativeError + kOwnExpError + 4 * kUnitExtended + kUnitDouble;
@@ -78,8 +78,6 @@ inline constexpr Extended kFarInsideDoubleRange = 1e300L;
 // Exponents small enough that an error of a few units in their last place stays a small relative
 // error of the exponential (and that no exponent overflows a double).
 inline constexpr Extended kExponentLimit = 1e9L;
-// Our own exponential goes through the double one where exp(x) is a normal double.
-inline constexpr double kOwnExpRange = 700;
 
 // ---------------------------------------------------------------------------------------------
 // Where the side proofs are tried: the distance from the neutral level (fast_neutral_level.cpp).
@@ -96,9 +94,12 @@ static_assert(kDonorFractionBudget >= kDonorFractionError);
 inline constexpr double kMismatchBudget = 1.5e3;
 // The share of the worst-case budget the first attempt takes: the worst cases rarely add up, and
 // where they do the proof fails and is tried again at twice the distance.
-inline constexpr double kBudgetShare = 0.5;
+inline constexpr double kBudgetShare = 0.7;
 // The distance [kT] where the budget cannot be formed.
 inline constexpr double kFallbackDistanceInKT = 1e-3;
+// The largest Newton step [kT] from a guess of the neutral level that the guess may need: its square,
+// the level's remaining uncertainty, is then far below the proofs' distances.
+inline constexpr double kGuessCloseEnough = 0x1p-26;
 // The relative uncertainty of the refined neutral level that remains however well F is known.
 inline constexpr double kRefinedLevelFloor = 1e-18;
 
@@ -121,6 +122,11 @@ inline constexpr Extended kExponentDifferenceRounding = 0x1p-60L;
 inline constexpr Extended kDensityChangeRounding = 0x1p-50L;
 // Two computed exponentials of one argument differ by at most this in logarithm.
 inline constexpr Extended kTwoExponentialsSpread = 2.01L * kExpRelativeError;
+// Where the memo computes an exponential itself (fast_exponential.h, within 2^-61) instead of the
+// library's: the library's value lies within this of ours (the library's bound, ours, and the
+// roundings of forming the bracket), and our value serves the memo as a computed exponential (it is
+// within kExpRelativeError of the exact one, as the library's is).
+inline constexpr Extended kOwnExponentialBracket = kExpRelativeError + 0x1p-61L + 4 * kUnitExtended;
 // A derived extended exponential and the one the evaluation would compute, each within
 // kExpRelativeError of the exact value (the series and its roundings add a few units of 2^-64).
 inline constexpr Extended kDerivedSpread = kTwoExponentialsSpread + 8 * kUnitExtended;

@@ -1,5 +1,12 @@
 #include "engine/fast_evaluation_memo.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/fast_exponential.h"
+
 namespace npc::fast {
 
 namespace {
@@ -80,18 +87,25 @@ bool storesCertainly(Extended product, Extended bound, double& stored) {
 }
 
 
-void remember(RememberedImpurity& r, Extended argument, const IonisedDensity& d) {
+void remember(RememberedImpurity& r, Extended level, Extended argument, const IonisedDensity& d) {
   r.known = true;
+  r.level = level;
   r.argument = argument;
   r.exponential = d.exponential;
   r.fraction = d.fraction;
   r.product = d.product;
   r.stored = d.stored;
+  r.spanLow = 1;
+  r.spanHigh = 0;
 }
 
 // What differs between donors and acceptors, as a template parameter (inlined; no calls through
 // pointers on the hot path).
 struct Donors {
+  // (ED - E)/kT as donorArgument forms it at EF = E (kT > 0 here).
+  static Extended argumentAt(const EngineState& s, Extended kT, Extended E) {
+    return (static_cast<Extended>(s.ED) - E) / kT;
+  }
   static Extended fraction(Extended exponential) { return donorFraction(exponential); }
   static Extended densityChange(Extended g, Extended spread, Extended densityM) {
     return donorDensityChange(g, spread, densityM);
@@ -101,6 +115,10 @@ struct Donors {
   }
 };
 struct Acceptors {
+  // (EA - E)/kT as acceptorArgument forms it at EF = E (kT > 0 here).
+  static Extended argumentAt(const EngineState& s, Extended kT, Extended E) {
+    return (static_cast<Extended>(s.EA) - E) / kT;
+  }
   static Extended fraction(Extended exponential) { return acceptorFraction(exponential); }
   static Extended densityChange(Extended g, Extended spread, Extended densityM) {
     return acceptorDensityChange(g, spread, densityM);
@@ -110,12 +128,96 @@ struct Acceptors {
   }
 };
 
-// The stored ionised density at an argument: the remembered one where it provably repeats, else
-// one derived from the remembered exponential where that is provably the evaluation's, else the
-// evaluation's own (which becomes the one remembered).
+// The evaluation's ionised density at an argument from our own exponential e: the library's
+// exponential lies within kOwnExponentialBracket of e, the stored density is monotonic in the
+// exponential (each of the fraction's operations and the product are), so where both ends of
+// that bracket store as one double, that double is the evaluation's. Then the density holds e and
+// what follows from it, which the memo may remember as it remembers the evaluation's own (e is
+// within kExpRelativeError of the exact exponential). False where it is not certain (about one
+// argument in a few hundred) or the argument is beyond our exponential's range.
 template <class Kind>
-double ionisedDensity(RememberedImpurity& r, const EngineState& s, Extended argument, Extended densityM,
+bool provenIonisedDensity(Extended argument, Extended densityM, IonisedDensity& d) {
+  if (!(std::fabs(argument) < kProvenExpRange)) return false;
+  const Extended e = provenExponential(argument);
+  const double low = storeDouble(Kind::fraction(e * (1 - kOwnExponentialBracket)) * densityM);
+  const double high = storeDouble(Kind::fraction(e * (1 + kOwnExponentialBracket)) * densityM);
+  if (low != high) return false;
+  d.exponential = e;
+  d.fraction = Kind::fraction(e);
+  d.product = d.fraction * densityM;
+  d.stored = low;
+  return true;
+}
+
+// The next double below (-1) or above (+1) a positive finite one: its bits less or plus one.
+double neighbourOf(double positive, int direction) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &positive, sizeof bits);
+  bits += static_cast<std::uint64_t>(static_cast<std::int64_t>(direction));
+  double neighbour;
+  std::memcpy(&neighbour, &bits, sizeof neighbour);
+  return neighbour;
+}
+
+// Guesses of the spread a span allows, each a sixteenth of the last.
+constexpr int kSpanAttempts = 3;
+
+// The span of levels around the remembered one on which the remembered density repeats.
+//
+// The memo's first test (ionisedDensity) repeats it for an argument whose spread from the
+// remembered one, computed as exponentialSpread computes it, bounds a density change that keeps
+// the density inside one double. Every step of that test is monotonic: a spread below one that
+// passes passes too, and so does any argument between two whose spreads pass. The evaluation's
+// argument falls as EF rises (its roundings are monotonic), so once the arguments at two levels
+// around the remembered one pass with a spread S that passes, every level between them repeats
+// the remembered density, exactly as the test would find it there. The span costs two arguments
+// and one test; each step inside it then costs two comparisons.
+template <class Kind>
+void findSpan(RememberedImpurity& r, const EngineState& s, Extended kT, Extended densityM) {
+  if (!nearRemembered(r, r.argument) || !(std::fabs(r.product) < kFarInsideDoubleRange)) return;
+  // How far the density before rounding may move before it could store as another double: to the
+  // nearer midpoint between the stored double and its neighbours (exact at extended precision).
+  if (!(r.stored >= 0 && r.stored < HUGE_VAL)) return;
+  const Extended stored = r.stored;
+  const Extended halfSmallest = 0x1p-1075L;  // (no doping: 0 within half the smallest subnormal)
+  const Extended below = r.stored == 0 ? -halfSmallest : (stored + neighbourOf(r.stored, -1)) * 0.5L;
+  const Extended above = r.stored == 0 ? halfSmallest : (stored + neighbourOf(r.stored, +1)) * 0.5L;
+  const Extended room = std::min(r.product - below, above - r.product);
+  if (!(room > 0)) return;
+  // The fraction changes with the logarithm of the exponential at the rate g (1 - g) at most (both
+  // kinds), up to the bounds' extra terms: a first guess of S, tested, and made smaller if need be.
+  const Extended rate = densityM * std::max(r.fraction * (1 - r.fraction), kUnitExtended);
+  Extended spread = std::min(room / (4 * kBoundMargin * rate), kSmallExponentStep * 0.5L);
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == kSpanAttempts || !(spread > 2 * kTwoExponentialsSpread)) return;
+    if (storesAsRemembered(r, Kind::densityChange(r.fraction, spread, densityM))) break;
+    spread *= 0.0625L;
+  }
+  // The levels whose arguments should lie within that spread, with room for the roundings.
+  const Extended argumentRoom = (spread - kTwoExponentialsSpread) * (1 - 0x1p-50L);
+  const Extended halfWidth = (argumentRoom - 0x1p-60L * (std::fabs(r.argument) + 1)) * kT;
+  if (!(halfWidth > 0)) return;
+  const Extended low = r.level - halfWidth;
+  const Extended high = r.level + halfWidth;
+  for (const Extended end : {low, high}) {
+    const Extended argument = Kind::argumentAt(s, kT, end);
+    if (!(std::fabs(argument) < kMemoArgumentLimit)) return;
+    if (!(std::fabs(argument - r.argument) * (1 + kExponentDifferenceRounding) + kTwoExponentialsSpread <= spread)) {
+      return;
+    }
+  }
+  r.spanLow = low;
+  r.spanHigh = high;
+}
+
+// The stored ionised density at s.EF: the remembered one where it provably repeats (inside its
+// span without forming the argument), else one derived from the remembered exponential where that
+// is provably the evaluation's, else the evaluation's own (which becomes the one remembered).
+template <class Kind>
+double ionisedDensity(RememberedImpurity& r, const EngineState& s, Extended kT, Extended densityM,
                       MathReportSink& reports) {
+  if (s.EF >= r.spanLow && s.EF <= r.spanHigh) return r.stored;
+  const Extended argument = Kind::argumentAt(s, kT, s.EF);
   const Extended spread = exponentialSpread(r, argument);
   if (spread != 0 && storesAsRemembered(r, Kind::densityChange(r.fraction, spread, densityM))) return r.stored;
   const Extended e = exponentialNear(r, argument);
@@ -124,7 +226,10 @@ double ionisedDensity(RememberedImpurity& r, const EngineState& s, Extended argu
     double stored;
     if (storesCertainly(g * densityM, Kind::densityChange(g, kDerivedSpread, densityM), stored)) return stored;
   }
-  remember(r, argument, Kind::evaluate(s, argument, reports));
+  IonisedDensity density;
+  if (!provenIonisedDensity<Kind>(argument, densityM, density)) density = Kind::evaluate(s, argument, reports);
+  remember(r, s.EF, argument, density);
+  findSpan<Kind>(r, s, kT, densityM);
   return r.stored;
 }
 
@@ -134,6 +239,20 @@ double ionisedDensity(RememberedImpurity& r, const EngineState& s, Extended argu
 // True when the double exponential of x lies inside its range, away from the cut to 0 and the
 // overflow report.
 bool ordinaryExponent(double x) { return x > kExpLowerBound + 1 && x < kExpUpperBound - 1; }
+
+// The evaluation's exp(x) x factor stored as a double from our own exponential, as
+// provenIonisedDensity does it: where both ends of the bracket of the library's exponential store
+// as one double. Only for exponents below 1 (the densities of the levels the fast solver
+// evaluates), where no product can overflow. False where it is not certain.
+bool provenCarrierDensity(double x, Extended factor, Extended& exponential, double& stored) {
+  if (!(x > kExpLowerBound + 1 && x < 1)) return false;
+  const Extended e = provenExponential(x);
+  const double low = storeDouble((e * (1 - kOwnExponentialBracket)) * factor);
+  if (low != storeDouble((e * (1 + kOwnExponentialBracket)) * factor)) return false;
+  exponential = e;
+  stored = low;
+  return true;
+}
 
 // The density exp(x) x factor stored as a double, as holeDensity and electronDensity store it.
 // Repeats the remembered density for a repeated exponent; for a nearby one derives
@@ -156,8 +275,11 @@ double carrierDensity(RememberedCarrier& r, double x, Extended factor, MathRepor
       }
     }
   }
-  const Extended exponential = expOfDouble(x, reports);
-  r.stored = storeDouble(multiply(exponential, factor));
+  Extended exponential;
+  if (!provenCarrierDensity(x, factor, exponential, r.stored)) {
+    exponential = expOfDouble(x, reports);
+    r.stored = storeDouble(multiply(exponential, factor));
+  }
   r.anchored = ordinaryExponent(x) && exponential > 0;
   r.anchorExponent = x;
   r.anchorExponential = exponential;
@@ -175,8 +297,8 @@ void evaluateCarriers(EngineState& s, MathReportSink& reports, const Temperature
   s.p = carrierDensity(memo.hole, holeExponent(s, kT), m.Nv, reports);
   s.n = carrierDensity(memo.electron, electronExponent(s, kT), m.NcValleys, reports);
 
-  s.NDplus = ionisedDensity<Donors>(memo.donor, s, donorArgument(s, kT), m.NDm, reports);
-  s.NAminus = ionisedDensity<Acceptors>(memo.acceptor, s, acceptorArgument(s, kT), m.NAm, reports);
+  s.NDplus = ionisedDensity<Donors>(memo.donor, s, kT, m.NDm, reports);
+  s.NAminus = ionisedDensity<Acceptors>(memo.acceptor, s, kT, m.NAm, reports);
 }
 
 }  // namespace npc::fast

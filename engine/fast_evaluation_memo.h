@@ -16,11 +16,15 @@ namespace npc::fast {
 
 struct RememberedImpurity {
   bool known = false;
+  Extended level = 0;        // the EF it was evaluated at
   Extended argument = 0;     // (ED - EF)/kT or (EA - EF)/kT
   Extended exponential = 0;  // its exponential, as the evaluation computed it
   Extended fraction = 0;     // the ionised fraction computed from it
   Extended product = 0;      // the density before it was stored
   double stored = 0;
+  // The levels around `level` where the remembered density is proven to repeat (empty when
+  // spanLow > spanHigh): there the density is known without its argument being formed.
+  Extended spanLow = 1, spanHigh = 0;
 };
 
 // p and n: the last exponent and density, and an anchor, the last exponent whose exponential was

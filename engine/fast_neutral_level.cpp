@@ -1,6 +1,7 @@
 #include "engine/fast_neutral_level.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace npc::fast {
@@ -186,7 +187,7 @@ RefinedLevel refineNeutralLevel(const TemperatureModel& m, const LevelInKT& leve
   // The step is of the size of the double level's uncertainty; anything else means the balance
   // could not be evaluated well here, and the double level stands.
   if (!(std::fabs(step) <= static_cast<Extended>(unrefined) * m.kT)) return {E, unrefined};
-  // F is within about 2^-51 of the charge (our exponentials) plus the exponents' roundings.
+  // F is within kOwnExpError of the charge (our exponentials) plus the exponents' roundings.
   const double exponents = std::max({std::fabs(static_cast<double>(d.xn)), std::fabs(static_cast<double>(d.xp)),
                                      std::fabs(static_cast<double>(d.xd)), std::fabs(static_cast<double>(d.xa))});
   const double balanceError =
@@ -198,11 +199,10 @@ RefinedLevel refineNeutralLevel(const TemperatureModel& m, const LevelInKT& leve
 // How far from the neutral level the charge balance should be certain [J]: the error budget of
 // the two evaluations plus the mismatch threshold, over the slope dF/dE, plus the uncertainty of
 // the level itself. Only where the proofs are tried depends on it.
-Extended certaintyDistance(const TemperatureModel& m, const LevelInKT& level, double levelUncertaintyInKT) {
-  const Balance& b = level.balance;
-  const double n = std::exp(b.lnN), p = std::exp(b.lnP);
-  const double impurities = std::exp(b.lnNDplus) + std::exp(b.lnNAminus);
-  const double charge = std::exp(b.lnNeg);
+// n and p, the ionised impurities together, the charge n + NAminus and its slope dF/du (u = E/kT)
+// at the neutral level [m^-3].
+Extended certaintyDistance(const TemperatureModel& m, double n, double p, double impurities, double charge,
+                           double chargeSlope, double levelUncertaintyInKT) {
   const double budget = (n + p) * 2 * static_cast<double>(kCarrierError) +
                         impurities * 2 * static_cast<double>(kImpurityError) +
                         charge * 4 * static_cast<double>(kChargeSumError) +
@@ -210,15 +210,54 @@ Extended certaintyDistance(const TemperatureModel& m, const LevelInKT& level, do
   // dF/dE at the neutral level: charge x dg/du / kT; in units of kT. The worst cases of the
   // errors rarely add up: a share of the budget is nearly always enough, and where it is not
   // the proof fails and is tried again at twice the distance.
-  double distanceInKT = kBudgetShare * budget / (charge * b.slope);
+  double distanceInKT = kBudgetShare * budget / chargeSlope;
   if (!std::isfinite(distanceInKT)) distanceInKT = kFallbackDistanceInKT;
   distanceInKT += levelUncertaintyInKT;
   return static_cast<Extended>(distanceInKT) * m.kT;
 }
 
+Extended certaintyDistance(const TemperatureModel& m, const LevelInKT& level, double levelUncertaintyInKT) {
+  const Balance& b = level.balance;
+  const double charge = std::exp(b.lnNeg);
+  return certaintyDistance(m, std::exp(b.lnN), std::exp(b.lnP), std::exp(b.lnNDplus) + std::exp(b.lnNAminus),
+                           charge, charge * b.slope, levelUncertaintyInKT);
+}
+
+// The neutral level from a guess by one Newton step on F = n + NAminus - p - NDplus at extended
+// precision, where the step is at most kGuessCloseEnough: then the level is as certain as F
+// itself, as after refineNeutralLevel. False where the guess is farther (or F cannot be formed).
+bool locateFromGuess(const TemperatureModel& m, Extended guess, NeutralLevel& located) {
+  if (!(guess > 0 && guess < m.top)) return false;
+  const Densities d = densitiesAt(m, guess);
+  const Extended negative = d.n + d.NAminus;
+  // dF/du: n and p change at the rates 1 and -1, the ionised impurities at their un-ionised shares.
+  const Extended acceptorShare = m.NAm > 0 ? 1 - d.NAminus / m.NAm : 0;
+  const Extended donorShare = m.NDm > 0 ? 1 - d.NDplus / m.NDm : 0;
+  const Extended chargeSlope = d.n + d.p + d.NAminus * acceptorShare + d.NDplus * donorShare;
+  if (!(chargeSlope > 0 && chargeSlope < HUGE_VALL && negative > 0)) return false;
+  const Extended stepInKT = (negative - (d.p + d.NDplus)) / chargeSlope;
+  if (!(std::fabs(stepInKT) <= kGuessCloseEnough)) return false;
+  const double u = static_cast<double>(guess / m.kT);
+  const double exponents = std::max({std::fabs(static_cast<double>(d.xn)), std::fabs(static_cast<double>(d.xp)),
+                                     std::fabs(static_cast<double>(d.xd)), std::fabs(static_cast<double>(d.xa))});
+  const double balanceError =
+      2 * (static_cast<double>(kOwnExpError) + exponents * 4 * static_cast<double>(kUnitExtended));
+  const double inKT = std::fabs(static_cast<double>(stepInKT));
+  const double slope = static_cast<double>(chargeSlope / negative);  // dg/du
+  const double uncertaintyInKT = balanceError / slope + inKT * inKT + kRefinedLevelFloor * std::max(1.0, u);
+  located.E = guess - stepInKT * m.kT;
+  located.belowRange = located.aboveRange = false;
+  located.distance = certaintyDistance(m, static_cast<double>(d.n), static_cast<double>(d.p),
+                                       static_cast<double>(d.NDplus + d.NAminus), static_cast<double>(negative),
+                                       static_cast<double>(chargeSlope), uncertaintyInKT);
+  return true;
+}
+
 }  // namespace
 
-NeutralLevel locateNeutralLevel(const TemperatureModel& m) {
+NeutralLevel locateNeutralLevel(const TemperatureModel& m, const Extended* guess) {
+  NeutralLevel fromGuess;
+  if (guess && locateFromGuess(m, *guess, fromGuess)) return fromGuess;
   const LevelInKT level = findNeutralLevel(logModelOf(m));
   NeutralLevel located{level.belowRange ? 0 : m.top, 0, level.belowRange, level.aboveRange};
   double uncertaintyInKT = 0;

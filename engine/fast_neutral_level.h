@@ -14,6 +14,10 @@ struct NeutralLevel {
   bool aboveRange;    // at or above the band gap
 };
 
-NeutralLevel locateNeutralLevel(const TemperatureModel& m);
+// Without a guess: Newton's method in double precision from an estimate of the dominant species,
+// then one Newton step at extended precision. With a guess of the level [J] (from neighbouring
+// temperatures), the extended step alone, from the guess, where that step is small enough
+// (kGuessCloseEnough); else as without one.
+NeutralLevel locateNeutralLevel(const TemperatureModel& m, const Extended* guess = nullptr);
 
 }  // namespace npc::fast

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/fast_extended_bits.h"
 #include "engine/fast_side_proofs.h"
 
 namespace npc::fast {
@@ -29,35 +30,14 @@ struct Bracket {
 // comparisons of significands. These are exactly the steps the extended arithmetic takes, without
 // its latency and without a branch on each step's side.
 
-struct ExtendedBits {
-  std::uint64_t significand;
-  std::uint16_t signAndExponent;
-};
-
-inline ExtendedBits bitsOf(Extended x) {
-  ExtendedBits bits;
-  std::memcpy(&bits.significand, &x, sizeof bits.significand);
-  std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof bits.signAndExponent);
-  return bits;
-}
-
-inline Extended extendedOf(std::uint64_t significand, std::uint16_t signAndExponent) {
-  Extended x = 0;
-  std::memcpy(&x, &significand, sizeof significand);
-  std::memcpy(reinterpret_cast<char*>(&x) + 8, &signAndExponent, sizeof signAndExponent);
-  return x;
-}
-
-inline constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 63;
 // The exponent field of the largest binade, where the sum of two bounds would overflow.
 inline constexpr std::uint16_t kLargestBinade = 0x7FFE;
 
 // (a + b)/2 rounded to nearest, a tie to even, for two significands with the leading bit set.
 inline std::uint64_t roundedMean(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t sum = a + b;  // the carry is always there: both are at least 2^63
-  std::uint64_t half = (sum >> 1) | kLeadingBit;
-  if (sum & 1) half += half & 1;
-  return half;
+  const std::uint64_t half = (sum >> 1) | kLeadingBit;
+  return half + (sum & half & 1);  // a remainder of one half rounds to the even neighbour
 }
 
 // A significand M of the binade with exponent field `exponent` stands against a level x as
@@ -101,16 +81,26 @@ inline ProvenSteps takeIntegerSteps(Extended lower, Extended upper, const Proven
   const SignificandLimits upperLimits = limitsAgainst(sides.upperFrom, exponent);
   const SignificandLimits lowerLimits = limitsAgainst(sides.lowerUpTo, exponent);
 
+  // The side each step takes is as good as random: it is selected by a mask, not by a branch,
+  // which the processor would mispredict every other step. Only the ends of the walk branch.
+  // An offset (below 2^63) moves the lower bound when it is below lowEnd = atOrBelow + 1 (0 for
+  // -1), the upper bound when it is at least atOrAbove; the proven sides do not overlap
+  // (lowEnd <= atOrAbove), so that the offsets that move neither bound are those with
+  // offset - lowEnd < atOrAbove - lowEnd: one comparison.
+  const std::uint64_t lowEnd = static_cast<std::uint64_t>(lowerLimits.atOrBelow) + 1;
+  const std::uint64_t upperFrom = upperLimits.atOrAbove;
+  if (lowEnd > upperFrom) return result;
+  const std::uint64_t unprovenWidth = upperFrom - lowEnd;
   std::uint64_t L = low.significand, U = high.significand, M = roundedMean(L, U);
   for (;;) {
     const std::uint64_t offset = M - kLeadingBit;
-    const bool movesUpper = offset >= upperLimits.atOrAbove;
-    const bool movesLower = static_cast<std::int64_t>(offset) <= lowerLimits.atOrBelow;
-    if (!movesUpper && !movesLower) break;
-    const std::uint64_t newLower = movesUpper ? L : M;
-    const std::uint64_t newUpper = movesUpper ? M : U;
+    if (offset - lowEnd < unprovenWidth) break;
+    const bool movesUpper = offset >= upperFrom;
+    const std::uint64_t upperMask = std::uint64_t{0} - static_cast<std::uint64_t>(movesUpper);
+    const std::uint64_t newLower = (L & upperMask) | (M & ~upperMask);
+    const std::uint64_t newUpper = (M & upperMask) | (U & ~upperMask);
     const std::uint64_t next = roundedMean(newLower, newUpper);
-    if (next == newLower || next == newUpper) break;
+    if ((next == newLower) | (next == newUpper)) break;
     L = newLower;
     U = newUpper;
     M = next;

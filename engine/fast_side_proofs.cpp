@@ -58,11 +58,10 @@ template <Side side>
 bool sideCertain(const TemperatureModel& m, Extended E) {
   constexpr int negative = side == Side::Upper ? kAtLeast : kAtMost;
   constexpr int positive = -negative;
-  const Extended sideEnd = side == Side::Upper ? m.top : 0;
-  const Densities d = densitiesAt(m, E);
+  const Densities d = impuritiesAt(m, E);
   const Extended rc = safeguarded(kCarrierError);
-  const Extended ra = impurityError(d.xa, (m.EA - sideEnd) / m.kT);
-  const Extended rd = impurityError(d.xd, (m.ED - sideEnd) / m.kT);
+  const Extended ra = impurityError(d.xa, side == Side::Upper ? m.xaAtTop : m.xaAtZero);
+  const Extended rd = impurityError(d.xd, side == Side::Upper ? m.xdAtTop : m.xdAtZero);
   const Extended n = m.NcValleys * exponential(electronExponentAt(m, E));
   const Extended p = m.Nv * exponential(holeExponentAt(m, E));
   const Extended negCharge = chargeBound<negative>(bounded<negative>(n, rc, m.electronSlack) +
@@ -100,8 +99,7 @@ Extended provenLevel(const TemperatureModel& m, const NeutralLevel& level) {
 
 }  // namespace
 
-ProvenSides proveSides(const TemperatureModel& m) {
-  const NeutralLevel level = locateNeutralLevel(m);
+ProvenSides proveSides(const TemperatureModel& m, const NeutralLevel& level) {
   ProvenSides sides;
   sides.upperFrom = provenLevel<Side::Upper>(m, level);
   sides.lowerUpTo = provenLevel<Side::Lower>(m, level);

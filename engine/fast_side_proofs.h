@@ -6,6 +6,7 @@
 // the engine.
 #include <limits>
 
+#include "engine/fast_neutral_level.h"
 #include "engine/fast_temperature_model.h"
 
 namespace npc::fast {
@@ -17,7 +18,9 @@ struct ProvenSides {
   Extended upperFrom = std::numeric_limits<Extended>::infinity();   // b
 };
 
-// Locates the neutral level (fast_neutral_level.h) and proves the sides around it.
-ProvenSides proveSides(const TemperatureModel& m);
+// Proves the sides around the located neutral level (fast_neutral_level.h).
+ProvenSides proveSides(const TemperatureModel& m, const NeutralLevel& level);
+// Locates the neutral level and proves the sides around it.
+inline ProvenSides proveSides(const TemperatureModel& m) { return proveSides(m, locateNeutralLevel(m)); }
 
 }  // namespace npc::fast

@@ -1,5 +1,7 @@
 #include "engine/fast_solver.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/fast_evaluation_memo.h"
@@ -9,9 +11,11 @@
 
 // The fast solver in its parts (all in npc::fast):
 //   fast_error_budget.h          the error bounds the proofs rely on
+//   fast_exponential.h           our own extended exponential, with a proven bound
 //   fast_temperature_model.h     the model of one temperature, and where the proofs hold
-//   fast_neutral_level.h         the neutral level the proofs start from
+//   fast_neutral_level.h         the neutral level the proofs start from (from a guess, if any)
 //   fast_side_proofs.h           the levels outside which every midpoint's side is proven
+//   fast_extended_bits.h         the significand and exponent of an extended number
 //   fast_proven_steps.h          the steps taken on a proven side, without an evaluation
 //   fast_evaluation_memo.h       the carrier evaluation without the exponentials it would repeat
 // and here the bisection that ties them together.
@@ -52,11 +56,39 @@ int bisectWithProofs(EngineState& s, MathReportSink& reports, const TemperatureM
 }  // namespace
 }  // namespace fast
 
-int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters* counters) {
+bool NeighbourLevels::guess(double T, Extended& level) const {
+  if (count_ < kKept) return false;
+  // Newton's divided differences of the last three levels, in double precision: a guess needs
+  // far less (about 1e-10 of the level); none where two temperatures coincide.
+  const double T0 = T_[0], T1 = T_[1], T2 = T_[2];
+  const double E0 = static_cast<double>(level_[0]), E1 = static_cast<double>(level_[1]),
+               E2 = static_cast<double>(level_[2]);
+  if (T0 == T1 || T1 == T2 || T0 == T2) return false;
+  const double slope12 = (E2 - E1) / (T2 - T1);
+  const double slope01 = (E1 - E0) / (T1 - T0);
+  const double curvature = (slope12 - slope01) / (T2 - T0);
+  const double guessed = E2 + (T - T2) * (slope12 + (T - T1) * curvature);
+  if (!std::isfinite(guessed)) return false;
+  level = guessed;
+  return true;
+}
+
+void NeighbourLevels::record(double T, Extended level) {
+  for (int i = 1; i < kKept; ++i) {
+    T_[i - 1] = T_[i];
+    level_[i - 1] = level_[i];
+  }
+  T_[kKept - 1] = T;
+  level_[kKept - 1] = level;
+  count_ = std::min(count_ + 1, kKept);
+}
+
+int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters* counters, NeighbourLevels* hints) {
   if (fermiDiracStatistics(s)) return solveTemperature(s, reports, counters);
   startTemperature(s, reports, PowerRoute::RootWherePossible);
   fast::TemperatureModel model;
   if (!fast::ordinaryTemperature(s, model)) {
+    if (hints) hints->forget();
     const int steps = continueBisection(s, reports);
     if (counters) {
       ++counters->temperatures;
@@ -68,7 +100,17 @@ int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters
     return steps;
   }
 
-  const fast::ProvenSides sides = fast::proveSides(model);
+  Extended guess = 0;
+  const bool guessed = hints && hints->guess(s.T, guess);
+  const fast::NeutralLevel level = fast::locateNeutralLevel(model, guessed ? &guess : nullptr);
+  if (hints) {
+    if (level.belowRange || level.aboveRange) {
+      hints->forget();
+    } else {
+      hints->record(s.T, level.E);
+    }
+  }
+  const fast::ProvenSides sides = fast::proveSides(model, level);
   // The integer steps help where both sides are proven and the bounds come to share a binade
   // (fast::walkProvenSteps).
   int evaluations = 0;

@@ -44,6 +44,10 @@ bool ordinaryTemperature(const EngineState& s, TemperatureModel& m) {
   if (!smallExponent(m.top) || !ordinaryImpurityLevel(m.ED) || !ordinaryImpurityLevel(m.EA)) return false;
   if (expOverflows(static_cast<double>(-(m.Eg - m.top) / m.kT))) return false;
 
+  m.xdAtTop = (m.ED - m.top) / m.kT;
+  m.xaAtTop = (m.EA - m.top) / m.kT;
+  m.xdAtZero = (m.ED - 0) / m.kT;
+  m.xaAtZero = (m.EA - 0) / m.kT;
   m.NcValleys = conductionBandStates(s);
   m.Nv = s.Nv;
   // Whole bands of states far inside the double range (a material's valley count multiplies Nc).
@@ -57,17 +61,22 @@ bool ordinaryTemperature(const EngineState& s, TemperatureModel& m) {
   return true;
 }
 
-Densities densitiesAt(const TemperatureModel& m, Extended E) {
-  Densities d;
-  d.xn = (E - m.Eg) / m.kT;
-  d.xp = -E / m.kT;
+Densities impuritiesAt(const TemperatureModel& m, Extended E) {
+  Densities d{};
   d.xd = (m.ED - E) / m.kT;
   d.xa = (m.EA - E) / m.kT;
-  d.n = m.NcValleys * exponential(d.xn);
-  d.p = m.Nv * exponential(d.xp);
   // ND / (1 + 2 exp(-(ED - E)/kT)), the same value as (1 - 1/(1 + exp/2)) ND without cancellation.
   d.NDplus = m.NDm / (1 + 2 * exponential(-d.xd));
   d.NAminus = m.NAm / (1 + 4 * exponential(d.xa));
+  return d;
+}
+
+Densities densitiesAt(const TemperatureModel& m, Extended E) {
+  Densities d = impuritiesAt(m, E);
+  d.xn = (E - m.Eg) / m.kT;
+  d.xp = -E / m.kT;
+  d.n = m.NcValleys * exponential(d.xn);
+  d.p = m.Nv * exponential(d.xp);
   return d;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/fast_error_budget.h"
+#include "engine/fast_exponential.h"
 
 namespace npc::fast {
 
@@ -17,6 +18,9 @@ struct TemperatureModel {
   Extended Nv;
   Extended NDm;   // ND and NA in m^-3
   Extended NAm;
+  // The impurities' exponents (ED - E)/kT and (EA - E)/kT at the ends of the range, E = the
+  // extended band gap and E = 0, as the side proofs form them.
+  Extended xdAtTop, xaAtTop, xdAtZero, xaAtZero;
   // Absolute slack for exponentials cut to 0 at the ends of their range and subnormal roundings.
   Extended electronSlack, holeSlack, donorSlack, acceptorSlack;
 };
@@ -26,14 +30,11 @@ struct TemperatureModel {
 // reference loop solves the temperature. The state is that of startTemperature.
 bool ordinaryTemperature(const EngineState& s, TemperatureModel& m);
 
-// exp(x) through the double exponential: x = xd + r with xd the nearest double and r exact, then
-// exp(xd) (1 + r + r^2/2). Within kOwnExpError of exp(x) where exp(xd) is a normal double;
-// elsewhere the extended exponential.
+// exp(x) within kOwnExpError: our own proven exponential (fast_exponential.h) over its range,
+// the library's extended one beyond.
 inline Extended exponential(Extended x) {
-  const double xd = static_cast<double>(x);
-  if (!(xd > -kOwnExpRange && xd < kOwnExpRange)) return std::exp(x);
-  const Extended r = x - xd;
-  return static_cast<Extended>(std::exp(xd)) * (1 + r + r * r * 0.5L);
+  if (std::fabs(x) < kProvenExpRange) return provenExponential(x);
+  return std::exp(x);
 }
 
 // The four densities at a level E [m^-3], as exact functions evaluated at extended precision,
@@ -43,5 +44,9 @@ struct Densities {
   Extended xn, xp, xd, xa;  // (E - Eg)/kT, -E/kT, (ED - E)/kT, (EA - E)/kT
 };
 Densities densitiesAt(const TemperatureModel& m, Extended E);
+
+// The ionised impurities alone at a level E, with their exponents (n, p and their exponents are
+// left 0): the side proofs form the carriers from exponents rounded as the evaluation rounds them.
+Densities impuritiesAt(const TemperatureModel& m, Extended E);
 
 }  // namespace npc::fast

@@ -52,23 +52,6 @@ bool bisectionStep(EngineState& s, MathReportSink& reports) {
   return settleBisectionStep(s);
 }
 
-bool settleBisectionStep(EngineState& s) {
-  s.negCharge = storeDouble((static_cast<Extended>(s.n) + s.NAminus) * 1e-6);
-  s.posCharge = storeDouble((static_cast<Extended>(s.p) + s.NDplus) * 1e-6);
-  s.mismatch = storeDouble(std::fabs(static_cast<Extended>(s.negCharge) - s.posCharge));
-  // An ordered comparison: a NaN charge is an invalid operation.
-  if (std::isnan(s.negCharge) || std::isnan(s.posCharge)) throw EInvalidOp();
-  // Too much negative charge means the level is too high; a tie moves the upper bound.
-  if (s.negCharge >= s.posCharge) {
-    s.EFupper = s.EF;
-  } else {
-    s.EFlower = s.EF;
-  }
-  // Stop when the interval can no longer be split.
-  const Extended mid = (s.EFlower + s.EFupper) * 0.5L;
-  return mid == s.EFlower || mid == s.EFupper;
-}
-
 int continueBisection(EngineState& s, MathReportSink& reports) {
   int steps = 0;
   while (s.mismatch > kMismatchThreshold) {

@@ -3,6 +3,7 @@
 // n + NA- - (p + ND+), between the valence-band edge (0 J) and the conduction-band edge under
 // Maxwell-Boltzmann statistics, and from Ev - X to Ec + X under Fermi-Dirac statistics, where the
 // level may leave the gap (fermiDiracReach).
+#include <cmath>
 #include <cstdint>
 
 #include "engine/carrier_model.h"
@@ -61,8 +62,25 @@ Extended fermiDiracReach(const EngineState& state);
 bool bisectionStep(EngineState& state, MathReportSink& reports);
 
 // The rest of a step once the carriers at EF are evaluated: the charge sums and the mismatch,
-// then the bound that moves. Returns true when the bounds can no longer be split.
-bool settleBisectionStep(EngineState& state);
+// then the bound that moves. Returns true when the bounds can no longer be split. (Inline: the
+// fast solver's bisection settles every step it evaluates.)
+inline bool settleBisectionStep(EngineState& s) {
+  s.negCharge = storeDouble((static_cast<Extended>(s.n) + s.NAminus) * 1e-6);
+  s.posCharge = storeDouble((static_cast<Extended>(s.p) + s.NDplus) * 1e-6);
+  s.mismatch = storeDouble(std::fabs(static_cast<Extended>(s.negCharge) - s.posCharge));
+  // An ordered comparison: a NaN charge is an invalid operation.
+  if (std::isnan(s.negCharge) || std::isnan(s.posCharge)) throw EInvalidOp();
+  // Too much negative charge means the level is too high; a tie moves the upper bound.
+  if (s.negCharge >= s.posCharge) {
+    s.EFupper = s.EF;
+  } else {
+    s.EFlower = s.EF;
+  }
+  // Stop when the interval can no longer be split.
+  const Extended mid = (s.EFlower + s.EFupper) * 0.5L;
+  return mid == s.EFlower || mid == s.EFupper;
+}
+
 
 // The bisection loop from the current bounds and mismatch until it ends; returns its steps.
 int continueBisection(EngineState& state, MathReportSink& reports);

@@ -23,11 +23,21 @@ namespace npc {
 namespace {
 
 // How far the workers may run ahead of the publishing, in temperatures, and how many they take
-// at a time. The window's thread stops publishing for a few milliseconds now and then (a
-// repaint, or the system running something else); the workers keep solving meanwhile for some
-// 20 ms before they have to wait.
+// at a time: long sweeps in large batches, for a worker wakes the waiting publisher only once its
+// whole batch is ready (each wake-up costs the kernel a few microseconds on both sides), short
+// ones in small batches, so that every worker gets a share. The window's thread stops publishing
+// for a few milliseconds now and then (a repaint, or the system running something else); the
+// workers keep solving meanwhile for some 20 ms before they have to wait.
 constexpr std::size_t kWindow = 16384;
-constexpr std::size_t kBatch = 16;
+constexpr std::size_t kSmallestBatch = 16;
+constexpr std::size_t kLargestBatch = 512;
+// A sweep is split into at least this many batches per worker.
+constexpr std::size_t kBatchesPerWorker = 8;
+
+std::size_t batchSize(std::size_t temperatures, unsigned threads) {
+  const std::size_t share = temperatures / (kBatchesPerWorker * std::max(1u, threads));
+  return std::clamp(share, kSmallestBatch, kLargestBatch);
+}
 // Sweeps up to this many temperatures are counted exactly before they start (a few milliseconds).
 constexpr std::size_t kCountLimit = std::size_t{1} << 26;
 constexpr std::size_t kNoIndex = std::numeric_limits<std::size_t>::max();
@@ -117,6 +127,7 @@ struct ParallelSweep::Shared {
   std::atomic<std::size_t> faultIndex{kNoIndex};
   std::atomic<std::size_t> total{0};
   bool totalExact = true;  // set before the workers start
+  std::size_t batchLength = kSmallestBatch;  // temperatures a worker claims at a time, set before they start
   std::atomic<std::size_t> publishedCount{0};
   std::atomic<double> lastT{0};
   std::atomic<bool> endedFlag{false};
@@ -136,7 +147,7 @@ bool ParallelSweep::Shared::claim(std::vector<std::pair<std::size_t, double>>& b
   const auto finished = [&] { return stopping || stopRequested.load() || exhausted || nextIndex > faultIndex.load(); };
   spaceChanged.wait(lock, [&] { return finished() || nextIndex < publishedForWorkers + kWindow; });
   if (finished()) return false;
-  const std::size_t limit = std::min(publishedForWorkers + kWindow, nextIndex + kBatch);
+  const std::size_t limit = std::min(publishedForWorkers + kWindow, nextIndex + batchLength);
   while (nextIndex < limit) {
     if (!(nextT <= base.sweep.Tend)) {
       exhausted = true;
@@ -177,18 +188,26 @@ void ParallelSweep::Shared::work() {
   SlotReports reports;
   SolverCounters solved;
   std::vector<std::pair<std::size_t, double>> batch;
-  batch.reserve(kBatch);
+  batch.reserve(batchLength);
+  // A batch is a run of neighbouring temperatures: each solve passes on where its neutral level lay.
+  NeighbourLevels hints;
   while (claim(batch)) {
+    hints.forget();
     for (const auto& [index, T] : batch) {
       if (stopRequested.load() || index > faultIndex.load()) break;
       Slot& slot = slots[index % kWindow];
+      // The publisher read this slot last, on another core: its lines are fetched for writing
+      // while the temperature is solved, not when the results are stored.
+      for (std::size_t line = 0; line < sizeof(Slot); line += 64) {
+        __builtin_prefetch(reinterpret_cast<const char*>(&slot) + line, 1);
+      }
       slot.reports.clear();
       slot.otherReports.clear();
       slot.fault = nullptr;
       reports.slot = &slot;
       local.T = T;
       try {
-        solveTemperatureFast(local, reports, &solved);
+        solveTemperatureFast(local, reports, &solved, &hints);
         slot.row = formatPointRow(local);
         if (teaching) slot.teaching = teachingPoint(local);
       } catch (...) {
@@ -196,10 +215,15 @@ void ParallelSweep::Shared::work() {
         lowerFaultIndex(index);
       }
       slot.state = local;
-      slot.ready.store(true);
+      // Release: the publisher that sees the flag sees the slot. (A sequentially consistent store
+      // would drain the store buffer at every temperature.)
+      slot.ready.store(true, std::memory_order_release);
     }
     // The publisher is woken only by the batch that holds the temperature it waits for, once the
-    // whole batch is ready: it then catches up in bursts.
+    // whole batch is ready: it then catches up in bursts. The fence orders the batch's flags
+    // before the look at publisherWaiting, as the publisher sets publisherWaiting before it looks
+    // at the flag it waits for: one of the two always sees the other.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (publisherWaiting.load()) {
       const std::size_t wanted = waitingFor.load();
       if (!batch.empty() && wanted >= batch.front().first && wanted <= batch.back().first) {
@@ -233,6 +257,7 @@ ParallelSweep::ParallelSweep(EngineState& state, RunView& view, unsigned threads
   sh.lastT.store(state.sweep.Tstart);
   sh.total.store(countTemperatures(state.sweep, kCountLimit, sh.totalExact));
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  sh.batchLength = batchSize(sh.total.load(), threads);
   sh.workers.reserve(threads);
   try {
     for (unsigned i = 0; i < threads; ++i) {

@@ -126,6 +126,12 @@ int binaryExponent(Extended normal) {
   return static_cast<int>(signAndExponent & 0x7FFF) - 16383;
 }
 
+// "00" "01" ... "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The fast path of expandAndRoundToDigits: scales the value to `count` integer digits with a
 // small, bounded error and rounds there. Declines (returns false) when the value lies so close
 // to a rounding boundary of the exact 18-digit expansion that the error could matter.
@@ -178,14 +184,31 @@ bool roundedDigitsFast(Extended value, int count, DecimalDigits& number) {
     digits /= 10;
     ++exponent;
   }
-  while (digits % 10 == 0) digits /= 10;  // trailing zeros are dropped
+  // The digits two at a time (half the dependent divisions), then the trailing zeros dropped
+  // (digits >= 1: a nonzero digit ends them).
   char text[20];
   char* end = text + sizeof text;
   char* p = end;
-  do {
-    *--p = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  } while (digits != 0);
+  while (digits >= std::uint64_t{1} << 32) {
+    const auto pair = static_cast<std::size_t>(digits % 100);
+    digits /= 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * pair, 2);
+  }
+  auto rest = static_cast<std::uint32_t>(digits);  // the common counts (up to 9 digits) stay here
+  while (rest >= 100) {
+    const std::uint32_t pair = rest % 100;
+    rest /= 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * pair, 2);
+  }
+  if (rest >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * rest, 2);
+  } else {
+    *--p = static_cast<char>('0' + rest);
+  }
+  while (end[-1] == '0') --end;
   number.negative = std::signbit(value);
   number.exponent = exponent;
   number.digits.assign(p, end);

@@ -118,36 +118,39 @@ std::string formatNumber(Extended value, FloatFormat format, int precision, int 
   const std::string& d = number.digits;
   const int e = number.exponent;  // the value is 0.d1d2... x 10^e
 
-  std::string text;
-  if (number.negative) text += '-';
-
   if (format == FloatFormat::ffGeneral) {
     if (number.isZero()) return "0";
+    // Put together in a buffer (at most 18 digits, a sign, a point, three zeros and an exponent):
+    // this runs for every row of a sweep.
+    char buffer[64];
+    char* out = buffer;
+    if (number.negative) *out++ = '-';
     if (e > precision || e < -3) {
-      text += d[0];
+      *out++ = d[0];
       if (d.size() > 1) {
-        text += kDecimalSeparator;
-        text.append(d, 1);
+        *out++ = kDecimalSeparator;
+        out = std::copy(d.begin() + 1, d.end(), out);
       }
-      text += 'E';
-      text += std::to_string(e - 1);
+      *out++ = 'E';
+      const auto written = std::to_chars(out, buffer + sizeof buffer, e - 1);
+      out = written.ptr;
     } else if (e <= 0) {
-      text += '0';
-      text += kDecimalSeparator;
-      text.append(static_cast<std::size_t>(-e), '0');
-      text += d;
+      *out++ = '0';
+      *out++ = kDecimalSeparator;
+      out = std::fill_n(out, -e, '0');
+      out = std::copy(d.begin(), d.end(), out);
     } else {
       const auto integerDigits = static_cast<std::size_t>(e);
       if (d.size() <= integerDigits) {
-        text += d;
-        text.append(integerDigits - d.size(), '0');
+        out = std::copy(d.begin(), d.end(), out);
+        out = std::fill_n(out, integerDigits - d.size(), '0');
       } else {
-        text.append(d, 0, integerDigits);
-        text += kDecimalSeparator;
-        text.append(d, integerDigits);
+        out = std::copy(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(integerDigits), out);
+        *out++ = kDecimalSeparator;
+        out = std::copy(d.begin() + static_cast<std::ptrdiff_t>(integerDigits), d.end(), out);
       }
     }
-    return text;
+    return std::string(buffer, out);
   }
 
   // ffExponent: d.ddd...E+x, the mantissa padded with zeros to `precision` digits, the exponent
