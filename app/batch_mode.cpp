@@ -282,6 +282,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   SessionOptions options;
   options.programName = programName;
   options.keepRows = false;
+  options.teachingPoints = view.keepTeaching;
   Session session(view, options);
   view.session = &session;
   session.setChartViews(chosen);

@@ -37,6 +37,7 @@ enum ReportCode : std::uint8_t { kOtherReport, kPowDomain, kExpOverflow, kExplOv
 struct Slot {
   EngineState state;  // after the solve, or as the solve left it at its fault
   PointRow row;       // its data row, formatted
+  TeachingPoint teaching;  // its teaching quantities, when the view wants them
   std::vector<std::uint8_t> reports;
   std::vector<std::string> otherReports;  // texts of the kOtherReport entries, in order
   std::exception_ptr fault;
@@ -88,6 +89,7 @@ struct ParallelSweep::Shared {
   EngineState& state;
   RunView& view;
   const EngineState base;  // what every worker's state starts from
+  const bool teaching;     // the view wants the teaching quantities of every point
   std::vector<Slot> slots;
   std::vector<std::thread> workers;
 
@@ -117,7 +119,8 @@ struct ParallelSweep::Shared {
   std::atomic<bool> endedFlag{false};
   bool publishing = false;  // publishReady is running (guards against re-entry from a modal loop)
 
-  Shared(EngineState& s, RunView& v) : state(s), view(v), base(s), slots(kWindow) {}
+  Shared(EngineState& s, RunView& v)
+      : state(s), view(v), base(s), teaching(v.wantsTeachingPoints()), slots(kWindow) {}
 
   bool claim(std::vector<std::pair<std::size_t, double>>& batch);
   void work();
@@ -184,6 +187,7 @@ void ParallelSweep::Shared::work() {
       try {
         solveTemperatureFast(local, reports, &solved);
         slot.row = formatPointRow(local);
+        if (teaching) slot.teaching = teachingPoint(local);
       } catch (...) {
         slot.fault = std::current_exception();
         lowerFaultIndex(index);
@@ -323,7 +327,7 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
       const std::int64_t rows = state.rowCount;
       state = slot.state;
       state.rowCount = rows;
-      publishFormattedPoint(state, sh.view, slot.row);
+      publishFormattedPoint(state, sh.view, slot.row, sh.teaching ? &slot.teaching : nullptr);
       slot.ready.store(false);
       ++published;
       sh.publishedCount.store(published);

@@ -108,13 +108,14 @@ const PublishedTexts& publishedTexts() {
 
 }  // namespace
 
-void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& texts) {
+void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& texts, const TeachingPoint* teaching) {
   const double x = storeDouble(1000 / static_cast<Extended>(s.T));
   const Extended nShown = static_cast<Extended>(s.n) * 1e-6;  // m^-3 to cm^-3
   const Extended pShown = static_cast<Extended>(s.p) * 1e-6;
   view.addPoint(1, x, storeDouble(nShown), kSeriesOwnColour);
   view.addPoint(2, x, storeDouble(pShown), kColourBlue);
   view.addPoint(3, x, storeDouble(s.EF), kSeriesOwnColour);
+  if (teaching) view.addTeachingPoint(x, *teaching);
 
   const PublishedTexts& fixed = publishedTexts();
   for (int col = 0; col < 5; ++col) view.setCell(col, 0, fixed.header[col]);
@@ -128,7 +129,14 @@ void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& texts)
   if (s.sweep.ND == s.sweep.NA) view.setVerdict(fixed.verdictIntrinsic);
 }
 
-void publishPoint(EngineState& s, RunView& view) { publishFormattedPoint(s, view, formatPointRow(s)); }
+void publishPoint(EngineState& s, RunView& view) {
+  if (view.wantsTeachingPoints()) {
+    const TeachingPoint teaching = teachingPoint(s);
+    publishFormattedPoint(s, view, formatPointRow(s), &teaching);
+    return;
+  }
+  publishFormattedPoint(s, view, formatPointRow(s));
+}
 
 RunOutcome Button1Click(EngineState& s, RunView& view) {
   const RunOutcome prepared = prepareRun(s, view);

@@ -5,6 +5,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/run_view.h"
+#include "engine/teaching_quantities.h"
 #include "numbers/translation.h"
 
 namespace npc {
@@ -75,8 +76,11 @@ struct PointRow {
 };
 PointRow formatPointRow(const EngineState& state);
 
-// publishPoint with the data row already formatted by formatPointRow from the same state.
-void publishFormattedPoint(EngineState& state, RunView& view, const PointRow& row);
+// publishPoint with the data row already formatted by formatPointRow from the same state, and
+// the teaching quantities of that state when the view wants them (teachingPoint(state), null
+// otherwise).
+void publishFormattedPoint(EngineState& state, RunView& view, const PointRow& row,
+                           const TeachingPoint* teaching = nullptr);
 
 // T + step as the sweep accumulates it.
 inline double nextTemperature(double T, double step) {

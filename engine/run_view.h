@@ -29,6 +29,9 @@ class RunView : public MathReportSink {
   virtual void addPoint(int chart, double x, double y, std::uint32_t colour) = 0;
   // The teaching quantities of the point just added to the charts at x = 1000/T (before its row).
   virtual void addTeachingPoint(double /*x*/, const TeachingPoint& /*point*/) {}
+  // True when addTeachingPoint should be called: the quantities are then computed on the worker
+  // threads next to each row. Asked once when a sweep starts.
+  virtual bool wantsTeachingPoints() const { return false; }
 
   // Results grid StringGrid1.
   virtual void blankRow(int row) = 0;

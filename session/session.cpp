@@ -300,6 +300,8 @@ void Session::addTeachingPoint(double x, const TeachingPoint& point) {
   view_.teachingPointAdded(x, point);
 }
 
+bool Session::wantsTeachingPoints() const { return options_.keepRows || options_.teachingPoints; }
+
 void Session::blankRow(int row) { cells_.blankRow(row); }
 
 void Session::blankColumn(int col) { cells_.blankColumn(col); }

@@ -55,6 +55,10 @@ struct SessionOptions {
   // Keep every row of a run in the grid's cells (the window). Without, rows reach the view only
   // through rowPublished, so that memory stays flat however long the sweep (the batch mode).
   bool keepRows = true;
+  // Compute the teaching quantities of every point (SessionView::teachingPointAdded) even
+  // without kept rows: the batch mode sets it when one of its outputs shows them. A session that
+  // keeps rows always computes them, so that a view switched on after a run shows at once.
+  bool teachingPoints = false;
   // Refuse, before anything is cleared, a sweep whose kept rows would need more than half of
   // the memory available. The available memory in bytes (/proc/meminfo's MemAvailable unless
   // replaced).
@@ -166,6 +170,7 @@ class Session : private RunView {
   void clearSeries(int chart) override;
   void addPoint(int chart, double x, double y, std::uint32_t colour) override;
   void addTeachingPoint(double x, const TeachingPoint& point) override;
+  bool wantsTeachingPoints() const override;
   // Forgets the current curves that chart shows (chart 1 also the ionised fractions) and tells
   // the view.
   void clearChart(int chart);

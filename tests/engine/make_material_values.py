@@ -87,22 +87,27 @@ def intrinsic_row(material):
     return "{%s, %s}," % (material, g(ni * mp.mpf("1e-6")))
 
 
-print("// ni(300 K) [cm^-3]")
-for material in MATERIALS:
-    print(intrinsic_row(material))
+def main():
+    print("// ni(300 K) [cm^-3]")
+    for material in MATERIALS:
+        print(intrinsic_row(material))
 
-print("// Maxwell-Boltzmann: material, T, ND, dED, NA, dEA, EF [eV], n, p [cm^-3]")
-for material in ("kGermanium", "kGalliumArsenide"):
-    for T in ("50", "300", "1000"):
-        print(solve_row(material, T, "1e16", "39", "1e10", "45", False))
-    print(solve_row(material, "300", "0", "0", "1e15", "45", False))
+    print("// Maxwell-Boltzmann: material, T, ND, dED, NA, dEA, EF [eV], n, p [cm^-3]")
+    for material in ("kGermanium", "kGalliumArsenide"):
+        for T in ("50", "300", "1000"):
+            print(solve_row(material, T, "1e16", "39", "1e10", "45", False))
+        print(solve_row(material, "300", "0", "0", "1e15", "45", False))
 
-print("// Fermi-Dirac: material, T, ND, dED, NA, dEA, EF [eV], n, p [cm^-3]")
-for T in ("77", "300", "1000"):
-    print(solve_row("kGalliumArsenide", T, "1e19", "5.8", "1e10", "31", True))
-for T in ("300", "1000"):
-    for N in ("1e20", "1e21"):
-        print(solve_row("kSilicon", T, N, "45", "1e10", "45", True))
-        print(solve_row("kSilicon", T, "1e10", "45", N, "45", True))
-print(solve_row("kSilicon", "2", "1e21", "45", "1e10", "45", True))
-print(solve_row("kGermanium", "300", "1e20", "10", "1e10", "10", True))
+    print("// Fermi-Dirac: material, T, ND, dED, NA, dEA, EF [eV], n, p [cm^-3]")
+    for T in ("77", "300", "1000"):
+        print(solve_row("kGalliumArsenide", T, "1e19", "5.8", "1e10", "31", True))
+    for T in ("300", "1000"):
+        for N in ("1e20", "1e21"):
+            print(solve_row("kSilicon", T, N, "45", "1e10", "45", True))
+            print(solve_row("kSilicon", T, "1e10", "45", N, "45", True))
+    print(solve_row("kSilicon", "2", "1e21", "45", "1e10", "45", True))
+    print(solve_row("kGermanium", "300", "1e20", "10", "1e10", "10", True))
+
+
+if __name__ == "__main__":
+    main()

@@ -28,6 +28,14 @@ class RecordingView : public RunView {
   int rowCount = 1, colCount = 4, col0Width = 100;
   std::string verdict;
   std::vector<std::string> verdictWrites;
+  // The teaching quantities, recorded when wanted, with the number of EF points before each.
+  bool wantsTeaching = false;
+  struct RecordedTeaching {
+    double x;
+    TeachingPoint point;
+    std::size_t efPointsBefore;
+  };
+  std::vector<RecordedTeaching> teaching;
 
   std::string boxText(int box) const override { return boxes.at(box - 1); }
   bool askConsent(const std::string& text) override {
@@ -45,6 +53,10 @@ class RecordingView : public RunView {
   }
   void addPoint(int chart, double x, double y, std::uint32_t colour) override {
     series[chart - 1].push_back({x, y, colour});
+  }
+  bool wantsTeachingPoints() const override { return wantsTeaching; }
+  void addTeachingPoint(double x, const TeachingPoint& point) override {
+    teaching.push_back({x, point, series[2].size()});
   }
   void blankRow(int row) override {
     calls.push_back("blankRow " + std::to_string(row));

@@ -44,7 +44,13 @@ class RecordingSessionView : public SessionView {
     ++points[chart - 1];
     if (onPoint) onPoint();
   }
-  void rowPublished(std::int64_t row, const std::string (&)[5]) override { publishedRows.push_back(row); }
+  std::vector<TeachingPoint> teaching;
+  std::vector<std::size_t> teachingBeforeRow;  // teaching points received when each row came
+  void teachingPointAdded(double, const TeachingPoint& point) override { teaching.push_back(point); }
+  void rowPublished(std::int64_t row, const std::string (&)[5]) override {
+    publishedRows.push_back(row);
+    teachingBeforeRow.push_back(teaching.size());
+  }
   void sweepStarted() override { events.push_back("started"); }
   bool sweepContinues(const SweepProgress&) override {
     ++progressCalls;

@@ -118,6 +118,25 @@ TEST_F(SessionTest, WithoutKeptRowsTheRowsOnlyReachTheView) {
   EXPECT_LT(session.grid().storageBytes(), 4096u);
 }
 
+TEST_F(SessionTest, TeachingPointsReachTheViewBeforeTheirRowsWhenKeptOrAskedFor) {
+  struct Case {
+    bool keepRows, teachingPoints;
+    std::size_t expected;
+  };
+  for (const Case c : {Case{true, false, 100}, Case{false, false, 0}, Case{false, true, 100}}) {
+    SCOPED_TRACE(std::to_string(c.keepRows) + std::to_string(c.teachingPoints));
+    RecordingSessionView recorded;
+    options.keepRows = c.keepRows;
+    options.teachingPoints = c.teachingPoints;
+    Session session(recorded, options);
+    ASSERT_EQ(session.run(), RunOutcome::Completed);
+    ASSERT_EQ(recorded.teaching.size(), c.expected);
+    if (c.expected == 0) continue;
+    for (std::size_t row = 0; row < 100; ++row) EXPECT_EQ(recorded.teachingBeforeRow[row], row + 1);
+    EXPECT_EQ(recorded.teaching.front().regime, Regime::FreezeOut);  // 10 K
+  }
+}
+
 TEST_F(SessionTest, ASweepBeyondHalfTheMemoryIsRefusedBeforeAnythingIsCleared) {
   options.refuseSweepsBeyondMemory = true;
   options.availableMemory = [] { return std::uint64_t{40} << 20; };  // 40 MB: room for 104,857 rows

@@ -1,0 +1,67 @@
+#include "engine/teaching_quantities.h"
+
+#include <cmath>
+
+#include "engine/carrier_model.h"
+
+namespace npc {
+
+namespace {
+
+// An energy of the model [J] as the views show it [eV], rounded once.
+double shownInEv(Extended joules) { return storeDouble(joules * kJouleToEv); }
+
+}  // namespace
+
+// Nothing here raises: these quantities only accompany a solve that has already succeeded (T > 0,
+// finite densities of states), and a view of them must never end a run that would otherwise
+// complete. Exponentials beyond the extended range are silently 0 or +inf, as under Fermi-Dirac
+// statistics.
+TeachingPoint teachingPoint(const EngineState& solved) {
+  DiscardedReports silent;
+  TeachingPoint point;
+  const Extended kT = thermalEnergy(solved);
+  const Extended gap = solved.Eg;
+  const Extended allValleys = conductionBandStates(solved);
+  const Extended valenceStates = solved.Nv;
+
+  point.Ec = solved.EgShown;
+  point.Ev = shownInEv(solved.Ev);
+  point.Ei = shownInEv((gap + solved.Ev) / 2 + (kT / 2) * std::log(valenceStates / allValleys));
+
+  // The levels exactly as the carrier evaluation stores them, then in eV.
+  EngineState atLevel = solved;
+  atLevel.ED = storeDouble(donorLevelBeforeRounding(solved));
+  atLevel.EA = storeDouble(acceptorLevelBeforeRounding(solved));
+  point.ED = shownInEv(atLevel.ED);
+  point.EA = shownInEv(atLevel.EA);
+
+  // ni = sqrt(Nc Nv) exp(-Eg/2kT) [m^-3 to cm^-3].
+  const Extended intrinsic = std::sqrt(allValleys * valenceStates) * expOfExtended(-(gap / (2 * kT)), silent) * 1e-6;
+  point.ni = storeDouble(intrinsic);
+
+  // The solve leaves EF in eV; the impurities' arguments take it in joules, as the solve had it.
+  atLevel.EF = solved.EF / kJouleToEv;
+  const Extended donors = solved.sweep.ND == 0 ? 0 : donorFraction(expOfExtended(donorArgument(atLevel, kT), silent));
+  const Extended acceptors =
+      solved.sweep.NA == 0 ? 0 : acceptorFraction(expOfExtended(acceptorArgument(atLevel, kT), silent));
+  point.donorsIonised = storeDouble(donors);
+  point.acceptorsIonised = storeDouble(acceptors);
+
+  // Intrinsic wherever the thermally generated carriers outnumber the net doping; below that,
+  // freeze-out while the majority dopant is still mostly neutral.
+  const Extended ND = solved.sweep.ND;
+  const Extended NA = solved.sweep.NA;
+  const Extended netDoping = std::fabs(ND - NA);
+  const Extended majorityIonised = ND > NA ? donors : acceptors;
+  if (intrinsic >= netDoping) {
+    point.regime = Regime::Intrinsic;
+  } else if (majorityIonised < 0.9L) {
+    point.regime = Regime::FreezeOut;
+  } else {
+    point.regime = Regime::Extrinsic;
+  }
+  return point;
+}
+
+}  // namespace npc
