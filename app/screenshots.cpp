@@ -54,8 +54,14 @@ bool renderTeachingViews(TForm1& form, const QDir& dir) {
   shoot(form.ViewRegimes, form.TabSheet1, "view-regimes");
   shoot(form.XAxisTemperature, form.TabSheet1, "view-temperature-axis");
   form.XAxisInverseTemperature->trigger();
-  shoot(form.CarrierAxisLinear, form.TabSheet1, "view-linear-axis");
+  // A linear density against T up to 600 K: freeze-out, then the plateau of the donors.
+  form.Edit6->setText("600");
+  form.Button1Click(nullptr);
+  form.CarrierAxisLinear->trigger();
+  shoot(form.XAxisTemperature, form.TabSheet1, "view-linear-axis");
   form.CarrierAxisLogarithmic->trigger();
+  form.XAxisInverseTemperature->trigger();
+  form.Edit6->setText("1000");
 
   // Three held sets of other donor densities under the live curves.
   const QString density = form.Edit1->text();
@@ -150,6 +156,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
   form.N2->trigger();
 
   ok = renderTeachingViews(form, dir) && ok;
+  ok = saveMenu(*form.ViewMenu, form.mapToGlobal(QPoint(130, 20)), dir, "menu-view") && ok;
 
   if (AboutBox) {
     AboutBox->show();

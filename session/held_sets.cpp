@@ -10,7 +10,7 @@ std::string heldSetLabel(const ModelChoices& choices, const SweepParameters& swe
   // Six significant digits tell apart any numbers a user compares, and keep a density short
   // (1E16, not 10000000000000000).
   const auto number = [](double v) { return formatNumber(v, FloatFormat::ffGeneral, 6, 0); };
-  const std::string dopants = substitute(translate("HeldSets", "ND=%1 ΔED=%2meV NA=%3 ΔEA=%4meV"),
+  const std::string dopants = substitute(translate("HeldSets", "ND=%1 ΔED=%2 NA=%3 ΔEA=%4"),
                                          {number(sweep.ND), number(sweep.dED), number(sweep.NA), number(sweep.dEA)});
   const std::string model = shortModelDescription(choices);
   return model.empty() ? dopants : model + " " + dopants;

@@ -32,7 +32,8 @@ struct HeldSet {
 inline constexpr std::size_t kMaxHeldSets = 8;
 
 // What a held set is named by: the material and the statistics when they are not the default,
-// then ND, ΔED, NA and ΔEA as the run read them ("Ge・FD統計 ND=1E16 ΔED=39meV NA=1E10 ΔEA=45meV").
+// then ND [cm^-3], ΔED [meV], NA and ΔEA as the run read them, in the units of the input panel and
+// short enough for a legend ("Ge・FD統計 ND=1E16 ΔED=39 NA=1E10 ΔEA=45").
 std::string heldSetLabel(const ModelChoices& choices, const SweepParameters& sweep);
 
 // The texts of the two refusals of 現在の結果を保持.

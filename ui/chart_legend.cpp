@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <QLineF>
+
 #include <algorithm>
 #include <array>
 
@@ -15,7 +17,23 @@ namespace npc {
 
 namespace {
 
-QFont legendFont() { return pixelFont(kGothicFamily, 11); }
+QFont legendFont() { return pixelFont(kGothicFamily, 10); }
+
+// Whether the segment a-b crosses the rectangle or lies in it.
+bool crosses(const QPointF& a, const QPointF& b, const QRectF& r) {
+  if (std::max(a.x(), b.x()) < r.left() || std::min(a.x(), b.x()) > r.right() || std::max(a.y(), b.y()) < r.top() ||
+      std::min(a.y(), b.y()) > r.bottom()) {
+    return false;
+  }
+  if (r.contains(a) || r.contains(b)) return true;
+  const QLineF segment(a, b);
+  const QLineF edges[4] = {{r.topLeft(), r.topRight()}, {r.topRight(), r.bottomRight()},
+                           {r.bottomRight(), r.bottomLeft()}, {r.bottomLeft(), r.topLeft()}};
+  for (const QLineF& edge : edges) {
+    if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection) return true;
+  }
+  return false;
+}
 constexpr int kPadding = 3;
 constexpr int kSampleLength = 18;  // of the line drawn before each entry
 constexpr int kInset = 4;          // between the legend and the plot's frame
@@ -23,12 +41,14 @@ constexpr int kInset = 4;          // between the legend and the plot's frame
 }  // namespace
 
 std::vector<ChartWidget::LegendEntry> ChartWidget::legendEntries() const {
-  std::vector<LegendEntry> entries;
+  std::vector<const OverlayStyle*> named;
   for (const auto& o : overlays_) {
-    if (o->visible && !o->series.empty() && !o->style.legendLabel.isEmpty()) {
-      entries.push_back({o->style.legendLabel, o->style.colour, o->style.width, o->style.penStyle});
-    }
+    if (o->visible && !o->series.empty() && !o->style.legendLabel.isEmpty()) named.push_back(&o->style);
   }
+  std::stable_sort(named.begin(), named.end(),
+                   [](const OverlayStyle* a, const OverlayStyle* b) { return a->legendRank < b->legendRank; });
+  std::vector<LegendEntry> entries;
+  for (const OverlayStyle* style : named) entries.push_back({style->legendLabel, style->colour, style->width, style->penStyle});
   if (entries.empty()) return entries;
   // The main line first, above the lines it is compared with.
   if (!settings_.legendLabel.isEmpty() && !series_.empty()) {
@@ -50,11 +70,14 @@ QRect ChartWidget::legendRect() const {
   const int h = static_cast<int>(entries.size()) * metrics.height() + 2 * kPadding;
   const int left = plot.left() + kInset, right = plot.left() + plot.width() - kInset - w;
   const int top = plot.top() + kInset, bottom = plot.top() + plot.height() - kInset - h;
-  const std::array<QRect, 4> corners = {QRect(right, top, w, h), QRect(left, top, w, h), QRect(right, bottom, w, h),
-                                        QRect(left, bottom, w, h)};
+  const int centre = (left + right) / 2, middle = (top + bottom) / 2;
+  // The corners first, then the middles of the sides, then the centre.
+  const std::array<QRect, 9> corners = {QRect(right, top, w, h),    QRect(left, top, w, h),    QRect(right, bottom, w, h),
+                                        QRect(left, bottom, w, h),   QRect(centre, top, w, h),  QRect(right, middle, w, h),
+                                        QRect(left, middle, w, h),   QRect(centre, bottom, w, h),
+                                        QRect(centre, middle, w, h)};
 
-  // What each corner would cover: the points of the drawn lines (a line is reduced to a few
-  // points per pixel column, so these follow it closely) and, far worse, a range's name.
+  // What each place would cover: the segments of the drawn lines and, far worse, a range's name.
   std::vector<const std::vector<QPolygonF>*> lines = {&linePieces()};
   for (int i = 0; i < overlayCount(); ++i) lines.push_back(&overlayLinePieces(i));
   const Layout& l = layout();
@@ -66,7 +89,7 @@ QRect ChartWidget::legendRect() const {
     long cost = 0;
     for (const auto* pieces : lines) {
       for (const QPolygonF& piece : *pieces) {
-        for (const QPointF& p : piece) cost += r.contains(p);
+        for (qsizetype i = 0; i + 1 < piece.size(); ++i) cost += crosses(piece[i], piece[i + 1], r);
       }
     }
     for (const ShadedRange& range : shaded_) {

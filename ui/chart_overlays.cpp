@@ -158,18 +158,30 @@ std::vector<ChartWidget::EndLabel> ChartWidget::endLabels() const {
   std::vector<EndLabel> labels;
   const QRect plot = plotRect();
   const QFontMetrics metrics(endLabelFont());
+  std::vector<EndLabel> inside;
+  const double plotRight = plot.left() + plot.width(), plotBottom = plot.top() + plot.height();
   const auto place = [&](const QString& text, const QColor& colour, const std::vector<QPolygonF>& pieces) {
     if (text.isEmpty()) return;
     const std::optional<QPointF> end = rightHandEnd(pieces, plot);
     if (!end) return;
-    const double h = metrics.height();
-    labels.push_back({text, colour,
-                      QRectF(plot.left() + plot.width() + kLabelGap, end->y() - h / 2, metrics.horizontalAdvance(text), h)});
+    const double w = metrics.horizontalAdvance(text), h = metrics.height();
+    if (end->x() >= plotRight - 1) {
+      labels.push_back({text, colour, QRectF(plotRight + kLabelGap, end->y() - h / 2, w, h)});
+      return;
+    }
+    // A line that leaves the plot at its top or bottom (ni below the densities' range): named
+    // there, on the side of the plot it comes from.
+    const double x = std::clamp(end->x() + kLabelGap, double(plot.left() + 1), plotRight - w - 1);
+    const double y = std::clamp(end->y() - h / 2, double(plot.top() + 1), plotBottom - h - 1);
+    inside.push_back({text, colour, QRectF(x, y, w, h)});
   };
   for (int i = 0; i < overlayCount(); ++i) place(overlays_[static_cast<std::size_t>(i)]->style.endLabel,
                                                  overlays_[static_cast<std::size_t>(i)]->style.colour, overlayLinePieces(i));
   place(settings_.lineEndLabel, settings_.lineColour, linePieces());
-  if (labels.empty()) return labels;
+  if (labels.empty()) {
+    labels.insert(labels.end(), inside.begin(), inside.end());
+    return labels;
+  }
 
   // Labels of lines that end close together are moved apart: top to bottom, each below the one
   // above, then back up from the widget's bottom edge where the last ones ran past it.
@@ -184,6 +196,7 @@ std::vector<ChartWidget::EndLabel> ChartWidget::endLabels() const {
     if (r.bottom() > limit) r.moveBottom(limit);
     limit = r.top();
   }
+  labels.insert(labels.end(), inside.begin(), inside.end());
   return labels;
 }
 

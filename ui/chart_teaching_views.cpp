@@ -46,6 +46,7 @@ OverlayStyle heldStyle(std::size_t set, const QString& label, Qt::PenStyle pen =
   style.width = 1.5;
   style.penStyle = pen;
   style.legendLabel = label;
+  style.legendRank = 1;  // after the live lines
   return style;
 }
 
@@ -71,6 +72,7 @@ ChartSettings ionisationChartSettings() {
 TeachingChartViews::TeachingChartViews(ChartWidget& electrons, ChartWidget& holes, ChartWidget& level,
                                        ChartWidget& ionisation)
     : electrons_(electrons), holes_(holes), level_(level), ionisation_(ionisation) {
+  logarithmicPatterns_ = {electrons_.settings().leftLabelPattern, holes_.settings().leftLabelPattern};
   ChartWidget* const heldCharts[kHeldCurveCount] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
   for (std::size_t curve = 0; curve < kHeldCurveCount; ++curve) {
     for (std::size_t set = 0; set < kMaxHeldSets; ++set) held_[curve][set] = heldCharts[curve]->addOverlay(heldStyle(set, {}));
@@ -171,10 +173,14 @@ void TeachingChartViews::show(const ChartViews& views) {
   const BottomAxis axis = views.xAxis == ChartXAxis::Temperature ? BottomAxis::Temperature : BottomAxis::InverseTemperature;
   for (ChartWidget* chart : {&electrons_, &holes_, &level_, &ionisation_}) chart->setBottomAxis(axis);
   const AxisScale scale = views.carrierScale == CarrierAxisScale::Linear ? AxisScale::Linear : AxisScale::Logarithmic;
-  for (ChartWidget* chart : {&electrons_, &holes_}) {
+  for (std::size_t c = 0; c < 2; ++c) {
+    ChartWidget* chart = c == 0 ? &electrons_ : &holes_;
     if (chart->settings().leftAxisScale == scale) continue;
     ChartSettings settings = chart->settings();
     settings.leftAxisScale = scale;
+    // A linear axis of densities counts in steps of a power of ten: every label with the same
+    // digits (0.0e0, 2.0e17, 4.0e17), none written as a bare "0e0".
+    settings.leftLabelPattern = scale == AxisScale::Linear ? std::string("0.0e-##") : logarithmicPatterns_[c];
     chart->resetZoom();  // a zoomed range of one scale is no range of the other
     chart->setSettings(settings);
   }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/teaching_quantities.h"
@@ -60,6 +61,7 @@ class TeachingChartViews {
   RegimeRanges regimes_;
   std::vector<RegimeRange> regimeRanges_;
   bool rangesGiven_ = false;
+  std::array<std::string, 2> logarithmicPatterns_;  // the n and p charts' own label patterns
   ChartViews views_;
 };
 

@@ -132,8 +132,10 @@ struct OverlayStyle {
   Qt::PenStyle penStyle = Qt::SolidLine;
   // Written beside the plot at the line's right-hand end ("Ec"); none when empty.
   QString endLabel;
-  // The line's entry in the legend; none when empty.
+  // The line's entry in the legend; none when empty. Entries of a lower rank come first (after
+  // the main line's), in the order the overlays were added.
   QString legendLabel;
+  int legendRank = 0;
   // Whether the axes' automatic range takes the line in. A line that does not is clipped to
   // the range the other lines set: ni at 10 K (about 1e-265 cm^-3) would otherwise stretch a
   // logarithmic axis over hundreds of decades.
@@ -276,8 +278,9 @@ class ChartWidget : public QWidget {
   };
   std::vector<LegendEntry> legendEntries() const;
   QRect legendRect() const;
-  // The labels written beside the plot at the ends of the lines, where they are drawn (their
-  // rectangles moved apart so that none covers another).
+  // The labels at the ends of the lines, where they are drawn: beside the plot for a line that
+  // runs to its right-hand edge (moved apart so that none covers another), else inside the plot
+  // next to the point where the line leaves it or ends.
   struct EndLabel {
     QString text;
     QColor colour;

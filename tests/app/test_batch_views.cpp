@@ -54,6 +54,11 @@ TEST_F(BatchFiles, ShownViewsReachThePicturesAndIonisationIsTheFourth) {
   EXPECT_FALSE(fake.data.views.intrinsic);
   EXPECT_EQ(fake.data.views.xAxis, ChartXAxis::Temperature);
   EXPECT_TRUE(fake.data.held.empty());
+  // The three temperatures' teaching quantities, one point per curve each, and their regime.
+  for (const auto& curve : fake.data.teaching) EXPECT_EQ(curve.size(), 6u);
+  EXPECT_EQ(fake.data.teaching[CurveConductionBand][0], 1000.0 / 300);
+  ASSERT_EQ(fake.data.regimes.size(), 1u);
+  EXPECT_EQ(fake.data.regimes[0].regime, Regime::Extrinsic);
   EXPECT_EQ(read(path("ef.png")), "EF");
   EXPECT_EQ(read(path("ionisation.png")), "ION");
 

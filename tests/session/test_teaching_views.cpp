@@ -119,17 +119,18 @@ TEST_F(HeldSetsTest, SurviveRunAndClearAndAreNamedByTheRunsChoicesAndNumbers) {
   ASSERT_TRUE(session.holdResults());
   session.clear();
   ASSERT_EQ(session.heldSets().size(), 2u);
-  EXPECT_EQ(session.heldSets()[0].label, "ND=1E16 ΔED=39meV NA=1E10 ΔEA=45meV");
-  EXPECT_EQ(session.heldSets()[1].label, "Ge・FD統計 ND=3E15 ΔED=39meV NA=1E10 ΔEA=45meV");
+  EXPECT_EQ(session.heldSets()[0].label, "ND=1E16 ΔED=39 NA=1E10 ΔEA=45");
+  EXPECT_EQ(session.heldSets()[1].label, "Ge・FD統計 ND=3E15 ΔED=39 NA=1E10 ΔEA=45");
   // The run's 100 temperatures, kept as they came: x = 1000/T from 100 down to 1.
   const HeldSet& first = session.heldSets()[0];
-  for (std::size_t curve : {HeldElectrons, HeldHoles, HeldFermiLevel}) {
+  for (std::size_t curve = 0; curve < kHeldCurveCount; ++curve) {
     ASSERT_EQ(first.curves[curve].size(), 200u) << curve;
     EXPECT_EQ(first.curves[curve][0], 100.0);
     EXPECT_EQ(first.curves[curve][198], 1.0);
   }
   EXPECT_EQ(first.curves[HeldElectrons][2 * 29], 1000.0 / 300);
   EXPECT_NEAR(first.curves[HeldElectrons][2 * 29 + 1], 9.9685429e15, 1e8) << "n at 300 K, as the grid shows it";
+  EXPECT_GT(first.curves[HeldDonorsIonised][2 * 29 + 1], 0.9) << "ND+/ND at 300 K";
   EXPECT_TRUE(view.messages.empty());
 
   // After Clear there is nothing to hold: a message, and the sets stay.
@@ -161,7 +162,7 @@ TEST_F(HeldSetsTest, TheNinthSetIsRefusedWithAMessageAndChangesNothing) {
   EXPECT_EQ(view.messages[0].kind, MessageBoxKind::Inform);
   EXPECT_EQ(view.messages[0].text, "保持できる結果は8組までです。「保持した結果を消去」で消してから保持してください。");
   ASSERT_EQ(session.heldSets().size(), kMaxHeldSets);
-  EXPECT_EQ(session.heldSets().back().label, "ND=8E15 ΔED=39meV NA=1E10 ΔEA=45meV");
+  EXPECT_EQ(session.heldSets().back().label, "ND=8E15 ΔED=39 NA=1E10 ΔEA=45");
   EXPECT_EQ(view.heldChanges, static_cast<int>(kMaxHeldSets));
 }
 

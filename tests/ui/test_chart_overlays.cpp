@@ -148,6 +148,14 @@ TEST(ChartOverlays, IntrinsicDensityNeverStretchesTheLogarithmicAxis) {
     }
   }
   EXPECT_TRUE(drawn);
+  // It leaves the plot through the bottom near the high temperatures: named there, not beside
+  // the plot's right-hand edge where it never comes.
+  const std::vector<ChartWidget::EndLabel> labels = charts.electrons().endLabels();
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].text, "ni");
+  const QRect plotRect = charts.electrons().plotRect();
+  EXPECT_TRUE(QRectF(plotRect).contains(labels[0].rect));
+  EXPECT_LT(labels[0].rect.left(), plotRect.left() + plotRect.width() / 2);
 }
 
 TEST(ChartOverlays, LevelsWidenTheAxisAndTheIonisationChartRunsFromZeroToOne) {
