@@ -71,10 +71,14 @@ const std::vector<QPolygonF>& ChartWidget::overlayLinePieces(int overlay) const 
   const Overlay& o = *overlays_.at(static_cast<std::size_t>(overlay));
   if (!o.visible) return kNone;
   const Layout& l = layout();
-  LineCache& line = overlays_[static_cast<std::size_t>(overlay)]->line;
+  Overlay& cached = *overlays_[static_cast<std::size_t>(overlay)];
+  LineCache& line = cached.line;
   if (line.seriesVersion != o.series.version() || line.settingsVersion != settingsVersion_ ||
-      line.zoomVersion != zoomVersion_ || line.plot != l.plot) {
+      line.zoomVersion != zoomVersion_ || line.plot != l.plot || !(cached.vertical == l.vertical) ||
+      !(cached.horizontal == l.horizontal)) {
     rebuildLine(o.series, line);
+    cached.vertical = l.vertical;
+    cached.horizontal = l.horizontal;
   }
   return line.pieces;
 }

@@ -1,13 +1,13 @@
 #include "ui/chart_teaching_views.h"
 
-#include "ui/fonts.h"
+#include <algorithm>
 
 namespace npc {
 
 namespace {
 
-// The live lines keep their strong colours; held sets are drawn thinner, in muted colours that
-// stay apart from each other and from the live ones.
+// The live lines keep their strong colours and widths; held sets are drawn one pixel wide, in
+// muted colours that stay apart from each other and from the live ones.
 const std::array<QColor, kMaxHeldSets> kHeldColours = {
     QColor(120, 120, 120), QColor(176, 132, 60),  QColor(96, 150, 96),   QColor(140, 104, 176),
     QColor(84, 128, 168),  QColor(184, 112, 120), QColor(144, 144, 56),  QColor(72, 160, 160)};
@@ -43,7 +43,7 @@ QColor regimeShade(Regime regime) {
 OverlayStyle heldStyle(std::size_t set, const QString& label, Qt::PenStyle pen = Qt::SolidLine) {
   OverlayStyle style;
   style.colour = kHeldColours[set];
-  style.width = 1.5;
+  style.width = 1;  // thinner than the live lines, and one-pixel lines draw fast however many
   style.penStyle = pen;
   style.legendLabel = label;
   style.legendRank = 1;  // after the live lines
@@ -87,7 +87,7 @@ TeachingChartViews::TeachingChartViews(ChartWidget& electrons, ChartWidget& hole
   // ni is drawn where the carrier densities are, never stretching their axis.
   OverlayStyle ni;
   ni.colour = kIntrinsicColour;
-  ni.width = 1.5;
+  ni.width = 1;  // dashed lines one pixel wide are drawn as fast as solid ones
   ni.penStyle = Qt::DashLine;
   ni.endLabel = QStringLiteral("ni");
   ni.widensAxes = false;
@@ -151,8 +151,21 @@ void TeachingChartViews::clearWithChart(int chart) {
 void TeachingChartViews::showRegimes() {
   std::vector<ShadedRange> shaded;
   if (views_.regimes) {
-    for (const RegimeRange& r : rangesGiven_ ? regimeRanges_ : regimes_.ranges()) {
-      shaded.push_back({r.from, r.to, regimeShade(r.regime), QString::fromStdString(regimeName(r.regime))});
+    const std::vector<RegimeRange> ranges = rangesGiven_ ? regimeRanges_ : regimes_.ranges();
+    // During a sweep every temperature moves the last border: the names are made only when the
+    // regimes themselves change.
+    const bool sameRegimes = std::equal(ranges.begin(), ranges.end(), shaded_.begin(), shaded_.end(),
+                                        [](const RegimeRange& r, const ShadedPart& s) { return r.regime == s.regime; });
+    if (!sameRegimes) {
+      shaded_.clear();
+      for (const RegimeRange& r : ranges) {
+        shaded_.push_back({r.regime, {r.from, r.to, regimeShade(r.regime), QString::fromStdString(regimeName(r.regime))}});
+      }
+    }
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+      shaded_[i].range.from = ranges[i].from;
+      shaded_[i].range.to = ranges[i].to;
+      shaded.push_back(shaded_[i].range);
     }
   }
   electrons_.setShadedRanges(shaded);

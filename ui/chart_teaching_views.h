@@ -62,6 +62,11 @@ class TeachingChartViews {
   std::vector<RegimeRange> regimeRanges_;
   bool rangesGiven_ = false;
   std::array<std::string, 2> logarithmicPatterns_;  // the n and p charts' own label patterns
+  struct ShadedPart {
+    Regime regime;
+    ShadedRange range;
+  };
+  std::vector<ShadedPart> shaded_;  // the ranges shown, with their names made once
   ChartViews views_;
 };
 

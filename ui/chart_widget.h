@@ -316,6 +316,7 @@ class ChartWidget : public QWidget {
     double map(const ChartSeries::Point& p) const;
     // The value drawn at pixel row py; nothing for a centred axis or one without a span.
     std::optional<double> valueAt(double py) const;
+    bool operator==(const VerticalMapping&) const = default;
   };
   // Maps x to pixel columns.
   struct HorizontalMapping {
@@ -325,6 +326,7 @@ class ChartWidget : public QWidget {
     double left = 0, right = 0;
     double map(double x) const;
     std::optional<double> valueAt(double px) const;
+    bool operator==(const HorizontalMapping&) const = default;
   };
   struct Layout {
     std::uint64_t seriesVersion = ~std::uint64_t{0};
@@ -376,6 +378,10 @@ class ChartWidget : public QWidget {
     OverlayStyle style;
     bool visible = false;
     LineCache line;
+    // The mapping the line was drawn with: the main series moves the axes without a version of
+    // the overlay's changing.
+    VerticalMapping vertical;
+    HorizontalMapping horizontal;
   };
   Overlay& overlayAt(int overlay) { return *overlays_.at(static_cast<std::size_t>(overlay)); }
   bool widens(const Overlay& overlay) const { return overlay.visible && overlay.style.widensAxes && !overlay.series.empty(); }

@@ -126,6 +126,24 @@ TEST(ChartOverlays, WhichLinesSetTheAxesRange) {
   }
 }
 
+TEST(ChartOverlays, OverlayLinesFollowTheAxesTheMainLineMoves) {
+  ChartWidget chart;
+  configureChart(chart, 3);
+  chart.resize(385, 345);
+  chart.addPoint(1, 0.2);
+  chart.addPoint(2, 0.4);
+  const int overlay = chart.addOverlay(OverlayStyle{});
+  chart.addOverlayPoint(overlay, 1, 0.3);
+  chart.addOverlayPoint(overlay, 2, 0.3);
+  chart.setOverlayVisible(overlay, true);
+  ASSERT_FALSE(chart.overlayLinePieces(overlay).empty());  // drawn once, and cached
+  chart.addPoint(3, 0.9);  // the main line alone widens both axes
+  const std::vector<QPolygonF>& pieces = chart.overlayLinePieces(overlay);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0].front(), chart.mapToPixels(1, 0.3));
+  EXPECT_EQ(pieces[0].back(), chart.mapToPixels(2, 0.3));
+}
+
 TEST(ChartOverlays, IntrinsicDensityNeverStretchesTheLogarithmicAxis) {
   // ni at 10 K is about 1e-265 cm^-3; the densities' own range is ten decades.
   FourCharts charts;
