@@ -1,6 +1,7 @@
 // The window's teaching views: the 表示 menu's chart items, the ionisation tab, the axes of all
 // charts, and the held comparison sets across Run and Clear.
 #include <QAction>
+#include <QImage>
 #include <QActionGroup>
 #include <QMenu>
 #include <QTabWidget>
@@ -88,6 +89,31 @@ TEST_F(MainWindowTest, HeldSetsSurviveRunAndClearAndTheNinthIsRefused) {
   EXPECT_TRUE(form->session().heldSets().empty());
   EXPECT_EQ(heldLines(), 0);
   EXPECT_TRUE(form->Chart1->legendEntries().empty());
+}
+
+TEST_F(MainWindowTest, EveryViewOnAndOffAgainLeavesTheChartsAsToday) {
+  form->Button1->click();
+  std::vector<QImage> today;
+  for (int c = 1; c <= 3; ++c) today.push_back(form->chart(c)->picture());
+  QAction* const items[] = {form->ViewLevels, form->ViewIntrinsic, form->ViewIonisation, form->ViewRegimes,
+                            form->XAxisTemperature, form->CarrierAxisLinear};
+  for (QAction* item : items) item->trigger();
+  form->HoldResults->trigger();
+  form->Button1->click();
+  // The run's teaching quantities reached every view.
+  EXPECT_EQ(form->Chart4->series().size(), 100u);
+  EXPECT_EQ(form->Chart1->shadedRanges().size(), 3u);
+  EXPECT_EQ(form->Chart3->endLabels().size(), 6u);
+  for (int c = 1; c <= 3; ++c) EXPECT_NE(form->chart(c)->picture(), today[c - 1]) << c;
+
+  form->ViewLevels->trigger();
+  form->ViewIntrinsic->trigger();
+  form->ViewIonisation->trigger();
+  form->ViewRegimes->trigger();
+  form->XAxisInverseTemperature->trigger();
+  form->CarrierAxisLogarithmic->trigger();
+  form->ClearHeldResults->trigger();
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(form->chart(c)->picture(), today[c - 1]) << c;
 }
 
 }  // namespace
