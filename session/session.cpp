@@ -289,14 +289,18 @@ void Session::mathReport(const std::string& text) { show(mathReportMessage(text,
 
 void Session::clearSeries(int chart) { clearChart(chart); }
 
+// Only a session that keeps its rows (the window's) keeps the curves to hold: the batch mode
+// never holds, and streams its rows at full speed.
 void Session::addPoint(int chart, double x, double y, std::uint32_t) {
-  if (chart >= 1 && chart <= 3) current_.add(static_cast<HeldCurve>(chart - 1), x, y);
+  if (options_.keepRows && chart >= 1 && chart <= 3) current_.add(static_cast<HeldCurve>(chart - 1), x, y);
   view_.pointAdded(chart, x, y);
 }
 
 void Session::addTeachingPoint(double x, const TeachingPoint& point) {
-  current_.add(HeldDonorsIonised, x, point.donorsIonised);
-  current_.add(HeldAcceptorsIonised, x, point.acceptorsIonised);
+  if (options_.keepRows) {
+    current_.add(HeldDonorsIonised, x, point.donorsIonised);
+    current_.add(HeldAcceptorsIonised, x, point.acceptorsIonised);
+  }
   view_.teachingPointAdded(x, point);
 }
 

@@ -137,7 +137,8 @@ class Session : private RunView {
   const std::vector<HeldSet>& heldSets() const { return held_; }
   // 現在の結果を保持: keeps the current curves of every chart as a held set named by the last
   // run's choices and numbers. False, after a message, when there is nothing to hold or
-  // kMaxHeldSets are held already; nothing changes then.
+  // kMaxHeldSets are held already; nothing changes then. Only a session that keeps its rows
+  // keeps the curves to hold.
   bool holdResults();
   // 保持した結果を消去.
   void clearHeldResults();
