@@ -19,6 +19,7 @@ const char* const kBatchUsage =
     "                    [--png-dir DIR [--scale N] [--show VIEWS] [--x-axis 1000/t|t]]\n"
     "                    [--material si|ge|gaas] [--statistics mb|fd]\n"
     "                    [--eg0 TEXT] [--alpha TEXT] [--beta TEXT] [--me TEXT] [--valleys TEXT] [--mh TEXT]\n"
+    "                    [--extra-columns]\n"
     "       npcalc --help | --version\n"
     "       npcalc [FILE.n_p]     opens the window (a display is needed), and the file in it\n"
     "  --lang ja|en (anywhere) chooses the language: the window follows LANGUAGE, LC_ALL,\n"
@@ -43,6 +44,8 @@ const char* const kBatchUsage =
     "    (Maxwell-Boltzmann by default; fd: Fermi-Dirac). --eg0 [eV], --alpha [eV/K], --beta [K],\n"
     "    --me and --mh [m0] and --valleys override one parameter of the material, which makes it\n"
     "    user-defined. A file's choices are loaded first, then these options apply.\n"
+    "  --extra-columns adds four columns after the five: the intrinsic level Ei [eV], the\n"
+    "    intrinsic carrier density ni [cm^-3] and the ionised fractions ND+/ND and NA-/NA.\n"
     "Exit status: 0 done, 1 ended early or a file could not be written, 2 usage,\n"
     "  128+N after signal N.\n";
 
@@ -78,6 +81,7 @@ class BatchView : public SessionView {
   bool consentAnswer = false;
   bool keepPoints = false;
   bool keepTeaching = false;  // for the pictures' teaching views
+  bool extraColumns = false;  // the detailed columns after the run's five
 
   bool showMessage(const MessageBoxRequest& message) override {
     line((message.kind == MessageBoxKind::Error ? std::string("error") : message.caption) + ": " + message.text);
@@ -94,7 +98,7 @@ class BatchView : public SessionView {
   void seriesCleared(int chart) override {
     charts_.at(static_cast<std::size_t>(chart - 1)).clear();
     if (chart == 1) {
-      for (ChartPointReducer& curve : teaching_) curve.clear();
+      for (ChartPointReducer& curve : teachingCurves_) curve.clear();
       regimes_.clear();
     }
   }
@@ -102,19 +106,25 @@ class BatchView : public SessionView {
     if (keepPoints) charts_[static_cast<std::size_t>(chart - 1)].add(x, y);
   }
   void teachingPointAdded(double x, const TeachingPoint& point) override {
+    teaching_ = point;
     if (!keepTeaching) return;
-    for (std::size_t c = 0; c < kTeachingCurveCount; ++c) teaching_[c].add(x, teachingValue(point, static_cast<TeachingCurve>(c)));
+    for (std::size_t c = 0; c < kTeachingCurveCount; ++c) {
+      teachingCurves_[c].add(x, teachingValue(point, static_cast<TeachingCurve>(c)));
+    }
     regimes_.add(x, point.regime);
   }
 
   void rowPublished(std::int64_t row, const std::string (&cells)[5]) override {
-    // Every row goes out as it comes, in the run's five columns; the header row first, before
-    // the first data row.
+    // Every row goes out as it comes, in the run's five columns (and the detailed four); the
+    // header row first, before the first data row.
+    const int columns = kRunColumns + (extraColumns ? kDetailedColumns : 0);
     if (row == 1) {
       const GridCells& grid = session->grid();
-      appendDelimitedRows(buffer_, 0, 1, 0, 5, ',', "\n", [&grid](int col, int) { return grid.cell(col, 0); });
+      appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&grid](int col, int) { return grid.cell(col, 0); });
     }
-    appendDelimitedRows(buffer_, 0, 1, 0, 5, ',', "\n", [&cells](int col, int) { return std::string_view(cells[col]); });
+    appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&](int col, int) {
+      return col < kRunColumns ? cells[col] : detailedCellText(col - kRunColumns, teaching_);
+    });
     ++rowsWritten_;
     if (buffer_.size() >= kFlushBytes) flush();
   }
@@ -148,7 +158,7 @@ class BatchView : public SessionView {
   ChartPictureData pictureData(const Session& session, int scale) const {
     ChartPictureData data;
     data.points = {charts_[0].points(), charts_[1].points(), charts_[2].points()};
-    for (std::size_t c = 0; c < kTeachingCurveCount; ++c) data.teaching[c] = teaching_[c].points();
+    for (std::size_t c = 0; c < kTeachingCurveCount; ++c) data.teaching[c] = teachingCurves_[c].points();
     data.regimes = regimes_.ranges();
     data.views = session.chartViews();
     data.held = session.heldSets();
@@ -163,11 +173,12 @@ class BatchView : public SessionView {
   std::ostream& err_;
   const std::atomic<int>* stopSignal_;
   std::string buffer_;
+  TeachingPoint teaching_;  // of the row about to be published
   std::int64_t rowsWritten_ = 0;
   bool outputFailed_ = false;
   int outputErrno_ = 0;
   std::array<ChartPointReducer, 3> charts_;
-  std::array<ChartPointReducer, kTeachingCurveCount> teaching_;
+  std::array<ChartPointReducer, kTeachingCurveCount> teachingCurves_;  // for the pictures' views
   RegimeRanges regimes_;
 };
 
@@ -232,6 +243,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return out ? 0 : 1;
     } else if (arg == "--yes") {
       view.consentAnswer = true;
+    } else if (arg == "--extra-columns") {
+      view.extraColumns = true;
     } else if (const auto box = kBoxOptions.find(arg); box != kBoxOptions.end()) {
       if (i + 1 >= args.size()) return usageError(err, "missing text after " + arg);
       replacedBoxes[box->second] = args[++i];
@@ -282,10 +295,11 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   SessionOptions options;
   options.programName = programName;
   options.keepRows = false;
-  options.teachingPoints = view.keepTeaching;
+  options.teachingPoints = view.keepTeaching || view.extraColumns;
   Session session(view, options);
   view.session = &session;
   session.setChartViews(chosen);
+  session.setDetailedColumns(view.extraColumns);
 
   // The files the run will write are checked before it starts, so that a long run does not end
   // in a refusal.

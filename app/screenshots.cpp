@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
 #include <QTabWidget>
 #include <QAction>
 #include <QActionGroup>
@@ -14,6 +16,7 @@
 
 #include "ui/About.h"
 #include "ui/Unit1.h"
+#include "ui/explore_window.h"
 #include "ui/help.h"
 
 namespace npc {
@@ -156,6 +159,24 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
   form.N2->trigger();
 
   ok = renderTeachingViews(form, dir) && ok;
+  // 表示: the grid's detailed columns, then the exploration window after a move of its ND slider.
+  form.DetailedColumnsItem->trigger();
+  form.Button1Click(nullptr);
+  form.PageControl1->setCurrentIndex(3);
+  ok = save(form, dir, "main-run-grid-detailed") && ok;
+  form.StringGrid1->horizontalScrollBar()->setValue(form.StringGrid1->horizontalScrollBar()->maximum());
+  ok = save(form, dir, "main-run-grid-detailed-scrolled") && ok;
+  form.StringGrid1->horizontalScrollBar()->setValue(0);
+  form.DetailedColumnsItem->trigger();
+  form.ExploreItem->trigger();
+  if (form.ExploreWindow1) {
+    form.ExploreWindow1->slider(1)->setValue(66);
+    form.PageControl1->setCurrentIndex(0);
+    ok = save(*form.ExploreWindow1, dir, "window-explore") && ok;
+    ok = save(form, dir, "main-explored") && ok;
+    form.ExploreWindow1->close();
+    form.Edit1->setText("1e16");
+  }
   ok = saveMenu(*form.ViewMenu, form.mapToGlobal(QPoint(130, 20)), dir, "menu-view") && ok;
 
   if (AboutBox) {

@@ -61,6 +61,17 @@ class SlotReports : public MathReportSink {
   }
 };
 
+// A thread starts with the vector registers' state of the thread that created it. A window's
+// thread may have the upper halves of the AVX registers left in use by library code that does not
+// clear them (found after the toolkit's start-up); every SSE instruction of the solver, and every
+// switch to the math library's AVX routines, then pays for the mixed state: sweeps ran about
+// three times slower in the window than in the batch mode. Clearing it changes no value.
+void clearUpperVectorState() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (__builtin_cpu_supports("avx")) asm volatile("vzeroupper");
+#endif
+}
+
 }  // namespace
 
 std::size_t countTemperatures(const SweepParameters& sw, std::size_t limit, bool& exact) {
@@ -170,6 +181,7 @@ void ParallelSweep::Shared::lowerFaultIndex(std::size_t index) {
 }
 
 void ParallelSweep::Shared::work() {
+  clearUpperVectorState();
   EngineState local = base;
   SlotReports reports;
   SolverCounters solved;
@@ -246,6 +258,7 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
   if (sh.endedFlag.load()) return true;
   if (sh.publishing) return false;
   sh.publishing = true;
+  clearUpperVectorState();
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }

@@ -1,11 +1,61 @@
 #include "session/grid_cells.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <ostream>
 
 #include "params/delimited_text.h"
 
 namespace npc {
+
+namespace {
+
+// The mark of a number cell that holds no number: a quiet NaN with a payload no computation
+// makes (they give the default NaN or pass on their operands' payloads).
+constexpr std::uint64_t kNoNumberBits = 0x7FF80000DEADBEEFull;
+const double kNoNumber = std::bit_cast<double>(kNoNumberBits);
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const CellText& text) { return out << text.view(); }
+
+std::string gridNumberText(double value, FloatFormat format) { return formatNumber(value, format, 8, 4); }
+
+bool GridCells::holdsNumber(double value) { return std::bit_cast<std::uint64_t>(value) != kNoNumberBits; }
+
+const double* GridCells::findNumber(int col, int row) const {
+  if (col < 0 || row < 0 || static_cast<std::size_t>(col) >= numberColumns_.size()) return nullptr;
+  const std::vector<double>& values = numberColumns_[col].values;
+  if (static_cast<std::size_t>(row) >= values.size() || !holdsNumber(values[row])) return nullptr;
+  return &values[row];
+}
+
+bool GridCells::removeNumber(int col, int row) {
+  if (!findNumber(col, row)) return false;
+  numberColumns_[col].values[row] = kNoNumber;
+  return true;
+}
+
+void GridCells::setNumberForm(int col, FloatFormat format) {
+  if (col < 0) return;
+  if (static_cast<std::size_t>(col) >= numberColumns_.size()) numberColumns_.resize(col + 1);
+  if (numberColumns_[col].format == format) return;
+  numberColumns_[col].format = format;
+  if (!numberColumns_[col].values.empty()) changed(0, static_cast<int>(numberColumns_[col].values.size()) - 1, col, col);
+}
+
+void GridCells::setNumberCell(int col, int row, double value) {
+  if (col < 0 || row < 0) return;
+  if (static_cast<std::size_t>(col) < columns_.size() && static_cast<std::size_t>(row) < columns_[col].size()) {
+    emptySlot(columns_[col][row]);
+  }
+  if (static_cast<std::size_t>(col) >= numberColumns_.size()) numberColumns_.resize(col + 1);
+  NumberColumn& column = numberColumns_[col];
+  if (static_cast<std::size_t>(row) >= column.values.size()) column.values.resize(row + 1, kNoNumber);
+  column.values[row] = value;
+  changed(row, row, col, col);
+}
 
 std::string_view GridCells::slotText(const CellSlot& slot) const {
   if (slot.length == kLongText) {
@@ -62,6 +112,10 @@ const GridCells::CellSlot* GridCells::findSlot(int col, int row) const {
 
 void GridCells::setCell(int col, int row, std::string_view text) {
   if (col < 0 || row < 0) return;
+  if (removeNumber(col, row) && text.empty()) {
+    changed(row, row, col, col);
+    return;
+  }
   if (const CellSlot* existing = findSlot(col, row)) {
     if (slotText(*existing) == text) return;  // a run rewrites its caption row at every point
   } else if (text.empty()) {
@@ -74,9 +128,10 @@ void GridCells::setCell(int col, int row, std::string_view text) {
   changed(row, row, col, col);
 }
 
-std::string_view GridCells::cell(int col, int row) const {
+CellText GridCells::cell(int col, int row) const {
+  if (const double* number = findNumber(col, row)) return CellText(gridNumberText(*number, numberColumns_[col].format));
   const CellSlot* slot = findSlot(col, row);
-  return slot ? slotText(*slot) : std::string_view();
+  return CellText(slot ? slotText(*slot) : std::string_view());
 }
 
 void GridCells::appendRows(std::string& out, int firstRow, int lastRow, char separator,
@@ -103,22 +158,39 @@ void GridCells::blankRow(int row) {
       lastCol = static_cast<int>(col);
     }
   }
+  for (std::size_t col = 0; col < numberColumns_.size(); ++col) {
+    if (removeNumber(static_cast<int>(col), row)) lastCol = std::max(lastCol, static_cast<int>(col));
+  }
   if (lastCol >= 0) changed(row, row, 0, lastCol);
 }
 
 void GridCells::blankColumn(int col) {
-  if (col < 0 || static_cast<std::size_t>(col) >= columns_.size() || rowCount_ <= 0) return;
-  std::vector<CellSlot>& column = columns_[col];
-  const std::size_t rows = std::min(column.size(), static_cast<std::size_t>(rowCount_));
-  for (std::size_t row = 0; row < rows; ++row) {
-    if (column[row].length == kLongText) emptySlot(column[row]);
+  if (col < 0 || rowCount_ <= 0) return;
+  std::size_t blanked = 0;  // rows of the column that held something
+  if (static_cast<std::size_t>(col) < numberColumns_.size()) {
+    std::vector<double>& values = numberColumns_[col].values;
+    const std::size_t rows = std::min(values.size(), static_cast<std::size_t>(rowCount_));
+    if (rows == values.size()) {
+      values.clear();
+    } else {
+      std::fill(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rows), kNoNumber);
+    }
+    blanked = rows;
   }
-  if (rows == column.size()) {
-    column.clear();  // nothing stored below: the column is empty as a whole
-  } else {
-    for (std::size_t row = 0; row < rows; ++row) column[row].length = 0;
+  if (static_cast<std::size_t>(col) < columns_.size()) {
+    std::vector<CellSlot>& column = columns_[col];
+    const std::size_t rows = std::min(column.size(), static_cast<std::size_t>(rowCount_));
+    for (std::size_t row = 0; row < rows; ++row) {
+      if (column[row].length == kLongText) emptySlot(column[row]);
+    }
+    if (rows == column.size()) {
+      column.clear();  // nothing stored below: the column is empty as a whole
+    } else {
+      for (std::size_t row = 0; row < rows; ++row) column[row].length = 0;
+    }
+    blanked = std::max(blanked, rows);
   }
-  if (rows > 0) changed(0, static_cast<int>(rows) - 1, col, col);
+  if (blanked > 0) changed(0, static_cast<int>(blanked) - 1, col, col);
 }
 
 void GridCells::setRowCount(int rows) {
@@ -138,6 +210,8 @@ void GridCells::setColCount(int cols) {
 std::size_t GridCells::storageBytes() const {
   std::size_t bytes = columns_.capacity() * sizeof(std::vector<CellSlot>);
   for (const auto& column : columns_) bytes += column.capacity() * sizeof(CellSlot);
+  bytes += numberColumns_.capacity() * sizeof(NumberColumn);
+  for (const auto& column : numberColumns_) bytes += column.values.capacity() * sizeof(double);
   bytes += longTexts_.capacity() * sizeof(std::string) + freeLongTexts_.capacity() * sizeof(std::uint32_t);
   for (const auto& text : longTexts_) {
     if (text.capacity() > 15) bytes += text.capacity() + 1;

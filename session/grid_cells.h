@@ -6,13 +6,45 @@
 // Storage is column by column, a 16-byte slot per cell: texts up to 15 bytes (every number text
 // of a run) sit in the slot itself, longer ones in a side table. A run of 1,000,000 rows of five
 // columns therefore holds 80 MB and no object per cell.
+//
+// A cell may instead hold a number: the double itself (8 bytes), formatted as the grid formats
+// its numbers (formatNumber, precision 8, digits 4) only when the cell is read. Columns computed
+// for every row but seldom all read (the detailed columns) cost half the memory of their texts
+// and no formatting for rows nobody looks at.
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "numbers/number_text.h"
+
 namespace npc {
+
+// A cell's text as read: a view of the stored text, or a number formatted for this reading. A
+// string_view taken from it is valid only while the CellText lives.
+class CellText {
+ public:
+  CellText() = default;
+  explicit CellText(std::string_view stored) : stored_(stored) {}
+  explicit CellText(std::string formatted) : formatted_(std::move(formatted)), isFormatted_(true) {}
+
+  std::string_view view() const { return isFormatted_ ? std::string_view(formatted_) : stored_; }
+  operator std::string_view() const { return view(); }
+  bool empty() const { return view().empty(); }
+  friend bool operator==(const CellText& a, std::string_view b) { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const CellText& text);
+
+ private:
+  std::string_view stored_;
+  std::string formatted_;
+  bool isFormatted_ = false;
+};
+
+// The grid's number form: formatNumber(value, format, 8, 4).
+std::string gridNumberText(double value, FloatFormat format);
 
 class GridCells {
  public:
@@ -33,10 +65,17 @@ class GridCells {
   void setRowCount(int rows);
   void setColCount(int cols);
 
-  // Replaces the cell's text; the cell may lie outside the counts. Negative indices are ignored.
+  // Replaces the cell's text (or number); the cell may lie outside the counts. Negative indices
+  // are ignored.
   void setCell(int col, int row, std::string_view text);
-  // The stored text, empty for a cell never written; valid until the cell is next written.
-  std::string_view cell(int col, int row) const;
+  // Replaces the cell's text (or number) by a number, read as gridNumberText(value, the
+  // column's number form).
+  void setNumberCell(int col, int row, double value);
+  // The form every number of the column is read in (ffGeneral unless set).
+  void setNumberForm(int col, FloatFormat format);
+  // The stored text, or the number formatted; empty for a cell never written. A stored text's
+  // view is valid until the cell is next written.
+  CellText cell(int col, int row) const;
 
   // Every stored cell of the row becomes empty, whatever its column.
   void blankRow(int row);
@@ -69,7 +108,17 @@ class GridCells {
     if (listener_) listener_->cellsChanged(firstRow, lastRow, firstCol, lastCol);
   }
 
+  // A column's numbers, NaN with kNoNumber's bits where the cell holds none.
+  struct NumberColumn {
+    FloatFormat format = FloatFormat::ffGeneral;
+    std::vector<double> values;
+  };
+  static bool holdsNumber(double value);
+  const double* findNumber(int col, int row) const;
+  bool removeNumber(int col, int row);
+
   std::vector<std::vector<CellSlot>> columns_;
+  std::vector<NumberColumn> numberColumns_;
   std::vector<std::string> longTexts_;
   std::vector<std::uint32_t> freeLongTexts_;
   int rowCount_ = 1;

@@ -6,6 +6,7 @@
 
 #include "engine/parallel_sweep.h"
 #include "params/parameter_file.h"
+#include "session/exploration.h"
 
 namespace npc {
 
@@ -24,11 +25,20 @@ std::uint64_t availableMemoryBytes() {
 
 Session::Session(SessionView& view, SessionOptions options) : view_(view), options_(std::move(options)) {
   if (!options_.availableMemory) options_.availableMemory = availableMemoryBytes;
+  for (int column = 0; column < kDetailedColumns; ++column) cells_.setNumberForm(kRunColumns + column, detailedFormat(column));
 }
 
 Session::~Session() = default;
 
-bool Session::show(const MessageBoxRequest& message) { return view_.showMessage(visibleMessage(message)); }
+bool Session::show(const MessageBoxRequest& message) {
+  if (!(exploring_ && running_)) return view_.showMessage(visibleMessage(message));
+  // Once per exploration: the slider runs again at every move.
+  const std::string key = std::to_string(static_cast<int>(message.kind)) + '\n' + message.caption + '\n' + message.text;
+  if (const auto shown = exploredMessages_.find(key); shown != exploredMessages_.end()) return shown->second;
+  const bool answer = view_.showMessage(visibleMessage(message));
+  exploredMessages_.emplace(key, answer);
+  return answer;
+}
 
 void Session::showError(const std::exception_ptr& error) {
   show(errorMessage(exceptionMessage(error), options_.programName));
@@ -43,6 +53,11 @@ void Session::writeBox(int box, const std::string& text) {
 
 RunOutcome Session::run() {
   if (sweepRunning()) return RunOutcome::Cancelled;  // one command at a time
+  running_ = true;
+  struct EndOfRun {
+    bool& running;
+    ~EndOfRun() { running = false; }
+  } endOfRun{running_};
   // The run computes with the choices made for it; Save writes them with its numbers.
   runChoices_ = choices_;
   state_.choices = choices_;
@@ -57,6 +72,8 @@ RunOutcome Session::run() {
   const bool ended = guarded([&] {
     outcome = checkAndClear(state_, *this);
     if (outcome != RunOutcome::Completed) return;
+    blankDetailedColumns();
+    for (int column = 0; column < kDetailedColumns; ++column) detailedHeaders_[column] = detailedHeaderText(column);
     view_.resultsLabelChanged(modelDescription(choices_));
     outcome = sweep();
   });
@@ -151,6 +168,7 @@ void Session::clear() {
       cells_.blankRow(static_cast<int>(state_.rowCount));
       cells_.blankColumn(static_cast<int>(state_.rowCount));
     }
+    blankDetailedColumns();
   });
 }
 
@@ -277,6 +295,47 @@ void Session::clearChart(int chart) {
   view_.seriesCleared(chart);
 }
 
+// ---- Views ----------------------------------------------------------------------------------
+
+void Session::setDetailedColumns(bool on) {
+  detailedColumns_ = on;
+  for (int column = 0; column < kDetailedColumns; ++column) detailedHeaders_[column] = detailedHeaderText(column);
+  // Only a grid a run has shaped changes: its header row gains or loses the four texts.
+  if (on && cells_.colCount() == kRunColumns) {
+    if (!cells_.cell(0, 0).empty()) writeDetailedHeaders();
+    cells_.setColCount(kRunColumns + kDetailedColumns);
+  } else if (!on && cells_.colCount() == kRunColumns + kDetailedColumns) {
+    for (int column = 0; column < kDetailedColumns; ++column) cells_.setCell(kRunColumns + column, 0, "");
+    cells_.setColCount(kRunColumns);
+  }
+}
+
+void Session::writeDetailedHeaders() {
+  for (int column = 0; column < kDetailedColumns; ++column) {
+    cells_.setCell(kRunColumns + column, 0, detailedHeaders_[column]);
+  }
+}
+
+void Session::blankDetailedColumns() {
+  for (int column = 0; column < kDetailedColumns; ++column) cells_.blankColumn(kRunColumns + column);
+}
+
+void Session::beginExploration() {
+  exploring_ = true;
+  exploredMessages_.clear();
+}
+
+void Session::endExploration() {
+  exploring_ = false;
+  exploredMessages_.clear();
+}
+
+void Session::exploreBoxText(int box, const std::string& text) { writeBox(box, text); }
+
+bool Session::explorationFollowsSlider() const {
+  return sweepFollowsSlider(inputText(5), inputText(6), inputText(7));
+}
+
 // ---- RunView on the session's state ---------------------------------------------------------
 
 std::string Session::boxText(int box) const { return inputText(box); }
@@ -301,6 +360,8 @@ void Session::addTeachingPoint(double x, const TeachingPoint& point) {
     current_.add(HeldDonorsIonised, x, point.donorsIonised);
     current_.add(HeldAcceptorsIonised, x, point.acceptorsIonised);
   }
+  pendingTeaching_ = point;
+  teachingPending_ = true;
   view_.teachingPointAdded(x, point);
 }
 
@@ -315,13 +376,21 @@ void Session::setCell(int col, int row, const std::string& text) { cells_.setCel
 void Session::setRow(std::int64_t row, const std::string (&cells)[5]) {
   if (options_.keepRows && row <= INT_MAX) {
     for (int col = 0; col < 5; ++col) cells_.setCell(col, static_cast<int>(row), cells[col]);
+    // Numbers, formatted only when read.
+    if (teachingPending_) {
+      for (int column = 0; column < kDetailedColumns; ++column) {
+        cells_.setNumberCell(kRunColumns + column, static_cast<int>(row), detailedValue(column, pendingTeaching_));
+      }
+    }
   }
+  teachingPending_ = false;
+  if (detailedColumns_) writeDetailedHeaders();
   view_.rowPublished(row, cells);
 }
 
 void Session::shapeGrid(std::int64_t rowCount, int colCount, int col0Width) {
   cells_.setRowCount(static_cast<int>(std::min<std::int64_t>(rowCount, INT_MAX)));
-  cells_.setColCount(colCount);
+  cells_.setColCount(detailedColumns_ && colCount == kRunColumns ? kRunColumns + kDetailedColumns : colCount);
   view_.gridShaped(col0Width);
 }
 

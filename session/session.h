@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/engine_state.h"
@@ -18,6 +19,7 @@
 #include "engine/run_command.h"
 #include "engine/run_view.h"
 #include "session/chart_views.h"
+#include "session/detailed_columns.h"
 #include "session/grid_cells.h"
 #include "session/held_sets.h"
 #include "session/messages.h"
@@ -44,9 +46,9 @@ inline std::string dopingModeCaption(DopingMode mode) {
 // The exit status of a run's outcome for the command line: 0 when the sweep ran to its end.
 int exitStatusOf(RunOutcome outcome);
 
-// Bytes the window holds for one row of a run: the grid's five cells and the three charts'
-// points with their drawing caches.
-inline constexpr std::uint64_t kWindowBytesPerRow = 200;
+// Bytes the window holds for one row of a run: the grid's five cells, the four numbers of its
+// detailed columns and the three charts' points with their drawing caches.
+inline constexpr std::uint64_t kWindowBytesPerRow = 232;
 
 struct SessionOptions {
   // The program file's name without its folder: the math reports' caption, and the application
@@ -142,6 +144,24 @@ class Session : private RunView {
   bool holdResults();
   // 保持した結果を消去.
   void clearHeldResults();
+  // ---- Views ----------------------------------------------------------------------------
+  // 詳しい列: the grid's four detailed columns after the run's five (detailed_columns.h). The
+  // numbers are kept at every run, so that the columns show at once; off, the grid is the run's
+  // five columns as ever.
+  void setDetailedColumns(bool on);
+  bool detailedColumns() const { return detailedColumns_; }
+
+  // パラメータ探索…: between beginExploration and endExploration every message of the Run command
+  // (its question, warnings, errors and math reports) shows once: a message already shown in this
+  // exploration is not shown again, and the answer it got then stands.
+  void beginExploration();
+  void endExploration();
+  bool exploring() const { return exploring_; }
+  // A slider wrote box 1..4's text (exploration.h): the box takes it, and the view shows it as it
+  // shows a command's text. Also while a sweep runs: the next run reads it.
+  void exploreBoxText(int box, const std::string& text);
+  // The sweep of the boxes' texts follows a dragged slider (sweepFollowsSlider).
+  bool explorationFollowsSlider() const;
 
   // Shows a message to the user.
   bool show(const MessageBoxRequest& message);
@@ -161,6 +181,8 @@ class Session : private RunView {
  private:
   void showError(const std::exception_ptr& error);
   void writeBox(int box, const std::string& text);
+  void writeDetailedHeaders();
+  void blankDetailedColumns();
   RunOutcome sweep();
 
   // RunView on the session's state.
@@ -196,6 +218,15 @@ class Session : private RunView {
   ChartViews views_;
   CurrentCurves current_;
   std::vector<HeldSet> held_;
+  bool detailedColumns_ = false;
+  // The exploration: the Run command's messages shown in it, with their answers.
+  bool exploring_ = false;
+  bool running_ = false;  // run() is on the stack
+  std::map<std::string, bool> exploredMessages_;
+  std::array<std::string, kDetailedColumns> detailedHeaders_;  // translated when switched on and at each run
+  // The teaching quantities of the point being published, until its row comes.
+  TeachingPoint pendingTeaching_;
+  bool teachingPending_ = false;
 };
 
 }  // namespace npc

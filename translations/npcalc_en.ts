@@ -379,6 +379,22 @@
         <source>ドナー,アクセプタ</source>
         <translation>Donors, acceptors</translation>
     </message>
+    <message>
+        <source>真性準位Ei[eV]</source>
+        <translation>Intrinsic level Ei [eV]</translation>
+    </message>
+    <message>
+        <source>真性キャリア密度ni[cm^-3]</source>
+        <translation>Intrinsic density ni [cm^-3]</translation>
+    </message>
+    <message>
+        <source>ND+/ND</source>
+        <translation>ND+/ND</translation>
+    </message>
+    <message>
+        <source>NA-/NA</source>
+        <translation>NA-/NA</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -530,6 +546,14 @@
         <translation>View</translation>
     </message>
     <message>
+        <source>詳しい列</source>
+        <translation>Detailed columns</translation>
+    </message>
+    <message>
+        <source>パラメータ探索…</source>
+        <translation>Explore parameters…</translation>
+    </message>
+    <message>
         <source>デフォルト値</source>
         <translation>Default values</translation>
     </message>
@@ -675,6 +699,29 @@ Note
     <message>
         <source>温度&#x3000;T  [K]</source>
         <translation>Temperature  T  [K]</translation>
+    </message>
+</context>
+<context>
+    <name>npc::ExploreWindow</name>
+    <message>
+        <source>パラメータ探索</source>
+        <translation>Explore parameters</translation>
+    </message>
+    <message>
+        <source>ドナー密度ND</source>
+        <translation>Donor density ND</translation>
+    </message>
+    <message>
+        <source>ドナー準位ΔED</source>
+        <translation>Donor level ΔED</translation>
+    </message>
+    <message>
+        <source>アクセプタ密度NA</source>
+        <translation>Acceptor density NA</translation>
+    </message>
+    <message>
+        <source>アクセプタ準位ΔEA</source>
+        <translation>Acceptor level ΔEA</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,7 @@
 #include "params/parameter_file.h"
 #include "ui/About.h"
 #include "ui/chart_export.h"
+#include "ui/explore_window.h"
 #include "ui/fonts.h"
 #include "ui/help.h"
 #include "ui/modal_placement.h"
@@ -586,7 +587,25 @@ void TForm1::heldSetsChanged() { teachingViews_->showHeldSets(session_.heldSets(
 
 void TForm1::teachingPointAdded(double x, const npc::TeachingPoint& point) { teachingViews_->addTeachingPoint(x, point); }
 
-void TForm1::addDataViewItems() {}
+void TForm1::addDataViewItems() {
+  DetailedColumnsItem = ViewMenu->addAction(tr("詳しい列"));
+  DetailedColumnsItem->setObjectName("DetailedColumnsItem");
+  DetailedColumnsItem->setCheckable(true);
+  connect(DetailedColumnsItem, &QAction::toggled, this, [this](bool on) { session_.setDetailedColumns(on); });
+  // Wide enough for their headers and for ni's three-digit exponents (kept while hidden).
+  StringGrid1->setColWidth(npc::kRunColumns, 130);
+  StringGrid1->setColWidth(npc::kRunColumns + 1, 190);
+  ExploreItem = ViewMenu->addAction(tr("パラメータ探索…"));
+  ExploreItem->setObjectName("ExploreItem");
+  connect(ExploreItem, &QAction::triggered, this, [this] {
+    if (!ExploreWindow1) {
+      ExploreWindow1 = new npc::ExploreWindow(session_, {Edit1, Edit2, Edit3, Edit4}, [this] { Button1Click(Button1); }, this);
+    }
+    ExploreWindow1->show();
+    ExploreWindow1->raise();
+    ExploreWindow1->activateWindow();
+  });
+}
 
 void TForm1::updateChoiceMenus() {
   const npc::ModelChoices& choices = session_.choices();

@@ -33,6 +33,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace npc {
+class ExploreWindow;
 // A chart's first (and only) series, reached through its chart.
 class SeriesRef {
  public:
@@ -142,6 +143,11 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // The ionisation chart's tab, the last, shown while イオン化率 is checked.
   QWidget* TabSheet5;
   npc::ChartWidget* Chart4;
+  // 表示 > 詳しい列 (checkable): the grid's detailed columns.
+  QAction* DetailedColumnsItem;
+  // 表示 > パラメータ探索…: the exploration window, made when first asked for.
+  QAction* ExploreItem;
+  npc::ExploreWindow* ExploreWindow1 = nullptr;
 
   // The command handlers. Each runs inside the guard that shows an exception in the error box.
   void Button1Click(QObject* Sender);

@@ -96,7 +96,8 @@ QVariant ResultsGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   switch (role) {
     case Qt::DisplayRole: {
-      const std::string_view text = cells_->cell(index.column(), index.row());
+      const CellText cell = cells_->cell(index.column(), index.row());
+      const std::string_view text = cell.view();
       return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
     case Qt::TextAlignmentRole:
@@ -212,7 +213,7 @@ std::string ResultsGridView::selectedText() const {
   std::string text;
   text.reserve(static_cast<std::size_t>(bottom - top + 1) * (static_cast<std::size_t>(right - left + 1) * 12 + 1));
   appendDelimitedRows(text, top, bottom + 1, left, right + 1, '\t', "\n", [&](int col, int row) {
-    return selected(col, row) ? grid_->cellText(col, row) : std::string_view();
+    return selected(col, row) ? grid_->cellText(col, row) : CellText();
   });
   return text;
 }

@@ -45,7 +45,8 @@ class ResultsGridModel : public QAbstractTableModel, private GridCells::Listener
   // The store's operations (see GridCells).
   void setCell(int col, int row, std::string_view text) { cells_->setCell(col, row, text); }
   std::string cell(int col, int row) const { return std::string(cells_->cell(col, row)); }
-  std::string_view cellText(int col, int row) const { return cells_->cell(col, row); }
+  // The cell's text as read (a number cell formatted for this reading).
+  CellText cellText(int col, int row) const { return cells_->cell(col, row); }
   std::string csvFileText() const { return cells_->csvFileText(); }
   void blankRow(int row) { cells_->blankRow(row); }
   void blankColumn(int col) { cells_->blankColumn(col); }

@@ -1,6 +1,7 @@
 // The batch mode: arguments, CSV output, messages on the error stream and the exit status.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,20 @@ TEST(BatchMode, DefaultSweepPrintsTheGrid) {
   EXPECT_EQ(rows[0], "温度Ｔ[K],n(T)[cm^-3],p(T)[cm^-3],フェルミ準位EF[eV],禁制帯幅Eg[eV]");
   EXPECT_EQ(rows[30], "300,9.9685429E+15,2.6468622E+4,0.86866049,1.0745192");
   EXPECT_EQ(r.err, "verdict: n形半導体\n");
+}
+
+TEST(BatchMode, ExtraColumnsAddTheDetailedFour) {
+  // The 300 K values: make_teaching_values.py (mpmath), silicon, ND = 1e16, NA = 1e10, 45 meV.
+  const auto r = batch({"--csv", "--extra-columns", "--ded", "45", "--tstart", "290", "--tend", "300"});
+  EXPECT_EQ(r.status, 0);
+  const auto rows = lines(r.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0],
+            "温度Ｔ[K],n(T)[cm^-3],p(T)[cm^-3],フェルミ準位EF[eV],禁制帯幅Eg[eV],"
+            "真性準位Ei[eV],真性キャリア密度ni[cm^-3],ND+/ND,NA-/NA");
+  EXPECT_EQ(rows[2].substr(0, 4), "300,");
+  EXPECT_EQ(rows[2].substr(rows[2].size() - 37), ",0.5239989,1.6243571E+10,0.99604061,1");
+  EXPECT_EQ(std::count(rows[1].begin(), rows[1].end(), ','), 8);
 }
 
 TEST(BatchMode, OptionsReplaceBoxTextsExactly) {

@@ -43,7 +43,7 @@ for material in MATERIALS:
             print(teaching_row(material, statistics, T, "1e16", "45", "1e10", "45"))
         print(teaching_row(material, statistics, "300", "1e14", "45", "1e15", "45"))
         print(teaching_row(material, statistics, "77", "0", "0", "1e17", "45"))
-# Degenerate doping, where the two statistics part.
+# Degenerate doping, where the two statistics differ most.
 print(teaching_row("kGalliumArsenide", "FermiDirac", "77", "1e19", "5.8", "1e10", "31"))
 print(teaching_row("kSilicon", "FermiDirac", "300", "1e10", "45", "1e20", "45"))
 # Equal doping: intrinsic at every temperature, even where the carriers freeze out.

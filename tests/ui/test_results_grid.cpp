@@ -55,6 +55,35 @@ TEST(ResultsGridModel, CellsOutsideTheCountsStayStoredAndAppearWhenTheCountsGrow
   EXPECT_EQ(shown(model, 2, 5), "1.0000000E+16");
 }
 
+TEST(ResultsGridModel, NumberCellsReadInTheGridsFormsAndGiveWayToTextsAndBlanks) {
+  ResultsGridModel model;
+  model.setRowCount(3);
+  model.cells().setNumberCell(5, 1, 1.6243570883511622e10);
+  model.cells().setNumberCell(5, 2, 0.523998898648916);
+  model.cells().setNumberCell(5, 4, -0.0);  // beyond RowCount
+  model.setCell(6, 1, "text");
+  model.cells().setNumberCell(6, 1, 1.0);  // a number replaces a text
+  EXPECT_EQ(model.cell(5, 2), "0.5239989");
+  model.cells().setNumberForm(5, FloatFormat::ffExponent);
+  EXPECT_EQ(model.cell(5, 1), "1.6243571E+10");
+  EXPECT_EQ(model.cell(5, 2), "5.2399890E-1");
+  EXPECT_EQ(model.cell(6, 1), "1");
+  EXPECT_EQ(model.cell(5, 3), "");
+  model.setColCount(7);
+  model.publishPendingChanges();
+  EXPECT_EQ(shown(model, 5, 1), "1.6243571E+10");
+
+  model.setCell(5, 1, "over");  // a text replaces a number
+  EXPECT_EQ(model.cell(5, 1), "over");
+  model.setCell(6, 1, "");
+  EXPECT_EQ(model.cell(6, 1), "");
+  model.blankRow(2);
+  EXPECT_EQ(model.cell(5, 2), "");
+  model.blankColumn(5);  // rows within the count only
+  EXPECT_EQ(model.cell(5, 1), "");
+  EXPECT_EQ(model.cell(5, 4), "0.0000000E+0");
+}
+
 TEST(ResultsGridModel, BlankRowEmptiesEveryColumnAndBlankColumnOnlyTheRowsWithinTheCount) {
   ResultsGridModel model;
   model.setRowCount(3);

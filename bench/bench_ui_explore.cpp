@@ -1,0 +1,81 @@
+// One move of an exploration slider in the window: the box text written, the sweep run again
+// through the window's Run command, and the visible chart repainted; for the 100 temperatures of
+// the starting texts and for 10,000 (the longest sweep that follows a dragged slider).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QSlider>
+
+#include "session/exploration.h"
+#include "session/session.h"
+#include "ui/Unit1.h"
+#include "ui/explore_window.h"
+#include "ui/fonts.h"
+
+namespace {
+
+void BM_ExploreSliderMove(benchmark::State& st) {
+  npc::ScriptedMessageBoxes boxes;
+  boxes.setDefaultAnswer(true);  // the question for a step below 1 K, once per exploration
+  TForm1 form(boxes);
+  form.progressDelayMs = 1 << 30;
+  form.show();
+  if (st.range(0) == 10000) {
+    form.Edit5->setText("0.1");
+    form.Edit6->setText("1000");
+    form.Edit7->setText("0.1");
+  }
+  form.ExploreItem->trigger();
+  auto* window = form.findChild<npc::ExploreWindow*>("ExploreWindow");
+  QSlider* slider = window->slider(1);
+  slider->setSliderDown(true);  // dragged
+  QImage image(form.Chart1->size(), QImage::Format_ARGB32_Premultiplied);
+  int position = 61;
+  for (auto _ : st) {
+    position = position == 61 ? 62 : 61;
+    slider->setValue(position);
+    form.Chart1->render(&image);
+  }
+  slider->setSliderDown(false);
+  st.counters["temperatures"] = static_cast<double>(form.Chart1->series().size());
+}
+// Process CPU time: the worker threads solve the temperatures, the calling thread publishes and
+// repaints. Wall time depends on the cores free at the moment.
+BENCHMARK(BM_ExploreSliderMove)->Arg(100)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same sweep through a session of its own, without a window: what the solving and the
+// publishing cost, the difference to the above being the window's share. On a shared machine
+// the real time follows the cores other programs leave free; the process time is steadier.
+void BM_ExploreSweepAlone(benchmark::State& st) {
+  struct Silent : npc::SessionView {
+    bool showMessage(const npc::MessageBoxRequest&) override { return true; }
+  } view;
+  npc::Session session(view);  // keeping its rows, as the window's
+  if (st.range(0) == 10000) {
+    session.setInputText(5, "0.1");
+    session.setInputText(6, "1000");
+    session.setInputText(7, "0.1");
+  }
+  session.beginExploration();
+  int position = 61;
+  for (auto _ : st) {
+    position = position == 61 ? 62 : 61;
+    session.exploreBoxText(1, npc::exploredPositionText(npc::ExploredQuantity::Density, position));
+    session.run();
+  }
+  st.counters["temperatures"] = static_cast<double>(session.state().rowCount);
+}
+BENCHMARK(BM_ExploreSweepAlone)->Arg(100)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  npc::installFontSubstitutions();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// パラメータ探索…: a window beside the main window with a slider for each impurity box (ND, ΔED,
+// NA, ΔEA). Moving a slider writes its box's text and runs the sweep again: at every move while
+// the sweep is short enough to follow the slider (session/exploration.h), otherwise when the
+// slider is released. Typing into a box moves its slider. While the window is shown the session
+// explores: each of the Run command's messages shows once.
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+
+namespace npc {
+
+class Session;
+
+class ExploreWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  // boxes: the main window's boxes 1..4, whose texts the sliders follow; run: the window's Run
+  // command. All must outlive the window.
+  ExploreWindow(Session& session, const std::array<QLineEdit*, 4>& boxes, std::function<void()> run,
+                QWidget* parent = nullptr);
+
+  // Box 1..4's slider ("NDSlider", "dEDSlider", "NASlider", "dEASlider") and the label showing its
+  // box's text ("NDValue", ...).
+  QSlider* slider(int box) const { return sliders_[static_cast<std::size_t>(box - 1)]; }
+  QLabel* valueLabel(int box) const { return values_[static_cast<std::size_t>(box - 1)]; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void sliderMoved(int box, int position);
+  void sliderReleased(int box);
+  void boxTextChanged(int box, const QString& text);
+  void showValue(int box, const QString& text);
+  void runNow();
+
+  Session& session_;
+  std::array<QLineEdit*, 4> boxes_;
+  std::function<void()> run_;
+  std::array<QSlider*, 4> sliders_{};
+  std::array<QLabel*, 4> values_{};
+  bool following_ = false;    // a slider is being set from its box: no text written, no run
+  bool runWaiting_ = false;   // a move was not run yet (a long sweep waits for the release)
+  bool running_ = false;
+  bool runAgain_ = false;     // a move came while the window's run was in progress
+};
+
+}  // namespace npc
