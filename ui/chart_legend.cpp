@@ -70,12 +70,16 @@ QRect ChartWidget::legendRect() const {
   const int h = static_cast<int>(entries.size()) * metrics.height() + 2 * kPadding;
   const int left = plot.left() + kInset, right = plot.left() + plot.width() - kInset - w;
   const int top = plot.top() + kInset, bottom = plot.top() + plot.height() - kInset - h;
-  const int centre = (left + right) / 2, middle = (top + bottom) / 2;
-  // The corners first, then the middles of the sides, then the centre.
-  const std::array<QRect, 9> corners = {QRect(right, top, w, h),    QRect(left, top, w, h),    QRect(right, bottom, w, h),
-                                        QRect(left, bottom, w, h),   QRect(centre, top, w, h),  QRect(right, middle, w, h),
-                                        QRect(left, middle, w, h),   QRect(centre, bottom, w, h),
-                                        QRect(centre, middle, w, h)};
+  // Places on a grid of five by five over the plot, the corners first: of places that cover as
+  // much, a corner is the one a reader looks for.
+  std::vector<QRect> corners = {QRect(right, top, w, h), QRect(left, top, w, h), QRect(right, bottom, w, h),
+                                QRect(left, bottom, w, h)};
+  for (int row = 0; row <= 4; ++row) {
+    for (int column = 0; column <= 4; ++column) {
+      if ((row == 0 || row == 4) && (column == 0 || column == 4)) continue;
+      corners.emplace_back(left + (right - left) * column / 4, top + (bottom - top) * row / 4, w, h);
+    }
+  }
 
   // What each place would cover: the segments of the drawn lines and, far worse, a range's name.
   std::vector<const std::vector<QPolygonF>*> lines = {&linePieces()};
