@@ -179,6 +179,29 @@ npc::TeachingPoint teachingPointAt(double t) {
   return p;
 }
 
+// Publishing a million temperatures' teaching quantities into the charts' overlays, as the
+// window does at every run whatever is shown; arg 1: with every view on (the shaded regimes
+// follow each temperature).
+void BM_PublishTeachingPoints(benchmark::State& state) {
+  npc::ChartWidget charts[3], ionisation;
+  for (int c = 0; c < 3; ++c) npc::configureChart(charts[c], c + 1);
+  ionisation.setSettings(npc::ionisationChartSettings());
+  npc::TeachingChartViews views(charts[0], charts[1], charts[2], ionisation);
+  if (state.range(0) != 0) {
+    npc::ChartViews all;
+    all.levels = all.intrinsic = all.ionisation = all.regimes = true;
+    views.show(all);
+  }
+  std::vector<npc::TeachingPoint> points;
+  for (int i = 0; i < kPoints; ++i) points.push_back(teachingPointAt(temperature(i)));
+  for (auto _ : state) {
+    for (int c = 1; c <= 3; ++c) views.clearWithChart(c);
+    for (int i = 0; i < kPoints; ++i) views.addTeachingPoint(1000.0 / temperature(i), points[static_cast<std::size_t>(i)]);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_PublishTeachingPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // A repaint of the n chart (ni, shaded regimes, eight held sets and their legend) and of the EF
 // chart (five levels with their end labels, eight held sets) of a million-point run with every
 // view on; arg 0: after one more point each time (the whole series walked again), 1: unchanged,

@@ -101,7 +101,18 @@ TeachingChartViews::TeachingChartViews(ChartWidget& electrons, ChartWidget& hole
   ionisation_.setOverlayVisible(acceptorsIonised_, true);  // the chart's own second line
 }
 
+bool TeachingChartViews::shows(TeachingCurve curve) const {
+  switch (curve) {
+    case CurveIntrinsicDensity: return views_.intrinsic;
+    case CurveDonorsIonised:
+    case CurveAcceptorsIonised: return views_.ionisation;
+    case kTeachingCurveCount: return false;
+    default: return views_.levels;
+  }
+}
+
 void TeachingChartViews::addCurvePoint(TeachingCurve curve, double x, double y) {
+  if (!shows(curve)) return;
   switch (curve) {
     case CurveIntrinsicDensity:
       electrons_.addOverlayPoint(electronsNi_, x, y);
@@ -115,12 +126,41 @@ void TeachingChartViews::addCurvePoint(TeachingCurve curve, double x, double y) 
 }
 
 void TeachingChartViews::addTeachingPoint(double x, const TeachingPoint& point) {
-  for (std::size_t c = 0; c < kTeachingCurveCount; ++c) {
-    const auto curve = static_cast<TeachingCurve>(c);
-    addCurvePoint(curve, x, teachingValue(point, curve));
+  // Every point is kept plainly, so that a view switched on after the run shows at once; only
+  // the views shown draw their lines as the points come.
+  points_.push_back({x, point});
+  if (views_.levels || views_.intrinsic || views_.ionisation) {
+    for (std::size_t c = 0; c < kTeachingCurveCount; ++c) {
+      const auto curve = static_cast<TeachingCurve>(c);
+      addCurvePoint(curve, x, teachingValue(point, curve));
+    }
   }
   regimes_.add(x, point.regime);
   if (views_.regimes) showRegimes();
+}
+
+void TeachingChartViews::showCurves(std::initializer_list<TeachingCurve> curves, bool on) {
+  for (TeachingCurve curve : curves) {
+    switch (curve) {
+      case CurveIntrinsicDensity:
+        electrons_.clearOverlay(electronsNi_);
+        holes_.clearOverlay(holesNi_);
+        electrons_.setOverlayVisible(electronsNi_, on);
+        holes_.setOverlayVisible(holesNi_, on);
+        break;
+      case CurveDonorsIonised: ionisation_.clearSeries(); break;
+      case CurveAcceptorsIonised: ionisation_.clearOverlay(acceptorsIonised_); break;
+      case kTeachingCurveCount: break;
+      default:
+        level_.clearOverlay(levels_[curve - CurveConductionBand]);
+        level_.setOverlayVisible(levels_[curve - CurveConductionBand], on);
+        break;
+    }
+  }
+  if (!on) return;
+  for (const auto& [x, point] : points_) {
+    for (TeachingCurve curve : curves) addCurvePoint(curve, x, teachingValue(point, curve));
+  }
 }
 
 void TeachingChartViews::setRegimeRanges(const std::vector<RegimeRange>& ranges) {
@@ -132,6 +172,7 @@ void TeachingChartViews::setRegimeRanges(const std::vector<RegimeRange>& ranges)
 void TeachingChartViews::clearWithChart(int chart) {
   switch (chart) {
     case 1:
+      points_.clear();
       electrons_.clearOverlay(electronsNi_);
       ionisation_.clearSeries();
       ionisation_.clearOverlay(acceptorsIonised_);
@@ -173,15 +214,20 @@ void TeachingChartViews::showRegimes() {
 }
 
 void TeachingChartViews::show(const ChartViews& views) {
+  const ChartViews before = views_;
   views_ = views;
-  for (int overlay : levels_) level_.setOverlayVisible(overlay, views.levels);
+  // A view switched on draws the points kept so far; one switched off lets its lines go.
+  if (views.levels != before.levels) {
+    showCurves({CurveConductionBand, CurveValenceBand, CurveIntrinsicLevel, CurveDonorLevel, CurveAcceptorLevel},
+               views.levels);
+  }
+  if (views.intrinsic != before.intrinsic) showCurves({CurveIntrinsicDensity}, views.intrinsic);
+  if (views.ionisation != before.ionisation) showCurves({CurveDonorsIonised, CurveAcceptorsIonised}, views.ionisation);
   ChartSettings levelSettings = level_.settings();
   if (levelSettings.lineEndLabel.isEmpty() == views.levels) {
     levelSettings.lineEndLabel = views.levels ? QStringLiteral("EF") : QString();
     level_.setSettings(levelSettings);
   }
-  electrons_.setOverlayVisible(electronsNi_, views.intrinsic);
-  holes_.setOverlayVisible(holesNi_, views.intrinsic);
   showRegimes();
   const BottomAxis axis = views.xAxis == ChartXAxis::Temperature ? BottomAxis::Temperature : BottomAxis::InverseTemperature;
   for (ChartWidget* chart : {&electrons_, &holes_, &level_, &ionisation_}) chart->setBottomAxis(axis);

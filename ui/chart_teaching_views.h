@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ class TeachingChartViews {
 
   // A published temperature's teaching quantities (x = 1000/T).
   void addTeachingPoint(double x, const TeachingPoint& point);
-  // One curve's point, for points kept per curve.
+  // One curve's point, for points kept per curve (drawn when its view is on).
   void addCurvePoint(TeachingCurve curve, double x, double y);
   void setRegimeRanges(const std::vector<RegimeRange>& ranges);
   // The series of chart 1 (n), 2 (p) or 3 (EF) was cleared: the teaching quantities drawn with
@@ -48,6 +50,10 @@ class TeachingChartViews {
 
  private:
   void showRegimes();
+  // Whether the view of a curve is on.
+  bool shows(TeachingCurve curve) const;
+  // Empties the curves' lines and, when on, draws them from the points kept.
+  void showCurves(std::initializer_list<TeachingCurve> curves, bool on);
 
   ChartWidget& electrons_;
   ChartWidget& holes_;
@@ -58,6 +64,9 @@ class TeachingChartViews {
   std::array<std::array<int, kMaxHeldSets>, kHeldCurveCount> held_{};
   std::array<int, 5> levels_{};
   int electronsNi_ = 0, holesNi_ = 0, acceptorsIonised_ = 0;
+  // The run's teaching points as they came (x, quantities): 80 bytes a temperature, where the
+  // lines of every view would take three times as much.
+  std::vector<std::pair<double, TeachingPoint>> points_;
   RegimeRanges regimes_;
   std::vector<RegimeRange> regimeRanges_;
   bool rangesGiven_ = false;

@@ -181,6 +181,7 @@ TEST(ChartOverlays, LevelsWidenTheAxisAndTheIonisationChartRunsFromZeroToOne) {
   charts.run();
   ChartViews views;
   views.levels = true;
+  views.ionisation = true;
   charts.views.show(views);
   const AxisRange left = charts.level().leftAxisRange();
   EXPECT_EQ(left.lower, 0.0);                                 // Ev
@@ -305,6 +306,8 @@ TEST(ChartLegend, NamesTheLinesOnlyBesideHeldSetsAndAvoidsTheLines) {
     for (const QPointF& p : piece) EXPECT_FALSE(legend.contains(p)) << p.x() << "," << p.y();
   }
   // The ionisation chart always names its two lines.
+  views.ionisation = true;
+  charts.views.show(views);
   const std::vector<ChartWidget::LegendEntry> ionisation = charts.ionisation().legendEntries();
   ASSERT_EQ(ionisation.size(), 2u);
   EXPECT_EQ(ionisation[0].text, "ND+/ND");
