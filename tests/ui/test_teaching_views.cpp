@@ -98,6 +98,10 @@ TEST_F(MainWindowTest, EveryViewOnAndOffAgainLeavesTheChartsAsToday) {
   QAction* const items[] = {form->ViewLevels, form->ViewIntrinsic, form->ViewIonisation, form->ViewRegimes,
                             form->XAxisTemperature, form->CarrierAxisLinear};
   for (QAction* item : items) item->trigger();
+  // Switched on after the run, every view shows that run at once.
+  EXPECT_EQ(form->Chart4->series().size(), 100u);
+  EXPECT_EQ(form->Chart3->endLabels().size(), 6u);
+  EXPECT_EQ(form->Chart2->shadedRanges().size(), 3u);
   form->HoldResults->trigger();
   form->Button1->click();
   // The run's teaching quantities reached every view.
