@@ -263,16 +263,22 @@ void ChartWidget::paintShadedRangeNames(QPainter& painter) const {
     const QRectF r = rangeRect(l.horizontal.map(range.from), l.horizontal.map(range.to), l.plot);
     if (r.isEmpty() || range.name.isEmpty()) continue;
     const int w = metrics.horizontalAdvance(range.name);
+    // Each name on a pale ground of its own, so that a line passing under it does not cross
+    // its letters.
+    const QColor ground(255, 255, 255, 170);
     if (w + 4 <= r.width()) {
       // Across the top of the range.
-      painter.drawText(QRectF(r.left(), r.top() + 2, r.width(), metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-                       range.name);
+      const QRectF text(r.center().x() - w / 2.0 - 2, r.top() + 2, w + 4, metrics.height());
+      painter.fillRect(text, ground);
+      painter.drawText(text, Qt::AlignCenter, range.name);
     } else if (metrics.height() + 2 <= r.width() && w + 4 <= r.height()) {
       // A narrow range: turned to read upwards, from the top of the plot down.
       painter.save();
       painter.translate(r.center().x(), r.top() + 2 + w / 2.0);
       painter.rotate(-90);
-      painter.drawText(QRectF(-w / 2.0 - 2, -metrics.height() / 2.0, w + 4, metrics.height()), Qt::AlignCenter, range.name);
+      const QRectF text(-w / 2.0 - 2, -metrics.height() / 2.0, w + 4, metrics.height());
+      painter.fillRect(text, ground);
+      painter.drawText(text, Qt::AlignCenter, range.name);
       painter.restore();
     }
   }
