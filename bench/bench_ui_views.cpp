@@ -180,18 +180,17 @@ npc::TeachingPoint teachingPointAt(double t) {
 }
 
 // Publishing a million temperatures' teaching quantities into the charts' overlays, as the
-// window does at every run whatever is shown; arg 1: with every view on (the shaded regimes
-// follow each temperature).
+// window does at every run whatever is shown; arg 1: with the regimes shaded (they follow each
+// temperature), 2: with every view on.
 void BM_PublishTeachingPoints(benchmark::State& state) {
   npc::ChartWidget charts[3], ionisation;
   for (int c = 0; c < 3; ++c) npc::configureChart(charts[c], c + 1);
   ionisation.setSettings(npc::ionisationChartSettings());
   npc::TeachingChartViews views(charts[0], charts[1], charts[2], ionisation);
-  if (state.range(0) != 0) {
-    npc::ChartViews all;
-    all.levels = all.intrinsic = all.ionisation = all.regimes = true;
-    views.show(all);
-  }
+  npc::ChartViews shown;
+  shown.regimes = state.range(0) != 0;
+  shown.levels = shown.intrinsic = shown.ionisation = state.range(0) == 2;
+  views.show(shown);
   std::vector<npc::TeachingPoint> points;
   for (int i = 0; i < kPoints; ++i) points.push_back(teachingPointAt(temperature(i)));
   for (auto _ : state) {
@@ -200,7 +199,7 @@ void BM_PublishTeachingPoints(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
-BENCHMARK(BM_PublishTeachingPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PublishTeachingPoints)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A repaint of the n chart (ni, shaded regimes, eight held sets and their legend) and of the EF
 // chart (five levels with their end labels, eight held sets) of a million-point run with every
