@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include "app/chart_point_reducer.h"
+#include "session/chart_point_reducer.h"
 #include "params/atomic_file.h"
 #include "params/delimited_text.h"
 #include "session/session.h"
@@ -16,7 +16,8 @@ namespace npc {
 const char* const kBatchUsage =
     "usage: npcalc --csv [FILE.n_p] [--nd TEXT] [--ded TEXT] [--na TEXT] [--dea TEXT]\n"
     "                    [--tstart TEXT] [--tend TEXT] [--tstep TEXT] [--yes] [--save FILE]\n"
-    "                    [--png-dir DIR [--scale N]] [--material si|ge|gaas] [--statistics mb|fd]\n"
+    "                    [--png-dir DIR [--scale N] [--show VIEWS] [--x-axis 1000/t|t]]\n"
+    "                    [--material si|ge|gaas] [--statistics mb|fd]\n"
     "                    [--eg0 TEXT] [--alpha TEXT] [--beta TEXT] [--me TEXT] [--valleys TEXT] [--mh TEXT]\n"
     "                    [--extra-columns]\n"
     "       npcalc --help | --version\n"
@@ -31,6 +32,11 @@ const char* const kBatchUsage =
     "  --save FILE saves the numbers of the run afterwards, as the Save command does.\n"
     "  --png-dir DIR writes the three charts afterwards as DIR/n.png, p.png and ef.png,\n"
     "    385x345 pixels as in the window, or N times that with --scale N (1 to 4).\n"
+    "  --show VIEWS draws the pictures with the window's teaching views, a comma-separated\n"
+    "    list of: levels (Ec, Ev, Ei, ED, EA on ef.png), ni (the intrinsic density on n.png and\n"
+    "    p.png), ionisation (ND+/ND and NA-/NA as a fourth picture, ionisation.png), regimes\n"
+    "    (the freeze-out, extrinsic and intrinsic ranges shaded on n.png and p.png).\n"
+    "  --x-axis t draws the pictures against T [K] instead of 1000/T (--x-axis 1000/t).\n"
     "  Ctrl+C (SIGINT) or SIGTERM stops the sweep as the window's 中止 does: the rows so far,\n"
     "    the verdict, --save and --png-dir as after any ended run, then the program ends by\n"
     "    that signal.\n"
@@ -74,6 +80,7 @@ class BatchView : public SessionView {
   Session* session = nullptr;
   bool consentAnswer = false;
   bool keepPoints = false;
+  bool keepTeaching = false;  // for the pictures' teaching views
   bool extraColumns = false;  // the detailed columns after the run's five
 
   bool showMessage(const MessageBoxRequest& message) override {
@@ -88,12 +95,24 @@ class BatchView : public SessionView {
   }
   void line(const std::string& text) { err_ << withVisibleControlCharacters(text) << "\n" << std::flush; }
 
-  void seriesCleared(int chart) override { charts_.at(static_cast<std::size_t>(chart - 1)).clear(); }
+  void seriesCleared(int chart) override {
+    charts_.at(static_cast<std::size_t>(chart - 1)).clear();
+    if (chart == 1) {
+      for (ChartPointReducer& curve : teachingCurves_) curve.clear();
+      regimes_.clear();
+    }
+  }
   void pointAdded(int chart, double x, double y) override {
     if (keepPoints) charts_[static_cast<std::size_t>(chart - 1)].add(x, y);
   }
-
-  void teachingPointAdded(double, const TeachingPoint& point) override { teaching_ = point; }
+  void teachingPointAdded(double x, const TeachingPoint& point) override {
+    teaching_ = point;
+    if (!keepTeaching) return;
+    for (std::size_t c = 0; c < kTeachingCurveCount; ++c) {
+      teachingCurves_[c].add(x, teachingValue(point, static_cast<TeachingCurve>(c)));
+    }
+    regimes_.add(x, point.regime);
+  }
 
   void rowPublished(std::int64_t row, const std::string (&cells)[5]) override {
     // Every row goes out as it comes, in the run's five columns (and the detailed four); the
@@ -136,8 +155,16 @@ class BatchView : public SessionView {
   bool outputFailed() const { return outputFailed_; }
   int outputErrno() const { return outputErrno_; }
 
-  std::array<std::vector<double>, 3> chartPoints() const {
-    return {charts_[0].points(), charts_[1].points(), charts_[2].points()};
+  ChartPictureData pictureData(const Session& session, int scale) const {
+    ChartPictureData data;
+    data.points = {charts_[0].points(), charts_[1].points(), charts_[2].points()};
+    for (std::size_t c = 0; c < kTeachingCurveCount; ++c) data.teaching[c] = teachingCurves_[c].points();
+    data.regimes = regimes_.ranges();
+    data.views = session.chartViews();
+    data.held = session.heldSets();
+    data.scale = scale;
+    data.subtitle = modelDescription(session.runChoices());
+    return data;
   }
 
  private:
@@ -151,28 +178,34 @@ class BatchView : public SessionView {
   bool outputFailed_ = false;
   int outputErrno_ = 0;
   std::array<ChartPointReducer, 3> charts_;
+  std::array<ChartPointReducer, kTeachingCurveCount> teachingCurves_;  // for the pictures' views
+  RegimeRanges regimes_;
 };
 
 // The files the run will replace, checked before it starts: none may be a FIFO, a device or
 // anything else that is not a regular file, nor the file behind stdout or stderr.
-std::vector<std::string> pictureFiles(const std::string& folder) {
+std::vector<std::string> pictureFiles(const std::string& folder, bool ionisation) {
   std::vector<std::string> files;
-  for (const std::string& name : kChartPictureNames) files.push_back(folder + (folder.back() == '/' ? "" : "/") + name);
+  const std::string start = folder + (folder.back() == '/' ? "" : "/");
+  for (const std::string& name : kChartPictureNames) files.push_back(start + name);
+  if (ionisation) files.push_back(start + kIonisationPictureName);
   return files;
 }
 
 // Draws the three charts and writes them all, or none.
 bool writeChartPictures(BatchView& view, Session& session, const ChartPictureDrawer& drawCharts,
                         const std::string& folder, int scale) {
-  const ChartPictures pictures = drawCharts ? drawCharts(view.chartPoints(), scale, modelDescription(session.runChoices()))
+  const ChartPictures pictures = drawCharts ? drawCharts(view.pictureData(session, scale))
                                             : ChartPictures{{}, "no drawing of charts in this program"};
   if (!pictures.error.empty()) {
     view.line("npcalc: the charts cannot be drawn: " + pictures.error);
     return false;
   }
-  const std::vector<std::string> files = pictureFiles(folder);
+  const bool ionisation = session.chartViews().ionisation;
+  const std::vector<std::string> files = pictureFiles(folder, ionisation);
   std::vector<FileToWrite> contents;
   for (std::size_t chart = 0; chart < 3; ++chart) contents.push_back({files[chart], pictures.png[chart]});
+  if (ionisation) contents.push_back({files[3], pictures.png[3]});
   const FileWriteResult written = writeFilesTogether(contents);
   if (!written) session.show(warningMessage(written.errorText));
   return static_cast<bool>(written);
@@ -195,6 +228,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::map<int, std::string> replacedBoxes;
   std::optional<std::string> loadPath, savePath, pictureFolder;
   std::optional<int> pictureScale;
+  std::optional<ChartViews> views;
+  std::optional<ChartXAxis> xAxis;
   std::optional<MaterialKind> material;
   std::optional<Statistics> statistics;
   std::map<int, std::string> materialParameters;
@@ -236,6 +271,12 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return usageError(err, "--scale takes a whole number from 1 to 4");
       }
       pictureScale = scale[0] - '0';
+    } else if (arg == "--show") {
+      views = i + 1 < args.size() ? chartViewsOfList(args[++i], views.value_or(ChartViews{})) : std::nullopt;
+      if (!views) return usageError(err, "--show takes a comma-separated list of levels, ni, ionisation, regimes");
+    } else if (arg == "--x-axis") {
+      xAxis = i + 1 < args.size() ? chartXAxisOfKey(args[++i]) : std::nullopt;
+      if (!xAxis) return usageError(err, "--x-axis takes 1000/t or t");
     } else if (arg.rfind("--", 0) != 0 && !loadPath) {
       loadPath = arg;
     } else {
@@ -243,15 +284,21 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
   }
   if (pictureScale && !pictureFolder) return usageError(err, "--scale needs --png-dir");
+  if (views && !pictureFolder) return usageError(err, "--show needs --png-dir");
+  if (xAxis && !pictureFolder) return usageError(err, "--x-axis needs --png-dir");
+  ChartViews chosen = views.value_or(ChartViews{});
+  if (xAxis) chosen.xAxis = *xAxis;
   view.keepPoints = pictureFolder.has_value();
+  view.keepTeaching = view.keepPoints && (chosen.levels || chosen.intrinsic || chosen.ionisation || chosen.regimes);
 
   // The session keeps no rows: they go out as they come, and memory stays flat.
   SessionOptions options;
   options.programName = programName;
   options.keepRows = false;
-  options.teachingPoints = view.extraColumns;
+  options.teachingPoints = view.keepTeaching || view.extraColumns;
   Session session(view, options);
   view.session = &session;
+  session.setChartViews(chosen);
   session.setDetailedColumns(view.extraColumns);
 
   // The files the run will write are checked before it starts, so that a long run does not end
@@ -259,7 +306,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::vector<std::string> targets;
   if (savePath) targets.push_back(*savePath);
   if (pictureFolder) {
-    for (const std::string& file : pictureFiles(*pictureFolder)) targets.push_back(file);
+    for (const std::string& file : pictureFiles(*pictureFolder, chosen.ionisation)) targets.push_back(file);
   }
   for (const std::string& target : targets) {
     const std::string refusal = replacementRefusal(target, kOutputDescriptors);

@@ -7,19 +7,58 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "session/chart_views.h"
+#include "session/held_sets.h"
+#include "session/regime_ranges.h"
+#include "session/teaching_curves.h"
 
 namespace npc {
 
 // The PNG files of the three charts of a run, or why they could not be drawn.
 struct ChartPictures {
-  std::array<std::string, 3> png;  // n.png, p.png, ef.png
+  std::array<std::string, 4> png;  // n.png, p.png, ef.png; ionisation.png with the ionisation view
   std::string error;               // empty when drawn
 };
-// Draws the charts from their points (x, y pairs in the order the run added them) at the scale,
-// with the subtitle that names what they were computed with (empty for the default).
-using ChartPictureDrawer = std::function<ChartPictures(const std::array<std::vector<double>, 3>& points, int scale,
-                                                       const std::string& subtitle)>;
+
+// What the pictures are drawn from: the charts' points (x, y pairs in the order the run added
+// them), the teaching quantities' curves and regimes (kept only when a view shows them), the
+// views chosen, the held sets, the scale, and the subtitle that names what the results were
+// computed with (empty for the default).
+struct ChartPictureData {
+  std::array<std::vector<double>, 3> points;
+  std::array<std::vector<double>, kTeachingCurveCount> teaching;
+  std::vector<RegimeRange> regimes;
+  ChartViews views;
+  std::vector<HeldSet> held;
+  int scale = 1;
+  std::string subtitle;
+};
+
+// Draws the pictures. Made from a function of ChartPictureData, or from one of the three
+// charts' points, the scale and the subtitle alone (a drawer that knows no teaching views).
+class ChartPictureDrawer {
+ public:
+  using ThreeCharts = std::array<std::vector<double>, 3>;
+  ChartPictureDrawer() = default;
+  template <class Draw>
+    requires std::is_invocable_r_v<ChartPictures, Draw&, const ChartPictureData&>
+  ChartPictureDrawer(Draw draw) : draw_(std::move(draw)) {}
+  template <class Draw>
+    requires std::is_invocable_r_v<ChartPictures, Draw&, const ThreeCharts&, int, const std::string&>
+  ChartPictureDrawer(Draw draw)
+      : draw_([draw = std::move(draw)](const ChartPictureData& data) mutable {
+          return draw(data.points, data.scale, data.subtitle);
+        }) {}
+  explicit operator bool() const { return static_cast<bool>(draw_); }
+  ChartPictures operator()(const ChartPictureData& data) const { return draw_(data); }
+
+ private:
+  std::function<ChartPictures(const ChartPictureData&)> draw_;
+};
 
 // args: the arguments after the program name, starting with "--csv" (or "--help", "--version").
 // Returns the exit status: 0 when the sweep ran to its end, 1 when the command ended early or a
@@ -36,7 +75,8 @@ int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::o
 extern const char* const kBatchUsage;
 std::string versionLine();
 
-// The file names of the chart pictures, chart 1 to 3.
+// The file names of the chart pictures, chart 1 to 3, and of the ionisation chart's.
 inline const std::array<std::string, 3> kChartPictureNames = {"n.png", "p.png", "ef.png"};
+inline const std::string kIonisationPictureName = "ionisation.png";
 
 }  // namespace npc

@@ -5,14 +5,14 @@
 
 #include "app/window_main.h"
 #include "ui/chart_export.h"
+#include "ui/chart_teaching_views.h"
 #include "ui/chart_widget.h"
 #include "ui/fonts.h"
 #include "ui/program_language.h"
 
 namespace npc {
 
-ChartPictures drawChartPictures(const std::array<std::vector<double>, 3>& points, int scale,
-                                const std::string& subtitle) {
+ChartPictures drawChartPictures(const ChartPictureData& data) {
   // No display is needed or used, whatever the environment names. The batch mode's error stream
   // carries its own messages only: Qt's remarks about the environment (no runtime folder, no
   // session) say nothing about the pictures.
@@ -30,21 +30,37 @@ ChartPictures drawChartPictures(const std::array<std::vector<double>, 3>& points
     installProgramTextsIntoApplication();  // the charts' titles in the batch mode's language
   }
 
+  // The window's charts with the run's points added in the run's order, and its teaching views:
+  // the same series, the same axes, the same picture.
+  const QString subtitle = QString::fromStdString(data.subtitle);
+  ChartWidget charts[4];
+  for (int number = 1; number <= 3; ++number) configureChart(charts[number - 1], number, subtitle);
+  ChartSettings ionisation = ionisationChartSettings();
+  ionisation.subtitle = subtitle;
+  charts[3].setSettings(ionisation);
+  TeachingChartViews views(charts[0], charts[1], charts[2], charts[3]);
+  views.show(data.views);
+  views.showHeldSets(data.held);
+  for (std::size_t curve = 0; curve < kTeachingCurveCount; ++curve) {
+    const std::vector<double>& xy = data.teaching[curve];
+    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) views.addCurvePoint(static_cast<TeachingCurve>(curve), xy[i], xy[i + 1]);
+  }
+  if (data.views.regimes) views.setRegimeRanges(data.regimes);
+  for (std::size_t c = 0; c < 3; ++c) {
+    const std::vector<double>& xy = data.points[c];
+    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) charts[c].addPoint(xy[i], xy[i + 1]);
+  }
+
   ChartPictures pictures;
-  for (int number = 1; number <= 3; ++number) {
-    // The window's chart with the run's points added in the run's order: the same series, the
-    // same axes, the same picture.
-    ChartWidget chart;
-    configureChart(chart, number, QString::fromStdString(subtitle));
-    chart.resize(385, 345);
-    const std::vector<double>& xy = points[static_cast<std::size_t>(number - 1)];
-    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) chart.addPoint(xy[i], xy[i + 1]);
-    const QByteArray png = chartPngBytes(chart, scale);
+  const int count = data.views.ionisation ? 4 : 3;
+  for (int c = 0; c < count; ++c) {
+    charts[c].resize(385, 345);
+    const QByteArray png = chartPngBytes(charts[c], data.scale);
     if (png.isEmpty()) {
       pictures.error = "a picture could not be made";
       return pictures;
     }
-    pictures.png[static_cast<std::size_t>(number - 1)] = png.toStdString();
+    pictures.png[static_cast<std::size_t>(c)] = png.toStdString();
   }
   return pictures;
 }

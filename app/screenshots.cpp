@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QAction>
+#include <QActionGroup>
 
 #include <iostream>
 
@@ -36,6 +38,56 @@ bool saveMenu(QMenu& menu, QPoint at, const QDir& dir, const QString& name) {
   menu.popup(at);
   const bool ok = save(menu, dir, name);
   menu.hide();
+  return ok;
+}
+
+// The teaching views of the 表示 menu, one picture each, then every view off again.
+bool renderTeachingViews(TForm1& form, const QDir& dir) {
+  bool ok = true;
+  const auto shoot = [&](QAction* item, QWidget* tab, const char* name) {
+    if (item) item->trigger();
+    form.PageControl1->setCurrentWidget(tab);
+    ok = save(form, dir, name) && ok;
+    if (item && item->isCheckable() && item->actionGroup() == nullptr) item->trigger();  // off again
+  };
+  form.Button1Click(nullptr);
+  shoot(form.ViewLevels, form.TabSheet3, "view-levels");
+  shoot(form.ViewIntrinsic, form.TabSheet1, "view-intrinsic-density");
+  shoot(form.ViewIonisation, form.TabSheet5, "view-ionisation");
+  shoot(form.ViewRegimes, form.TabSheet1, "view-regimes");
+  shoot(form.XAxisTemperature, form.TabSheet1, "view-temperature-axis");
+  form.XAxisInverseTemperature->trigger();
+  // A linear density against T up to 600 K: freeze-out, then the plateau of the donors.
+  form.Edit6->setText("600");
+  form.Button1Click(nullptr);
+  form.CarrierAxisLinear->trigger();
+  shoot(form.XAxisTemperature, form.TabSheet1, "view-linear-axis");
+  form.CarrierAxisLogarithmic->trigger();
+  form.XAxisInverseTemperature->trigger();
+  form.Edit6->setText("1000");
+
+  // Three held sets of other donor densities under the live curves.
+  const QString density = form.Edit1->text();
+  for (const char* nd : {"1e14", "1e15", "1e17"}) {
+    form.Edit1->setText(nd);
+    form.Button1Click(nullptr);
+    form.HoldResults->trigger();
+  }
+  form.Edit1->setText(density);
+  form.Button1Click(nullptr);
+  shoot(nullptr, form.TabSheet1, "view-held-sets");
+  shoot(nullptr, form.TabSheet3, "view-held-sets-fermi");
+  // Every view together, on the temperature axis.
+  for (QAction* item : {form.ViewLevels, form.ViewIntrinsic, form.ViewIonisation, form.ViewRegimes, form.XAxisTemperature}) {
+    item->trigger();
+  }
+  shoot(nullptr, form.TabSheet2, "view-all-holes");
+  shoot(nullptr, form.TabSheet3, "view-all-fermi");
+  shoot(nullptr, form.TabSheet5, "view-all-ionisation");
+  for (QAction* item : {form.ViewLevels, form.ViewIntrinsic, form.ViewIonisation, form.ViewRegimes, form.XAxisInverseTemperature}) {
+    item->trigger();
+  }
+  form.ClearHeldResults->trigger();
   return ok;
 }
 
@@ -106,6 +158,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
   form.StatisticsBoltzmann->trigger();
   form.N2->trigger();
 
+  ok = renderTeachingViews(form, dir) && ok;
   // 表示: the grid's detailed columns, then the exploration window after a move of its ND slider.
   form.DetailedColumnsItem->trigger();
   form.Button1Click(nullptr);
@@ -124,6 +177,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
     form.ExploreWindow1->close();
     form.Edit1->setText("1e16");
   }
+  ok = saveMenu(*form.ViewMenu, form.mapToGlobal(QPoint(130, 20)), dir, "menu-view") && ok;
 
   if (AboutBox) {
     AboutBox->show();

@@ -17,9 +17,8 @@ namespace npc {
 // it the window speaks the environment's language (languageOfEnvironment).
 int runWindow(int argc, char** argv, std::optional<Language> language = std::nullopt);
 
-// The three charts drawn from their points exactly as the window draws them, as PNG files, on
-// Qt's offscreen platform (no display needed).
-ChartPictures drawChartPictures(const std::array<std::vector<double>, 3>& points, int scale,
-                                const std::string& subtitle);
+// The charts drawn from their points exactly as the window draws them, with the teaching views
+// and held sets the data names, as PNG files, on Qt's offscreen platform (no display needed).
+ChartPictures drawChartPictures(const ChartPictureData& data);
 
 }  // namespace npc

@@ -1,6 +1,7 @@
 // The result views under a long sweep: publishing 1,000,000 points into the three chart series
 // and 1,000,000 rows into the results grid in sweep order, repainting a chart of 1,000,000
-// points (also zoomed), the pointer readout over it, and the copy and CSV texts of the grid.
+// points (also zoomed, and with every teaching view and eight held sets), the pointer readout
+// over it, and the copy and CSV texts of the grid.
 // Counters report the bytes the views hold and the process's resident memory.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "session/held_sets.h"
+#include "ui/chart_teaching_views.h"
 #include "ui/chart_widget.h"
 #include "ui/results_grid.h"
 
@@ -161,6 +164,97 @@ void BM_RepaintZoomedChartOfAMillionPoints(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RepaintZoomedChartOfAMillionPoints)->Unit(benchmark::kMillisecond);
+
+// The teaching quantities of a sweep's temperature, smooth in T, with the three regimes.
+npc::TeachingPoint teachingPointAt(double t) {
+  npc::TeachingPoint p;
+  p.Ec = 1.17 - 4.73e-4 * t * t / (t + 636);
+  p.Ei = p.Ec / 2 - 0.0002 * t;
+  p.ED = p.Ec - 0.039;
+  p.EA = 0.045;
+  p.ni = 1e19 * std::pow(t / 300, 1.5) * std::exp(-p.Ec / (2 * 8.617e-5 * t));
+  p.donorsIonised = 1 - std::exp(-t / 40);
+  p.acceptorsIonised = 1 - std::exp(-t / 30);
+  p.regime = t < 100 ? npc::Regime::FreezeOut : t < 600 ? npc::Regime::Extrinsic : npc::Regime::Intrinsic;
+  return p;
+}
+
+// Publishing a million temperatures' teaching quantities into the charts' overlays, as the
+// window does at every run whatever is shown; arg 1: with the regimes shaded (they follow each
+// temperature), 2: with every view on.
+void BM_PublishTeachingPoints(benchmark::State& state) {
+  npc::ChartWidget charts[3], ionisation;
+  for (int c = 0; c < 3; ++c) npc::configureChart(charts[c], c + 1);
+  ionisation.setSettings(npc::ionisationChartSettings());
+  npc::TeachingChartViews views(charts[0], charts[1], charts[2], ionisation);
+  npc::ChartViews shown;
+  shown.regimes = state.range(0) != 0;
+  shown.levels = shown.intrinsic = shown.ionisation = state.range(0) == 2;
+  views.show(shown);
+  std::vector<npc::TeachingPoint> points;
+  for (int i = 0; i < kPoints; ++i) points.push_back(teachingPointAt(temperature(i)));
+  for (auto _ : state) {
+    for (int c = 1; c <= 3; ++c) views.clearWithChart(c);
+    for (int i = 0; i < kPoints; ++i) views.addTeachingPoint(1000.0 / temperature(i), points[static_cast<std::size_t>(i)]);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_PublishTeachingPoints)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A repaint of the n chart (ni, shaded regimes, eight held sets and their legend) and of the EF
+// chart (five levels with their end labels, eight held sets) of a million-point run with every
+// view on; arg 0: after one more point each time (the whole series walked again), 1: unchanged,
+// 2: after one more point, on the temperature axis.
+void BM_RepaintChartsWithEveryOverlay(benchmark::State& state) {
+  npc::ChartWidget charts[3], ionisation;
+  for (int c = 0; c < 3; ++c) npc::configureChart(charts[c], c + 1);
+  ionisation.setSettings(npc::ionisationChartSettings());
+  npc::TeachingChartViews views(charts[0], charts[1], charts[2], ionisation);
+  npc::ChartViews all;
+  all.levels = all.intrinsic = all.ionisation = all.regimes = true;
+  if (state.range(0) == 2) all.xAxis = npc::ChartXAxis::Temperature;
+  views.show(all);
+  fillCharts(charts, kPoints);
+  for (int i = 0; i < kPoints; ++i) views.addTeachingPoint(1000.0 / temperature(i), teachingPointAt(temperature(i)));
+  // Eight held sets, each reduced as the session keeps them.
+  std::vector<npc::HeldSet> held(npc::kMaxHeldSets);
+  for (std::size_t set = 0; set < held.size(); ++set) {
+    npc::CurrentCurves curves;
+    const double scale = 1.0 + 0.3 * static_cast<double>(set);
+    for (int i = 0; i < kPoints; ++i) {
+      const double t = temperature(i), x = 1000.0 / t;
+      curves.add(npc::HeldElectrons, x, scale * 1e16 * (1 - std::exp(-t / 60)));
+      curves.add(npc::HeldHoles, x, t < 60 ? 0.0 : scale * 1e20 * std::exp(-13000 / t));
+      curves.add(npc::HeldFermiLevel, x, 1.1 - 0.0005 * t * scale);
+      curves.add(npc::HeldDonorsIonised, x, 1 - std::exp(-t / (40 * scale)));
+      curves.add(npc::HeldAcceptorsIonised, x, 1 - std::exp(-t / (30 * scale)));
+    }
+    held[set] = curves.held("set " + std::to_string(set + 1));
+  }
+  views.showHeldSets(held);
+  std::size_t overlayBytes = 0;
+  for (const npc::ChartWidget* chart : {&charts[0], &charts[1], &charts[2], &ionisation}) {
+    for (int i = 0; i < chart->overlayCount(); ++i) overlayBytes += chart->overlaySeries(i).storageBytes();
+  }
+  overlayBytes += ionisation.series().storageBytes();
+  QImage image(charts[0].size(), QImage::Format_ARGB32_Premultiplied);
+  for (int c : {0, 2}) renderChart(charts[c], image);  // the first picture builds the caches
+  int extra = 0;
+  for (auto _ : state) {
+    if (state.range(0) != 1) {
+      ++extra;
+      charts[0].addPoint(1000.0 / (2000.0 + extra), 1e17);
+      charts[2].addPoint(1000.0 / (2000.0 + extra), 0.5);
+    }
+    for (int c : {0, 2}) {
+      renderChart(charts[c], image);
+      benchmark::DoNotOptimize(image.constBits());
+    }
+  }
+  state.counters["overlay_MB"] = static_cast<double>(overlayBytes) / 1e6;
+  state.counters["rss_MB"] = residentBytes() / 1e6;
+}
+BENCHMARK(BM_RepaintChartsWithEveryOverlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The pointer readout over a chart of a million points: the nearest point to a position in the
 // plot, as every mouse move asks for it (the column index is built by the first call).

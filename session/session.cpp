@@ -171,7 +171,7 @@ void Session::clear() {
   if (sweepRunning()) return;
   guarded([&] {
     for (int box = 1; box <= 4; ++box) writeBox(box, "");
-    for (int chart = 1; chart <= 3; ++chart) view_.seriesCleared(chart);
+    for (int chart = 1; chart <= 3; ++chart) clearChart(chart);
     // rowCount doubles as the loop counter here, as it always has.
     for (state_.rowCount = 0; state_.rowCount <= 4; ++state_.rowCount) {
       cells_.blankRow(static_cast<int>(state_.rowCount));
@@ -264,6 +264,46 @@ void Session::selectStatistics(Statistics statistics) {
   view_.choicesChanged();
 }
 
+// ---- Teaching views --------------------------------------------------------------------------
+
+void Session::setChartViews(const ChartViews& views) {
+  if (views == views_) return;
+  views_ = views;
+  view_.chartViewsChanged();
+}
+
+bool Session::holdResults() {
+  if (sweepRunning()) return false;
+  bool held = false;
+  guarded([&] {
+    if (current_.empty()) {
+      show(informMessage(nothingToHoldText(), options_.programName));
+    } else if (held_.size() >= kMaxHeldSets) {
+      show(informMessage(heldSetsFullText(), options_.programName));
+    } else {
+      held_.push_back(current_.held(heldSetLabel(runChoices_, state_.sweep)));
+      view_.heldSetsChanged();
+      held = true;
+    }
+  });
+  return held;
+}
+
+void Session::clearHeldResults() {
+  if (sweepRunning() || held_.empty()) return;
+  held_.clear();
+  view_.heldSetsChanged();
+}
+
+void Session::clearChart(int chart) {
+  if (chart >= 1 && chart <= 3) current_.clear(static_cast<HeldCurve>(chart - 1));
+  if (chart == 1) {
+    current_.clear(HeldDonorsIonised);
+    current_.clear(HeldAcceptorsIonised);
+  }
+  view_.seriesCleared(chart);
+}
+
 // ---- Views ----------------------------------------------------------------------------------
 
 void Session::setDetailedColumns(bool on) {
@@ -315,11 +355,20 @@ void Session::inform(const std::string& text) { show(informMessage(text, options
 
 void Session::mathReport(const std::string& text) { show(mathReportMessage(text, options_.programName)); }
 
-void Session::clearSeries(int chart) { view_.seriesCleared(chart); }
+void Session::clearSeries(int chart) { clearChart(chart); }
 
-void Session::addPoint(int chart, double x, double y, std::uint32_t) { view_.pointAdded(chart, x, y); }
+// Only a session that keeps its rows (the window's) keeps the curves to hold: the batch mode
+// never holds, and streams its rows at full speed.
+void Session::addPoint(int chart, double x, double y, std::uint32_t) {
+  if (options_.keepRows && chart >= 1 && chart <= 3) current_.add(static_cast<HeldCurve>(chart - 1), x, y);
+  view_.pointAdded(chart, x, y);
+}
 
 void Session::addTeachingPoint(double x, const TeachingPoint& point) {
+  if (options_.keepRows) {
+    current_.add(HeldDonorsIonised, x, point.donorsIonised);
+    current_.add(HeldAcceptorsIonised, x, point.acceptorsIonised);
+  }
   pendingTeaching_ = point;
   teachingPending_ = true;
   view_.teachingPointAdded(x, point);

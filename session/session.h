@@ -18,8 +18,10 @@
 #include "engine/material.h"
 #include "engine/run_command.h"
 #include "engine/run_view.h"
+#include "session/chart_views.h"
 #include "session/detailed_columns.h"
 #include "session/grid_cells.h"
+#include "session/held_sets.h"
 #include "session/messages.h"
 #include "session/model_choices.h"
 #include "session/session_view.h"
@@ -129,6 +131,19 @@ class Session : private RunView {
   // 統計: the statistics of the next run.
   void selectStatistics(Statistics statistics);
 
+  // ---- Teaching views (表示) ----------------------------------------------------------------
+  // Which views the charts show; off at start, kept in memory only.
+  const ChartViews& chartViews() const { return views_; }
+  void setChartViews(const ChartViews& views);
+  // The held comparison sets, oldest first.
+  const std::vector<HeldSet>& heldSets() const { return held_; }
+  // 現在の結果を保持: keeps the current curves of every chart as a held set named by the last
+  // run's choices and numbers. False, after a message, when there is nothing to hold or
+  // kMaxHeldSets are held already; nothing changes then. Only a session that keeps its rows
+  // keeps the curves to hold.
+  bool holdResults();
+  // 保持した結果を消去.
+  void clearHeldResults();
   // ---- Views ----------------------------------------------------------------------------
   // 詳しい列: the grid's four detailed columns after the run's five (detailed_columns.h). The
   // numbers are kept at every run, so that the columns show at once; off, the grid is the run's
@@ -179,6 +194,9 @@ class Session : private RunView {
   void addPoint(int chart, double x, double y, std::uint32_t colour) override;
   void addTeachingPoint(double x, const TeachingPoint& point) override;
   bool wantsTeachingPoints() const override;
+  // Forgets the current curves that chart shows (chart 1 also the ionised fractions) and tells
+  // the view.
+  void clearChart(int chart);
   void blankRow(int row) override;
   void blankColumn(int col) override;
   void setCell(int col, int row, const std::string& text) override;
@@ -197,6 +215,9 @@ class Session : private RunView {
   GridCells cells_;
   std::string verdict_;
   ParallelSweep* sweep_ = nullptr;
+  ChartViews views_;
+  CurrentCurves current_;
+  std::vector<HeldSet> held_;
   bool detailedColumns_ = false;
   // The exploration: the Run command's messages shown in it, with their answers.
   bool exploring_ = false;

@@ -42,6 +42,10 @@ class SessionView {
   // The teaching quantities of the temperature whose chart points were just added (x = 1000/T);
   // comes before that temperature's rowPublished.
   virtual void teachingPointAdded(double /*x*/, const TeachingPoint& /*point*/) {}
+  // The teaching views to show changed (Session::chartViews), or the held comparison sets
+  // (Session::heldSets).
+  virtual void chartViewsChanged() {}
+  virtual void heldSetsChanged() {}
 
   // A data row of a run was published (row 1, 2, ...): its texts, and the header row's in
   // the session's grid. Sessions that keep no rows tell their view only this way.

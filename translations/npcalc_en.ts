@@ -21,6 +21,21 @@
     </message>
 </context>
 <context>
+    <name>ChartViews</name>
+    <message>
+        <source>凍結領域</source>
+        <translation>Freeze-out</translation>
+    </message>
+    <message>
+        <source>真性領域</source>
+        <translation>Intrinsic</translation>
+    </message>
+    <message>
+        <source>外因性領域</source>
+        <translation>Extrinsic</translation>
+    </message>
+</context>
+<context>
     <name>Errors</name>
     <message>
         <source>&apos;%1&apos; は浮動小数点数ではありません</source>
@@ -140,6 +155,21 @@
     <message>
         <source>画像を作れませんでした</source>
         <translation>the picture could not be made</translation>
+    </message>
+</context>
+<context>
+    <name>HeldSets</name>
+    <message>
+        <source>ND=%1 ΔED=%2 NA=%3 ΔEA=%4</source>
+        <translation>ND=%1 ΔED=%2 NA=%3 ΔEA=%4</translation>
+    </message>
+    <message>
+        <source>保持できる結果は%1組までです。「保持した結果を消去」で消してから保持してください。</source>
+        <translation>Up to %1 results can be kept. Remove them with “Remove kept results” before keeping more.</translation>
+    </message>
+    <message>
+        <source>保持する結果がありません。実行してから保持してください。</source>
+        <translation>There are no results to keep. Run the calculation first.</translation>
     </message>
 </context>
 <context>
@@ -551,6 +581,46 @@
         <source>中止</source>
         <translation>Stop</translation>
     </message>
+    <message>
+        <source>イオン化率</source>
+        <translation>Ionisation</translation>
+    </message>
+    <message>
+        <source>エネルギー準位</source>
+        <translation>Energy levels</translation>
+    </message>
+    <message>
+        <source>真性キャリア密度</source>
+        <translation>Intrinsic carrier density</translation>
+    </message>
+    <message>
+        <source>領域</source>
+        <translation>Regimes</translation>
+    </message>
+    <message>
+        <source>横軸</source>
+        <translation>Horizontal axis</translation>
+    </message>
+    <message>
+        <source>n・p の縦軸</source>
+        <translation>Vertical axis of n and p</translation>
+    </message>
+    <message>
+        <source>対数</source>
+        <translation>Logarithmic</translation>
+    </message>
+    <message>
+        <source>線形</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>現在の結果を保持</source>
+        <translation>Keep current results</translation>
+    </message>
+    <message>
+        <source>保持した結果を消去</source>
+        <translation>Remove kept results</translation>
+    </message>
 </context>
 <context>
     <name>TPagesDlg</name>
@@ -586,6 +656,17 @@ Note
     </message>
 </context>
 <context>
+    <name>TeachingChartViews</name>
+    <message>
+        <source>イオン化率</source>
+        <translation>Ionisation</translation>
+    </message>
+    <message>
+        <source>現在の結果</source>
+        <translation>Current results</translation>
+    </message>
+</context>
+<context>
     <name>npc::ChartWidget</name>
     <message>
         <source>温度&#x3000;1000/T  [1000K^-1]</source>
@@ -614,6 +695,10 @@ Note
     <message>
         <source>全体表示</source>
         <translation>Show all</translation>
+    </message>
+    <message>
+        <source>温度&#x3000;T  [K]</source>
+        <translation>Temperature  T  [K]</translation>
     </message>
 </context>
 <context>

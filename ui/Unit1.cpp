@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <tuple>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -138,6 +139,8 @@ void TForm1::buildResultViews(QWidget* client) {
   TabSheet2 = sheet("TabSheet2", tr("正孔濃度"));
   TabSheet3 = sheet("TabSheet3", tr("フェルミ準位"));
   TabSheet4 = sheet("TabSheet4", tr("結果"));
+  TabSheet5 = sheet("TabSheet5", tr("イオン化率"));
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), false);
   PageControl1->setCurrentWidget(TabSheet1);
 
   const auto makeChart = [](QWidget* page, const char* name, int number) {
@@ -153,6 +156,9 @@ void TForm1::buildResultViews(QWidget* client) {
   Series2 = new npc::SeriesRef(Chart2);
   Chart3 = makeChart(TabSheet3, "Chart3", 3);
   Series3 = new npc::SeriesRef(Chart3);
+  Chart4 = makeChart(TabSheet5, "Chart4", 3);
+  Chart4->setSettings(npc::ionisationChartSettings());
+  teachingViews_ = std::make_unique<npc::TeachingChartViews>(*Chart1, *Chart2, *Chart3, *Chart4);
 
   StringGrid1 = new npc::ResultsGridView(TabSheet4, &session_.grid());
   StringGrid1->setObjectName("StringGrid1");
@@ -172,7 +178,7 @@ void TForm1::buildResultViews(QWidget* client) {
   pictureSaveDialog.defaultSuffix = QStringLiteral("png");
   pictureSaveDialog.sharedFolder = &resultsFolder_;
   connect(StringGrid1, &npc::ResultsGridView::saveCsvRequested, this, [this] { saveResultsCsv(); });
-  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) {
+  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3, Chart4}) {
     connect(c, &npc::ChartWidget::saveImageRequested, this, [this, c] { saveChartPicture(c); });
   }
 
@@ -336,12 +342,15 @@ void TForm1::Button1Click(QObject*) { session_.run(); }
 void TForm1::updateCommands() {
   const bool idle = !sweepRunning();
   for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, RadioGroup1}) w->setEnabled(idle);
-  for (QAction* a : {Save1, Open1, Exit1, N2, MaterialMenu->menuAction(), StatisticsMenu->menuAction()}) {
+  for (QAction* a : {Save1, Open1, Exit1, N2, MaterialMenu->menuAction(), StatisticsMenu->menuAction(), HoldResults,
+                     ClearHeldResults}) {
     a->setEnabled(idle);
   }
   // The results' context menus (CSV, pictures) wait for the end of the sweep too.
   const Qt::ContextMenuPolicy menus = idle ? Qt::DefaultContextMenu : Qt::NoContextMenu;
-  for (QWidget* w : std::initializer_list<QWidget*>{StringGrid1, Chart1, Chart2, Chart3}) w->setContextMenuPolicy(menus);
+  for (QWidget* w : std::initializer_list<QWidget*>{StringGrid1, Chart1, Chart2, Chart3, Chart4}) {
+    w->setContextMenuPolicy(menus);
+  }
 }
 
 void TForm1::showProgress(const npc::SweepProgress& progress) {
@@ -385,7 +394,7 @@ void TForm1::addPendingPoints() {
 }
 
 void TForm1::drawChartsDuringSweep(bool now) {
-  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) c->setUpdatesEnabled(now);
+  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3, Chart4}) c->setUpdatesEnabled(now);
 }
 
 bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
@@ -524,7 +533,81 @@ void TForm1::StatisticsClick(QObject* sender) {
                                                            : npc::Statistics::MaxwellBoltzmann);
 }
 
-void TForm1::addChartViewItems() {}
+void TForm1::addChartViewItems() {
+  const auto checkable = [this](QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, action] { ChartViewClick(action); });
+    return action;
+  };
+  ViewLevels = checkable(ViewMenu, "ViewLevels", tr("エネルギー準位"));
+  ViewIntrinsic = checkable(ViewMenu, "ViewIntrinsic", tr("真性キャリア密度"));
+  ViewIonisation = checkable(ViewMenu, "ViewIonisation", tr("イオン化率"));
+  ViewRegimes = checkable(ViewMenu, "ViewRegimes", tr("領域"));
+  // Submenus of two exclusive items each.
+  const auto choice = [this, &checkable](const char* name, const QString& caption,
+                                         std::pair<const char*, QString> first, std::pair<const char*, QString> second) {
+    QMenu* menu = ViewMenu->addMenu(caption);
+    menu->setObjectName(name);
+    auto* group = new QActionGroup(menu);
+    QAction* a = group->addAction(checkable(menu, first.first, first.second));
+    QAction* b = group->addAction(checkable(menu, second.first, second.second));
+    return std::make_tuple(menu, a, b);
+  };
+  std::tie(XAxisMenu, XAxisInverseTemperature, XAxisTemperature) =
+      choice("XAxisMenu", tr("横軸"), {"XAxisInverseTemperature", QStringLiteral("1000/T [1000K^-1]")},
+             {"XAxisTemperature", QStringLiteral("T [K]")});
+  std::tie(CarrierAxisMenu, CarrierAxisLogarithmic, CarrierAxisLinear) =
+      choice("CarrierAxisMenu", tr("n・p の縦軸"), {"CarrierAxisLogarithmic", tr("対数")},
+             {"CarrierAxisLinear", tr("線形")});
+  HoldResults = ViewMenu->addAction(tr("現在の結果を保持"));
+  HoldResults->setObjectName("HoldResults");
+  connect(HoldResults, &QAction::triggered, this, [this] { HoldResultsClick(HoldResults); });
+  ClearHeldResults = ViewMenu->addAction(tr("保持した結果を消去"));
+  ClearHeldResults->setObjectName("ClearHeldResults");
+  connect(ClearHeldResults, &QAction::triggered, this, [this] { ClearHeldResultsClick(ClearHeldResults); });
+  updateChartViewMenus();
+}
+
+void TForm1::ChartViewClick(QObject*) {
+  session_.guarded([this] {
+    npc::ChartViews views;
+    views.levels = ViewLevels->isChecked();
+    views.intrinsic = ViewIntrinsic->isChecked();
+    views.ionisation = ViewIonisation->isChecked();
+    views.regimes = ViewRegimes->isChecked();
+    views.xAxis = XAxisTemperature->isChecked() ? npc::ChartXAxis::Temperature : npc::ChartXAxis::InverseTemperature;
+    views.carrierScale =
+        CarrierAxisLinear->isChecked() ? npc::CarrierAxisScale::Linear : npc::CarrierAxisScale::Logarithmic;
+    session_.setChartViews(views);
+  });
+}
+
+void TForm1::HoldResultsClick(QObject*) { session_.holdResults(); }
+
+void TForm1::ClearHeldResultsClick(QObject*) { session_.clearHeldResults(); }
+
+void TForm1::updateChartViewMenus() {
+  const npc::ChartViews& views = session_.chartViews();
+  ViewLevels->setChecked(views.levels);
+  ViewIntrinsic->setChecked(views.intrinsic);
+  ViewIonisation->setChecked(views.ionisation);
+  ViewRegimes->setChecked(views.regimes);
+  (views.xAxis == npc::ChartXAxis::Temperature ? XAxisTemperature : XAxisInverseTemperature)->setChecked(true);
+  (views.carrierScale == npc::CarrierAxisScale::Linear ? CarrierAxisLinear : CarrierAxisLogarithmic)->setChecked(true);
+}
+
+void TForm1::chartViewsChanged() {
+  const npc::ChartViews& views = session_.chartViews();
+  teachingViews_->show(views);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), views.ionisation);
+  updateChartViewMenus();
+}
+
+void TForm1::heldSetsChanged() { teachingViews_->showHeldSets(session_.heldSets()); }
+
+void TForm1::teachingPointAdded(double x, const npc::TeachingPoint& point) { teachingViews_->addTeachingPoint(x, point); }
 
 void TForm1::addDataViewItems() {
   DetailedColumnsItem = ViewMenu->addAction(tr("詳しい列"));
@@ -556,7 +639,7 @@ void TForm1::updateChoiceMenus() {
 void TForm1::resultsLabelChanged(const std::string& label) {
   // The charts (and so their pictures) and the verdict panel say what the results were computed
   // with; for silicon with Maxwell-Boltzmann statistics they stay as they always were.
-  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) {
+  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3, Chart4}) {
     npc::ChartSettings settings = c->settings();
     settings.subtitle = QString::fromStdString(label);
     c->setSettings(settings);
@@ -642,6 +725,7 @@ npc::ChartWidget* TForm1::chart(int number) const {
   switch (number) {
     case 1: return Chart1;
     case 2: return Chart2;
+    case 4: return Chart4;
     default: return Chart3;
   }
 }
@@ -659,6 +743,7 @@ void TForm1::boxTextChanged(int number, const std::string& text) { box(number)->
 void TForm1::seriesCleared(int number) {
   pendingPoints_[number - 1].clear();
   chart(number)->clearSeries();
+  teachingViews_->clearWithChart(number);
 }
 void TForm1::pointAdded(int number, double x, double y) {
   // During a sweep the points of a slice reach the charts together (addPendingPoints).

@@ -5,11 +5,13 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/engine_state.h"
 #include "session/session.h"
+#include "ui/chart_teaching_views.h"
 #include "ui/chart_widget.h"
 #include "ui/file_dialog.h"
 #include "ui/material_dialog.h"
@@ -125,6 +127,23 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   npc::MaterialDialog* MaterialDialog1;
   // 表示: the teaching views.
   QMenu* ViewMenu;
+  // What the charts show: checkable items, the horizontal axis and the n and p axes' scale (one
+  // checked item each), and the held comparison sets.
+  QAction* ViewLevels;
+  QAction* ViewIntrinsic;
+  QAction* ViewIonisation;
+  QAction* ViewRegimes;
+  QMenu* XAxisMenu;
+  QAction* XAxisInverseTemperature;
+  QAction* XAxisTemperature;
+  QMenu* CarrierAxisMenu;
+  QAction* CarrierAxisLogarithmic;
+  QAction* CarrierAxisLinear;
+  QAction* HoldResults;
+  QAction* ClearHeldResults;
+  // The ionisation chart's tab, the last, shown while イオン化率 is checked.
+  QWidget* TabSheet5;
+  npc::ChartWidget* Chart4;
   // 表示 > 詳しい列 (checkable): the grid's detailed columns.
   QAction* DetailedColumnsItem;
   // 表示 > パラメータ探索…: the exploration window, made when first asked for.
@@ -143,6 +162,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void Tutorial1Click(QObject* Sender);
   void MaterialClick(QObject* Sender);
   void StatisticsClick(QObject* Sender);
+  void ChartViewClick(QObject* Sender);
+  void HoldResultsClick(QObject* Sender);
+  void ClearHeldResultsClick(QObject* Sender);
 
   // The session: the calculation state and the commands.
   npc::Session& session() { return session_; }
@@ -192,6 +214,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void updateCommands();
   // Checks the menu items of the choices for the next run.
   void updateChoiceMenus();
+  // Checks the 表示 items of the session's chart views.
+  void updateChartViewMenus();
   // Lets the charts be drawn, or keeps them as they are for now, while a sweep runs.
   void drawChartsDuringSweep(bool now);
   // Hands the points published since the last slice to the charts.
@@ -205,6 +229,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void verdictChanged(const std::string& text) override;
   void seriesCleared(int chart) override;
   void pointAdded(int chart, double x, double y) override;
+  void teachingPointAdded(double x, const npc::TeachingPoint& point) override;
+  void chartViewsChanged() override;
+  void heldSetsChanged() override;
   void gridShaped(int col0Width) override;
   void choicesChanged() override { updateChoiceMenus(); }
   void resultsLabelChanged(const std::string& label) override;
@@ -226,6 +253,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   std::string shownVerdict_;  // the verdict box's text as last written from a std::string
   QProgressDialog* progress_ = nullptr;
   bool closeRequested_ = false;
+  std::unique_ptr<npc::TeachingChartViews> teachingViews_;
 };
 
 // The main window, created first at start-up.

@@ -150,6 +150,10 @@ QFont subtitleFont() { return pixelFont(kGothicFamily, 11); }
 
 QString chartFootText() { return ChartWidget::tr("温度　1000/T  [1000K^-1]"); }
 
+QString chartFootText(BottomAxis axis) {
+  return axis == BottomAxis::Temperature ? ChartWidget::tr("温度　T  [K]") : chartFootText();
+}
+
 ChartSettings ChartWidget::settingsForChart(int chartNumber) {
   ChartSettings s;
   switch (chartNumber) {
@@ -338,6 +342,7 @@ double ChartWidget::VerticalMapping::map(const ChartSeries::Point& p) const {
 
 double ChartWidget::HorizontalMapping::map(double x) const {
   if (centred) return (left + right) / 2;
+  if (temperature) x = 1000.0 / x;
   return clampPixel(left + (x - min) / (max - min) * (right - left));
 }
 
@@ -451,7 +456,13 @@ void ChartWidget::rebuildLayout() const {
   const int plotTop = l.titleTop + titleHeight + kGap + labelHeight / 2;
   const int plotBottom = std::max(plotTop + 1, l.footTop - kGap - labelHeight - kGap - kTick);
 
-  const bool hasData = !series_.empty();
+  const bool hasData = hasAxisData();
+  double dataMinX = series_.minX(), dataMaxX = series_.maxX(), dataMinY = series_.minY(), dataMaxY = series_.maxY();
+  if (!overlays_.empty()) dataExtremes(dataMinX, dataMaxX, dataMinY, dataMaxY);
+  if (settings_.fixedLeftRange) {
+    dataMinY = settings_.fixedLeftRange->lower;
+    dataMaxY = settings_.fixedLeftRange->upper;
+  }
 
   // Left axis: its labels decide how wide the label column is.
   VerticalMapping& v = l.vertical;
@@ -462,8 +473,8 @@ void ChartWidget::rebuildLayout() const {
   l.left.clear();
   if (hasData) {
     // A zoomed axis runs over its range; the lower end of a logarithmic one is always positive.
-    const double min = zoomY_ ? zoomY_->lower : series_.minY();
-    const double max = zoomY_ ? zoomY_->upper : series_.maxY();
+    const double min = zoomY_ ? zoomY_->lower : dataMinY;
+    const double max = zoomY_ ? zoomY_->upper : dataMaxY;
     v.centred = min == max;
     v.upperEnd = max;
     if (v.scale == AxisScale::Logarithmic) {
@@ -486,19 +497,23 @@ void ChartWidget::rebuildLayout() const {
 
   l.axisTitleCentreX = kMargin + axisTitleMetrics.height() / 2;
   const int plotLeft = kMargin + axisTitleMetrics.height() + kGap + std::max(leftLabelWidth, 8) + kGap + kTick;
-  const double xMin = zoomX_ ? zoomX_->lower : series_.minX();
-  const double xMax = zoomX_ ? zoomX_->upper : series_.maxX();
+  // On the temperature axis the largest 1000/T is the lowest temperature.
+  const bool temperatureAxis = bottomAxis_ == BottomAxis::Temperature;
+  const double xMin = zoomX_ ? zoomX_->lower : temperatureAxis ? 1000.0 / dataMaxX : dataMinX;
+  const double xMax = zoomX_ ? zoomX_->upper : temperatureAxis ? 1000.0 / dataMinX : dataMaxX;
   // Room on the right for half of the last bottom label, which is centred on the right edge.
   int rightRoom = 8;
   if (hasData) {
     const QString last = QString::fromStdString(formatPattern(kBottomLabelPattern, xMax));
     rightRoom = std::max(rightRoom, labelMetrics.horizontalAdvance(last) / 2 + 2);
   }
+  rightRoom = std::max(rightRoom, endLabelRoom());
   const int plotRight = std::max(plotLeft + 1, width() - kMargin - rightRoom);
   l.plot = QRect(plotLeft, plotTop, plotRight - plotLeft, plotBottom - plotTop);
 
   HorizontalMapping& h = l.horizontal;
   h = HorizontalMapping{};
+  h.temperature = temperatureAxis;
   h.left = plotLeft;
   h.right = plotRight;
   l.bottom.clear();
@@ -523,17 +538,23 @@ QRectF readoutArea(const QRect& plot) { return QRectF(plot).adjusted(-0.5, -0.5,
 
 }  // namespace
 
-std::pair<std::size_t, std::size_t> ChartWidget::pointsInXRange() const {
-  const std::size_t n = series_.size();
-  if (!zoomX_ || !series_.xOrdered()) return {0, n};
+std::pair<std::size_t, std::size_t> ChartWidget::pointsInXRange(const ChartSeries& series) const {
+  const std::size_t n = series.size();
+  if (!zoomX_ || !series.xOrdered()) return {0, n};
+  // The zoomed range as stored: on the temperature axis, 1000/T of its ends in turn.
+  AxisRange stored = *zoomX_;
+  if (bottomAxis_ == BottomAxis::Temperature) {
+    if (!(zoomX_->lower > 0)) return {0, n};
+    stored = {1000.0 / zoomX_->upper, 1000.0 / zoomX_->lower};
+  }
   // The points within the zoomed x range, and one more on each side so that the line runs on
   // to the edges of the plot.
   const auto before = [](const ChartSeries::Point& p, double x) { return p.x < x; };
   const auto after = [](double x, const ChartSeries::Point& p) { return x < p.x; };
   const std::size_t first =
-      static_cast<std::size_t>(std::lower_bound(series_.begin(), series_.end(), zoomX_->lower, before) - series_.begin());
+      static_cast<std::size_t>(std::lower_bound(series.begin(), series.end(), stored.lower, before) - series.begin());
   const std::size_t end =
-      static_cast<std::size_t>(std::upper_bound(series_.begin(), series_.end(), zoomX_->upper, after) - series_.begin());
+      static_cast<std::size_t>(std::upper_bound(series.begin(), series.end(), stored.upper, after) - series.begin());
   return {first > 0 ? first - 1 : 0, std::min(n, end + 1)};
 }
 
@@ -541,19 +562,19 @@ const std::vector<QPolygonF>& ChartWidget::linePieces() const {
   const Layout& l = layout();
   if (line_.seriesVersion != series_.version() || line_.settingsVersion != settingsVersion_ ||
       line_.zoomVersion != zoomVersion_ || line_.plot != l.plot) {
-    rebuildLine();
+    rebuildLine(series_, line_);
   }
   return line_.pieces;
 }
 
-void ChartWidget::rebuildLine() const {
+void ChartWidget::rebuildLine(const ChartSeries& series, LineCache& line) const {
   const Layout& l = layout_;
-  line_.seriesVersion = series_.version();
-  line_.settingsVersion = settingsVersion_;
-  line_.zoomVersion = zoomVersion_;
-  line_.plot = l.plot;
-  line_.pieces.clear();
-  if (series_.size() < 2) return;  // a single point draws no line
+  line.seriesVersion = series.version();
+  line.settingsVersion = settingsVersion_;
+  line.zoomVersion = zoomVersion_;
+  line.plot = l.plot;
+  line.pieces.clear();
+  if (series.size() < 2) return;  // a single point draws no line
 
   // Reduce the points to what a pixel column can show: the first point that falls in the
   // column, its lowest and highest, and the last. The line through these covers the same pixels
@@ -606,12 +627,14 @@ void ChartWidget::rebuildLine() const {
     }
     c.last = at;
   };
-  if (liveLine_ && !zoomX_) {
+  // The main line of a running sweep is drawn from its block summaries (the overlays are short,
+  // or drawn once); either mapping of the bottom axis is monotonic, which is all they need.
+  if (liveLine_ && !zoomX_ && &series == &series_) {
     const auto columnOf = [&](const ChartSeries::Point& p) { return columnAt(l.horizontal.map(p.x)); };
     lineSummary_->forEachLinePoint(series_, columns, settings_.leftAxisScale == AxisScale::Logarithmic, columnOf, take);
   } else {
-    const auto [from, to] = pointsInXRange();
-    for (std::size_t i = from; i < to; ++i) take(series_[i]);
+    const auto [from, to] = pointsInXRange(series);
+    for (std::size_t i = from; i < to; ++i) take(series[i]);
   }
   flush();
   if (reduced.size() < 2) return;
@@ -621,10 +644,10 @@ void ChartWidget::rebuildLine() const {
   for (qsizetype i = 0; i + 1 < reduced.size(); ++i) {
     QPointF a = reduced[i], b = reduced[i + 1];
     if (!clipSegment(a, b, clip)) continue;
-    if (!line_.pieces.empty() && line_.pieces.back().back() == a) {
-      line_.pieces.back().append(b);
+    if (!line.pieces.empty() && line.pieces.back().back() == a) {
+      line.pieces.back().append(b);
     } else {
-      line_.pieces.push_back(QPolygonF{a, b});
+      line.pieces.push_back(QPolygonF{a, b});
     }
   }
 }
@@ -645,7 +668,7 @@ const std::vector<ChartWidget::PointBox>& ChartWidget::readoutBoxes() const {
   // often and nobody points meanwhile. Only the points drawn inside the plot are offered; a new
   // box starts when the last is full or a point left out broke the run.
   const QRectF area = readoutArea(l.plot);
-  const auto [from, to] = pointsInXRange();
+  const auto [from, to] = pointsInXRange(series_);
   for (std::size_t i = from; i < to; ++i) {
     const QPointF at(l.horizontal.map(series_[i].x), l.vertical.map(series_[i]));
     if (!area.contains(at)) continue;  // clipped away, or NaN
@@ -699,7 +722,7 @@ AxisRange atLeastOneDecade(AxisRange r) {
 
 bool ChartWidget::zoomToPixels(QPointF corner, QPointF oppositeCorner) {
   const Layout& l = layout();
-  if (series_.empty()) return false;
+  if (!hasAxisData()) return false;
   // The rectangle's sides, kept within the plot.
   const HorizontalMapping& h = l.horizontal;
   const VerticalMapping& v = l.vertical;
@@ -985,9 +1008,9 @@ void ChartWidget::paintChart(QPainter& painter) const {
   {
     const QFontMetrics m(axisTitleFont());
     const int centre = l.plot.center().x();
-    const int w = m.horizontalAdvance(chartFootText()) + 4;
-    painter.drawText(QRect(centre - w / 2, l.footTop, w, m.height()), Qt::AlignHCenter | Qt::AlignTop,
-                     chartFootText());
+    const QString foot = chartFootText(bottomAxis_);
+    const int w = m.horizontalAdvance(foot) + 4;
+    painter.drawText(QRect(centre - w / 2, l.footTop, w, m.height()), Qt::AlignHCenter | Qt::AlignTop, foot);
     // Left-axis title, turned to read upwards, centred on the plot's height.
     const int tw = m.horizontalAdvance(settings_.leftAxisTitle) + 4;
     painter.save();
@@ -1001,6 +1024,8 @@ void ChartWidget::paintChart(QPainter& painter) const {
   const int plotRight = plot.left() + plot.width();
   const int plotBottom = plot.top() + plot.height();
 
+  if (!shaded_.empty()) paintShadedRanges(painter);
+
   // Dotted grid lines at the labels.
   painter.setPen(QPen(kGridGrey, 1, Qt::DotLine));
   for (const AxisLabel& label : l.left) {
@@ -1011,6 +1036,8 @@ void ChartWidget::paintChart(QPainter& painter) const {
     const int x = static_cast<int>(std::lround(label.position));
     if (x > plot.left() && x < plotRight) painter.drawLine(x, plot.top() + 1, x, plotBottom - 1);
   }
+
+  if (!overlays_.empty()) paintOverlayLines(painter);
 
   // The line, clipped to the plot.
   if (!pieces.empty()) {
@@ -1040,6 +1067,11 @@ void ChartWidget::paintChart(QPainter& painter) const {
     const int w = labelMetrics.horizontalAdvance(label.text) + 4;
     painter.drawText(QRect(x - w / 2, plotBottom + kTick + kGap, w, labelMetrics.height()),
                      Qt::AlignHCenter | Qt::AlignTop, label.text);
+  }
+  if (!shaded_.empty()) paintShadedRangeNames(painter);
+  if (!overlays_.empty() || !settings_.lineEndLabel.isEmpty()) {
+    paintEndLabels(painter);
+    paintLegend(painter);
   }
   painter.restore();
 }

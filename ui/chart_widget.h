@@ -100,6 +100,13 @@ class ChartSeries {
 
 enum class AxisScale { Linear, Logarithmic };
 
+// The values an axis runs between: lower at the left or bottom edge, upper at the right or top.
+struct AxisRange {
+  double lower = 0;
+  double upper = 0;
+  bool operator==(const AxisRange&) const = default;
+};
+
 // What distinguishes the three charts of the main window.
 struct ChartSettings {
   QString title;
@@ -119,13 +126,43 @@ struct ChartSettings {
   QString readoutSymbol = QStringLiteral("y");
   QString readoutUnit;
   bool readoutInExponentForm = false;
+  // The teaching views; left empty, none of these changes the chart.
+  // The main line's entry in the legend, which shows once an overlay has an entry of its own.
+  QString legendLabel;
+  // Written beside the plot at the right-hand end of the main line ("EF").
+  QString lineEndLabel;
+  // An automatic range of the left axis that does not follow the data (0 to 1 for the ionised
+  // fractions); zoom still applies.
+  std::optional<AxisRange> fixedLeftRange;
 };
 
-// The values an axis runs between: lower at the left or bottom edge, upper at the right or top.
-struct AxisRange {
-  double lower = 0;
-  double upper = 0;
-  bool operator==(const AxisRange&) const = default;
+// The horizontal axis of the charts: 1000/T, as the points are stored, or the temperature T
+// (= 1000/x).
+enum class BottomAxis { InverseTemperature, Temperature };
+
+// A further line of a chart (an overlay): an energy level, ni, a held set's curve.
+struct OverlayStyle {
+  QColor colour = Qt::black;
+  qreal width = 1;
+  Qt::PenStyle penStyle = Qt::SolidLine;
+  // Written beside the plot at the line's right-hand end ("Ec"); none when empty.
+  QString endLabel;
+  // The line's entry in the legend; none when empty. Entries of a lower rank come first (after
+  // the main line's), in the order the overlays were added.
+  QString legendLabel;
+  int legendRank = 0;
+  // Whether the axes' automatic range takes the line in. A line that does not is clipped to
+  // the range the other lines set: ni at 10 K (about 1e-265 cm^-3) would otherwise stretch a
+  // logarithmic axis over hundreds of decades.
+  bool widensAxes = true;
+};
+
+// A range of x (as stored: 1000/T) shaded behind the lines and named at the top of the plot.
+struct ShadedRange {
+  double from = 0;
+  double to = 0;
+  QColor colour;
+  QString name;
 };
 
 // One label of an axis: its value, its text and where it stands (pixel y for the left axis,
@@ -138,6 +175,7 @@ struct AxisLabel {
 
 // The caption under every plot: U+3000 between the two words, two blanks before "[".
 QString chartFootText();
+QString chartFootText(BottomAxis axis);
 // Pattern of the bottom-axis labels.
 inline constexpr const char* kBottomLabelPattern = "#,##0.###";
 
@@ -233,6 +271,49 @@ class ChartWidget : public QWidget {
 
   QSize sizeHint() const override { return {385, 345}; }
 
+  // ---- Overlays, shaded ranges, the horizontal axis (the teaching views) --------------------
+  // An overlay is a further series of the chart with its own style, drawn under the main line
+  // in the order the overlays were added. It starts empty and hidden; a hidden overlay changes
+  // nothing in the chart. Returns its number (0, 1, ...).
+  int addOverlay(const OverlayStyle& style);
+  void setOverlayStyle(int overlay, const OverlayStyle& style);
+  void setOverlayVisible(int overlay, bool visible);
+  void addOverlayPoint(int overlay, double x, double y);
+  void clearOverlay(int overlay);
+  int overlayCount() const { return static_cast<int>(overlays_.size()); }
+  const ChartSeries& overlaySeries(int overlay) const { return overlays_.at(static_cast<std::size_t>(overlay))->series; }
+  const OverlayStyle& overlayStyle(int overlay) const { return overlays_.at(static_cast<std::size_t>(overlay))->style; }
+  bool overlayVisible(int overlay) const { return overlays_.at(static_cast<std::size_t>(overlay))->visible; }
+  // The overlay's line as it is drawn (reduced and clipped as the main line); empty when hidden.
+  const std::vector<QPolygonF>& overlayLinePieces(int overlay) const;
+
+  void setShadedRanges(std::vector<ShadedRange> ranges);
+  const std::vector<ShadedRange>& shadedRanges() const { return shaded_; }
+
+  // Zoom, the readout and the labels follow the axis; changing it returns to the automatic range.
+  void setBottomAxis(BottomAxis axis);
+  BottomAxis bottomAxis() const { return bottomAxis_; }
+
+  // The legend: the main line and every shown overlay that has an entry, once at least one
+  // overlay has; and where it is drawn (an empty rectangle without one).
+  struct LegendEntry {
+    QString text;
+    QColor colour;
+    qreal width;
+    Qt::PenStyle penStyle;
+  };
+  std::vector<LegendEntry> legendEntries() const;
+  QRect legendRect() const;
+  // The labels at the ends of the lines, where they are drawn: beside the plot for a line that
+  // runs to its right-hand edge (moved apart so that none covers another), else inside the plot
+  // next to the point where the line leaves it or ends.
+  struct EndLabel {
+    QString text;
+    QColor colour;
+    QRectF rect;
+  };
+  std::vector<EndLabel> endLabels() const;
+
  signals:
   // "画像を保存…" was chosen: the window asks for a file and writes the picture.
   void saveImageRequested();
@@ -261,14 +342,17 @@ class ChartWidget : public QWidget {
     double map(const ChartSeries::Point& p) const;
     // The value drawn at pixel row py; nothing for a centred axis or one without a span.
     std::optional<double> valueAt(double py) const;
+    bool operator==(const VerticalMapping&) const = default;
   };
   // Maps x to pixel columns.
   struct HorizontalMapping {
     bool centred = true;
+    bool temperature = false;  // the axis shows T = 1000/x; min and max are temperatures then
     double min = 0, max = 0;
     double left = 0, right = 0;
     double map(double x) const;
     std::optional<double> valueAt(double px) const;
+    bool operator==(const HorizontalMapping&) const = default;
   };
   struct Layout {
     std::uint64_t seriesVersion = ~std::uint64_t{0};
@@ -311,10 +395,39 @@ class ChartWidget : public QWidget {
   const Layout& layout() const;
   const std::vector<PointBox>& readoutBoxes() const;
   void rebuildLayout() const;
-  void rebuildLine() const;
-  std::pair<std::size_t, std::size_t> pointsInXRange() const;
   void paintOverlays(QPainter& painter) const;
   void hideReadout();
+
+  // The teaching views (chart_overlays.cpp, chart_legend.cpp).
+  struct Overlay {
+    ChartSeries series;
+    OverlayStyle style;
+    bool visible = false;
+    LineCache line;
+    // The mapping the line was drawn with: the main series moves the axes without a version of
+    // the overlay's changing.
+    VerticalMapping vertical;
+    HorizontalMapping horizontal;
+  };
+  Overlay& overlayAt(int overlay) { return *overlays_.at(static_cast<std::size_t>(overlay)); }
+  bool widens(const Overlay& overlay) const { return overlay.visible && overlay.style.widensAxes && !overlay.series.empty(); }
+  // Something draws when the main series or a line that sets the axes has points.
+  bool hasAxisData() const;
+  // The extremes of the data that set the automatic range: the main series', widened by the
+  // overlays that take part (starting from theirs when the main series is empty).
+  void dataExtremes(double& minX, double& maxX, double& minY, double& maxY) const;
+  // Room on the right of the plot for the end labels; 0 when none shows.
+  int endLabelRoom() const;
+  // The axes, the lines and their caches follow the view: every change of it counts as one of
+  // the settings.
+  void viewChanged();
+  void rebuildLine(const ChartSeries& series, LineCache& cache) const;
+  std::pair<std::size_t, std::size_t> pointsInXRange(const ChartSeries& series) const;
+  void paintShadedRanges(QPainter& painter) const;
+  void paintShadedRangeNames(QPainter& painter) const;
+  void paintOverlayLines(QPainter& painter) const;
+  void paintEndLabels(QPainter& painter) const;
+  void paintLegend(QPainter& painter) const;
 
   ChartSettings settings_;
   ChartSeries series_;
@@ -339,6 +452,10 @@ class ChartWidget : public QWidget {
 
   QMenu* contextMenu_ = nullptr;
   QAction* resetZoomAction_ = nullptr;
+
+  std::vector<std::unique_ptr<Overlay>> overlays_;
+  std::vector<ShadedRange> shaded_;
+  BottomAxis bottomAxis_ = BottomAxis::InverseTemperature;
 };
 
 // Applies the settings of Chart1, Chart2 or Chart3 of the main window (chartNumber 1 to 3), with

@@ -297,6 +297,13 @@ TEST_F(BatchFiles, TheProgramDrawsTheChartsOffscreenAtTheWindowsSizeOrTwiceIt) {
   EXPECT_EQ(doubled.status, 0);
   for (const std::string& name : kChartPictureNames) EXPECT_EQ(pngSize(read(path(name))), std::make_pair(770, 690)) << name;
 
+  // With every view, on the temperature axis: the fourth picture too.
+  const ProgramRun views = runProgram("--csv --tstart 100 --tend 400 --tstep 50 --png-dir '" + folder +
+                                      "' --show levels,ni,ionisation,regimes --x-axis t");
+  EXPECT_EQ(views.status, 0);
+  for (const std::string& name : kChartPictureNames) EXPECT_EQ(pngSize(read(path(name))), std::make_pair(385, 345)) << name;
+  EXPECT_EQ(pngSize(read(path(kIonisationPictureName))), std::make_pair(385, 345));
+
   const ProgramRun missing = runProgram("--csv --tstart 300 --tend 310 --png-dir '" + path("missing") + "'");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/chart_point_reducer.h"
+#include "session/chart_point_reducer.h"
 #include "ui/chart_widget.h"
 
 namespace npc {

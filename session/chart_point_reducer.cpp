@@ -1,4 +1,4 @@
-#include "app/chart_point_reducer.h"
+#include "session/chart_point_reducer.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ void ChartPointReducer::clear() {
 void ChartPointReducer::add(double x, double y) {
   const Point point{x, y, received_++};
   if (groupSize_ == 0) {
-    if (exact_.size() < 2 * kExactPoints) {
+    if (exact_.size() < 2 * exactPoints_) {
       exact_.push_back(x);
       exact_.push_back(y);
       return;
@@ -35,7 +35,7 @@ void ChartPointReducer::startGroups() {
   // The exact points become groups of four.
   groupSize_ = 4;
   inLastGroup_ = 0;
-  groups_.reserve(kMaxGroups);
+  groups_.reserve(maxGroups_);
   const std::vector<double> exact = std::move(exact_);
   exact_ = {};
   for (std::size_t i = 0; i < exact.size() / 2; ++i) addToGroups({exact[2 * i], exact[2 * i + 1], i});
@@ -43,10 +43,10 @@ void ChartPointReducer::startGroups() {
 
 void ChartPointReducer::addToGroups(const Point& point) {
   if (groups_.empty() || inLastGroup_ == groupSize_) {
-    if (groups_.size() == kMaxGroups) {
+    if (groups_.size() == maxGroups_) {
       // Full: neighbours merge, and groups hold twice as many points from now on.
-      for (std::size_t i = 0; i < kMaxGroups / 2; ++i) groups_[i] = merged(groups_[2 * i], groups_[2 * i + 1]);
-      groups_.resize(kMaxGroups / 2);
+      for (std::size_t i = 0; i < maxGroups_ / 2; ++i) groups_[i] = merged(groups_[2 * i], groups_[2 * i + 1]);
+      groups_.resize(maxGroups_ / 2);
       groupSize_ *= 2;
       inLastGroup_ = groupSize_;  // the last group is full
     }

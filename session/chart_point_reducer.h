@@ -1,7 +1,9 @@
 #pragma once
-// The points one chart of a batch run receives, kept for its picture in bounded memory.
+// The points one chart receives, kept for its picture in bounded memory: the batch mode's
+// pictures (every point of an ordinary run, so the picture is exactly the window's) and the
+// held comparison sets (a few thousand points a curve, which is what a chart's width can show).
 //
-// Up to kExactPoints every point is kept, so the picture is exactly the window's. Beyond, the
+// Up to its bound of exact points (kExactPoints unless told) every point is kept, so the picture is exactly the window's. Beyond, the
 // points are kept in groups of consecutive points, each group by its first, lowest, highest and
 // last point (in the order they came); when the groups fill the memory set aside, neighbouring
 // groups are merged. A sweep's x (1000/T) moves one way, so a group covers a narrow range of x,
@@ -18,6 +20,11 @@ class ChartPointReducer {
  public:
   static constexpr std::size_t kExactPoints = std::size_t{1} << 20;
   static constexpr std::size_t kMaxGroups = std::size_t{1} << 18;
+
+  // exactPoints: how many points are kept as they came; maxGroups (even, at least 2): how many
+  // groups beyond.
+  explicit ChartPointReducer(std::size_t exactPoints = kExactPoints, std::size_t maxGroups = kMaxGroups)
+      : exactPoints_(exactPoints), maxGroups_(maxGroups < 2 ? 2 : maxGroups & ~std::size_t{1}) {}
 
   void add(double x, double y);
   void clear();
@@ -37,8 +44,10 @@ class ChartPointReducer {
   void startGroups();
   void addToGroups(const Point& point);
 
+  std::size_t exactPoints_;
+  std::size_t maxGroups_;
   std::uint64_t received_ = 0;
-  std::vector<double> exact_;  // x, y pairs while no more than kExactPoints came
+  std::vector<double> exact_;  // x, y pairs while no more than exactPoints_ came
   std::vector<Group> groups_;
   std::uint64_t groupSize_ = 0;  // points per group; 0 while exact
   std::uint64_t inLastGroup_ = 0;

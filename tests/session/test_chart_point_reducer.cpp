@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/chart_point_reducer.h"
+#include "session/chart_point_reducer.h"
 
 namespace npc {
 namespace {

@@ -1,0 +1,124 @@
+// The window's teaching views: the 表示 menu's chart items, the ionisation tab, the axes of all
+// charts, and the held comparison sets across Run and Clear.
+#include <QAction>
+#include <QImage>
+#include <QActionGroup>
+#include <QMenu>
+#include <QTabWidget>
+
+#include "main_window_fixture.h"
+
+namespace npc {
+namespace {
+
+using testing::MainWindowTest;
+
+TEST_F(MainWindowTest, ChartViewItemsStartOffAndSetTheSessionsViews) {
+  for (QAction* item : {form->ViewLevels, form->ViewIntrinsic, form->ViewIonisation, form->ViewRegimes}) {
+    EXPECT_TRUE(item->isCheckable()) << item->objectName().toStdString();
+    EXPECT_FALSE(item->isChecked()) << item->objectName().toStdString();
+  }
+  EXPECT_TRUE(form->XAxisInverseTemperature->isChecked());
+  EXPECT_TRUE(form->CarrierAxisLogarithmic->isChecked());
+  EXPECT_EQ(form->XAxisMenu->actions().size(), 2);
+  EXPECT_EQ(form->CarrierAxisMenu->actions().size(), 2);
+  const int ionisationTab = form->PageControl1->indexOf(form->TabSheet5);
+  EXPECT_EQ(ionisationTab, 4);  // after the four tabs there always were
+  EXPECT_FALSE(form->PageControl1->isTabVisible(ionisationTab));
+  EXPECT_EQ(form->PageControl1->tabText(ionisationTab), "イオン化率");
+
+  form->ViewIonisation->trigger();
+  form->XAxisTemperature->trigger();
+  form->CarrierAxisLinear->trigger();
+  const ChartViews& views = form->session().chartViews();
+  EXPECT_TRUE(views.ionisation);
+  EXPECT_FALSE(views.levels);
+  EXPECT_EQ(views.xAxis, ChartXAxis::Temperature);
+  EXPECT_EQ(views.carrierScale, CarrierAxisScale::Linear);
+  EXPECT_FALSE(form->XAxisInverseTemperature->isChecked());  // one of the two
+  EXPECT_TRUE(form->PageControl1->isTabVisible(ionisationTab));
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(form->chart(c)->bottomAxis(), BottomAxis::Temperature) << c;
+  EXPECT_EQ(form->Chart1->settings().leftAxisScale, AxisScale::Linear);
+  EXPECT_EQ(form->Chart2->settings().leftAxisScale, AxisScale::Linear);
+  EXPECT_EQ(form->Chart3->settings().leftAxisScale, AxisScale::Linear);  // as it always is
+
+  form->ViewIonisation->trigger();
+  form->XAxisInverseTemperature->trigger();
+  form->CarrierAxisLogarithmic->trigger();
+  EXPECT_EQ(form->session().chartViews(), ChartViews{});
+  EXPECT_FALSE(form->PageControl1->isTabVisible(ionisationTab));
+  EXPECT_EQ(form->Chart1->settings().leftAxisScale, AxisScale::Logarithmic);
+}
+
+TEST_F(MainWindowTest, HeldSetsSurviveRunAndClearAndTheNinthIsRefused) {
+  setBoxes({"", "", "", "", "300", "350", "10"});
+  for (int i = 1; i <= 8; ++i) {
+    form->Edit1->setText(QString::number(i) + "e15");
+    form->Edit2->setText("39");
+    form->Edit3->setText("1e10");
+    form->Edit4->setText("45");
+    form->Button1->click();
+    form->HoldResults->trigger();
+  }
+  ASSERT_TRUE(boxes.shown().empty());
+  ASSERT_EQ(form->session().heldSets().size(), 8u);
+  const auto heldLines = [this] {
+    int shown = 0;
+    for (int i = 0; i < form->Chart1->overlayCount(); ++i) {
+      shown += form->Chart1->overlayVisible(i) && !form->Chart1->overlaySeries(i).empty();
+    }
+    return shown;
+  };
+  EXPECT_EQ(heldLines(), 8);
+  EXPECT_EQ(form->Chart1->legendEntries().size(), 9u);  // the current results and eight sets
+
+  form->HoldResults->trigger();
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0], applicationTitle().toStdString() + "|" + heldSetsFullText());
+  EXPECT_EQ(form->session().heldSets().size(), 8u);
+
+  form->Button2->click();  // Clear
+  form->Button1->click();  // and a Run of the boxes Clear emptied, refused
+  EXPECT_EQ(form->Chart1->series().size(), 0u);
+  EXPECT_EQ(form->session().heldSets().size(), 8u);
+  EXPECT_EQ(heldLines(), 8);
+  // The held sets still set the axes of the emptied chart.
+  EXPECT_FALSE(form->Chart1->bottomAxisLabels().empty());
+
+  form->ClearHeldResults->trigger();
+  EXPECT_TRUE(form->session().heldSets().empty());
+  EXPECT_EQ(heldLines(), 0);
+  EXPECT_TRUE(form->Chart1->legendEntries().empty());
+}
+
+TEST_F(MainWindowTest, EveryViewOnAndOffAgainLeavesTheChartsAsToday) {
+  form->Button1->click();
+  std::vector<QImage> today;
+  for (int c = 1; c <= 3; ++c) today.push_back(form->chart(c)->picture());
+  QAction* const items[] = {form->ViewLevels, form->ViewIntrinsic, form->ViewIonisation, form->ViewRegimes,
+                            form->XAxisTemperature, form->CarrierAxisLinear};
+  for (QAction* item : items) item->trigger();
+  // Switched on after the run, every view shows that run at once.
+  EXPECT_EQ(form->Chart4->series().size(), 100u);
+  EXPECT_EQ(form->Chart3->endLabels().size(), 6u);
+  EXPECT_EQ(form->Chart2->shadedRanges().size(), 3u);
+  form->HoldResults->trigger();
+  form->Button1->click();
+  // The run's teaching quantities reached every view.
+  EXPECT_EQ(form->Chart4->series().size(), 100u);
+  EXPECT_EQ(form->Chart1->shadedRanges().size(), 3u);
+  EXPECT_EQ(form->Chart3->endLabels().size(), 6u);
+  for (int c = 1; c <= 3; ++c) EXPECT_NE(form->chart(c)->picture(), today[c - 1]) << c;
+
+  form->ViewLevels->trigger();
+  form->ViewIntrinsic->trigger();
+  form->ViewIonisation->trigger();
+  form->ViewRegimes->trigger();
+  form->XAxisInverseTemperature->trigger();
+  form->CarrierAxisLogarithmic->trigger();
+  form->ClearHeldResults->trigger();
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(form->chart(c)->picture(), today[c - 1]) << c;
+}
+
+}  // namespace
+}  // namespace npc

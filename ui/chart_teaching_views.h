@@ -1,0 +1,82 @@
+#pragma once
+// The teaching views on the charts, the same in the window and in the batch mode's pictures:
+// the energy levels beside EF, ni on the n and p charts, the shaded regimes, the ionisation
+// chart's two curves, the held comparison sets in muted colours, the horizontal axis and the
+// scale of the n and p axes. The overlays are set up hidden; with every view off the charts
+// are exactly what they were without them.
+#include <QCoreApplication>
+
+#include <array>
+#include <initializer_list>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "engine/teaching_quantities.h"
+#include "session/chart_views.h"
+#include "session/held_sets.h"
+#include "session/regime_ranges.h"
+#include "session/teaching_curves.h"
+#include "ui/chart_widget.h"
+
+namespace npc {
+
+// The settings of the ionisation chart: ND+/ND (the main line) and NA-/NA against the same x,
+// on a linear axis from 0 to 1.
+ChartSettings ionisationChartSettings();
+
+class TeachingChartViews {
+  Q_DECLARE_TR_FUNCTIONS(TeachingChartViews)
+
+ public:
+  // The n, p, EF and ionisation charts, configured already; they must outlive this object.
+  TeachingChartViews(ChartWidget& electrons, ChartWidget& holes, ChartWidget& level, ChartWidget& ionisation);
+
+  // A published temperature's teaching quantities (x = 1000/T).
+  void addTeachingPoint(double x, const TeachingPoint& point);
+  // One curve's point, for points kept per curve (drawn when its view is on).
+  void addCurvePoint(TeachingCurve curve, double x, double y);
+  void setRegimeRanges(const std::vector<RegimeRange>& ranges);
+  // The series of chart 1 (n), 2 (p) or 3 (EF) was cleared: the teaching quantities drawn with
+  // it go too (with chart 1 the regimes and the ionisation chart).
+  void clearWithChart(int chart);
+
+  // Shows what the switches choose. The ionisation chart's place (a tab, a picture) is the
+  // caller's to show or hide.
+  void show(const ChartViews& views);
+  const ChartViews& shown() const { return views_; }
+  // Draws the held sets (up to kMaxHeldSets) under the live lines.
+  void showHeldSets(const std::vector<HeldSet>& sets);
+
+ private:
+  void showRegimes();
+  // Whether the view of a curve is on.
+  bool shows(TeachingCurve curve) const;
+  // Empties the curves' lines and, when on, draws them from the points kept.
+  void showCurves(std::initializer_list<TeachingCurve> curves, bool on);
+
+  ChartWidget& electrons_;
+  ChartWidget& holes_;
+  ChartWidget& level_;
+  ChartWidget& ionisation_;
+  // Overlay numbers: the held sets' (per chart line; the ionisation chart has two), then the
+  // levels on the EF chart, ni on n and p, NA-/NA on the ionisation chart.
+  std::array<std::array<int, kMaxHeldSets>, kHeldCurveCount> held_{};
+  std::array<int, 5> levels_{};
+  int electronsNi_ = 0, holesNi_ = 0, acceptorsIonised_ = 0;
+  // The run's teaching points as they came (x, quantities): 80 bytes a temperature, where the
+  // lines of every view would take three times as much.
+  std::vector<std::pair<double, TeachingPoint>> points_;
+  RegimeRanges regimes_;
+  std::vector<RegimeRange> regimeRanges_;
+  bool rangesGiven_ = false;
+  std::array<std::string, 2> logarithmicPatterns_;  // the n and p charts' own label patterns
+  struct ShadedPart {
+    Regime regime;
+    ShadedRange range;
+  };
+  std::vector<ShadedPart> shaded_;  // the ranges shown, with their names made once
+  ChartViews views_;
+};
+
+}  // namespace npc
