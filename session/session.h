@@ -47,8 +47,9 @@ inline std::string dopingModeCaption(DopingMode mode) {
 int exitStatusOf(RunOutcome outcome);
 
 // Bytes the window holds for one row of a run: the grid's five cells, the four numbers of its
-// detailed columns and the three charts' points with their drawing caches.
-inline constexpr std::uint64_t kWindowBytesPerRow = 232;
+// detailed columns, the three charts' points with their drawing caches and the temperature's
+// teaching point (80 bytes, kept for the views that may be switched on after the run).
+inline constexpr std::uint64_t kWindowBytesPerRow = 312;
 
 struct SessionOptions {
   // The program file's name without its folder: the math reports' caption, and the application

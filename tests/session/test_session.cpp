@@ -139,7 +139,7 @@ TEST_F(SessionTest, TeachingPointsReachTheViewBeforeTheirRowsWhenKeptOrAskedFor)
 
 TEST_F(SessionTest, ASweepBeyondHalfTheMemoryIsRefusedBeforeAnythingIsCleared) {
   options.refuseSweepsBeyondMemory = true;
-  options.availableMemory = [] { return std::uint64_t{46} << 20; };  // 46 MB: room for 103,954 rows
+  options.availableMemory = [] { return std::uint64_t{64} << 20; };  // 64 MB: room for 107,546 rows
   Session session(view, options);
   ASSERT_EQ(session.run(), RunOutcome::Completed);
   session.setInputText(7, "0.001");  // 990,001 temperatures
