@@ -56,7 +56,11 @@ void ChartPointReducer::addToGroups(const Point& point) {
       return;
     }
   }
-  groups_.back() = merged(groups_.back(), {point, point, point, point});
+  // merged(last group, the point alone), in place: a sweep adds millions of points.
+  Group& last = groups_.back();
+  if (point.y < last.lowest.y) last.lowest = point;
+  if (point.y > last.highest.y) last.highest = point;
+  last.last = point;
   ++inLastGroup_;
 }
 

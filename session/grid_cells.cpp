@@ -45,16 +45,30 @@ void GridCells::setNumberForm(int col, FloatFormat format) {
   if (!numberColumns_[col].values.empty()) changed(0, static_cast<int>(numberColumns_[col].values.size()) - 1, col, col);
 }
 
-void GridCells::setNumberCell(int col, int row, double value) {
-  if (col < 0 || row < 0) return;
+void GridCells::storeNumber(int col, int row, double value) {
   if (static_cast<std::size_t>(col) < columns_.size() && static_cast<std::size_t>(row) < columns_[col].size()) {
     emptySlot(columns_[col][row]);
   }
   if (static_cast<std::size_t>(col) >= numberColumns_.size()) numberColumns_.resize(col + 1);
-  NumberColumn& column = numberColumns_[col];
-  if (static_cast<std::size_t>(row) >= column.values.size()) column.values.resize(row + 1, kNoNumber);
-  column.values[row] = value;
+  std::vector<double>& values = numberColumns_[col].values;
+  if (static_cast<std::size_t>(row) == values.size()) {
+    values.push_back(value);  // a run's next row
+    return;
+  }
+  if (static_cast<std::size_t>(row) > values.size()) values.resize(row + 1, kNoNumber);
+  values[row] = value;
+}
+
+void GridCells::setNumberCell(int col, int row, double value) {
+  if (col < 0 || row < 0) return;
+  storeNumber(col, row, value);
   changed(row, row, col, col);
+}
+
+void GridCells::setRowNumbers(int row, int firstCol, std::span<const double> values) {
+  if (row < 0 || firstCol < 0 || values.empty()) return;
+  for (std::size_t i = 0; i < values.size(); ++i) storeNumber(firstCol + static_cast<int>(i), row, values[i]);
+  changed(row, row, firstCol, firstCol + static_cast<int>(values.size()) - 1);
 }
 
 std::string_view GridCells::slotText(const CellSlot& slot) const {
@@ -144,10 +158,16 @@ void GridCells::setRowCells(int row, std::span<const std::string> texts) {
   if (firstChanged >= 0) changed(row, row, firstChanged, lastChanged);
 }
 
-void GridCells::reserveRows(int rows, int cols) {
+void GridCells::reserveRows(int rows, int cols, int numberCols) {
   if (rows <= 0 || cols <= 0) return;
   if (static_cast<std::size_t>(cols) > columns_.size()) columns_.resize(static_cast<std::size_t>(cols));
   for (int col = 0; col < cols; ++col) columns_[static_cast<std::size_t>(col)].reserve(static_cast<std::size_t>(rows));
+  if (numberCols <= 0) return;
+  const auto numbersEnd = static_cast<std::size_t>(cols + numberCols);
+  if (numbersEnd > numberColumns_.size()) numberColumns_.resize(numbersEnd);
+  for (std::size_t col = static_cast<std::size_t>(cols); col < numbersEnd; ++col) {
+    numberColumns_[col].values.reserve(static_cast<std::size_t>(rows));
+  }
 }
 
 CellText GridCells::cell(int col, int row) const {

@@ -71,12 +71,16 @@ class GridCells {
   void setCell(int col, int row, std::string_view text);
   // setCell for columns 0, 1, ... of one row, told to the listener as one change.
   void setRowCells(int row, std::span<const std::string> texts);
-  // Makes room in columns 0 to cols - 1 for rows 0 to rows - 1, so that a run filling them row
-  // by row never moves the cells again.
-  void reserveRows(int rows, int cols);
+  // Makes room in columns 0 to cols - 1 for rows 0 to rows - 1 (texts), and in columns cols to
+  // cols + numberCols - 1 for as many numbers, so that a run filling them row by row never moves
+  // the cells again.
+  void reserveRows(int rows, int cols, int numberCols = 0);
   // Replaces the cell's text (or number) by a number, read as gridNumberText(value, the
   // column's number form).
   void setNumberCell(int col, int row, double value);
+  // setNumberCell for columns firstCol, firstCol + 1, ... of one row, told to the listener as
+  // one change.
+  void setRowNumbers(int row, int firstCol, std::span<const double> values);
   // The form every number of the column is read in (ffGeneral unless set).
   void setNumberForm(int col, FloatFormat format);
   // The stored text, or the number formatted; empty for a cell never written. A stored text's
@@ -99,6 +103,8 @@ class GridCells {
   std::size_t storageBytes() const;
 
  private:
+  // The number without a word to the listener.
+  void storeNumber(int col, int row, double value);
   struct CellSlot {
     char bytes[15];
     std::uint8_t length;  // 0..15 inline; kLongText: bytes hold the index into longTexts_

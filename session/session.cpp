@@ -94,7 +94,10 @@ RunOutcome Session::sweep() {
   sweep_ = &sweep;
   // The grid's rows are kept in room made once (the header row and one row a temperature),
   // not moved again and again as the sweep fills them.
-  if (options_.keepRows) cells_.reserveRows(static_cast<int>(std::min<std::size_t>(sweep.total(), kRowsReservedAhead) + 1), 5);
+  if (options_.keepRows) {
+    cells_.reserveRows(static_cast<int>(std::min<std::size_t>(sweep.total(), kRowsReservedAhead) + 1), kRunColumns,
+                       kDetailedColumns);
+  }
   view_.sweepStarted();
   struct EndOfSweep {
     Session& session;
@@ -387,9 +390,9 @@ void Session::setRow(std::int64_t row, const std::string (&cells)[5]) {
     cells_.setRowCells(static_cast<int>(row), cells);
     // Numbers, formatted only when read.
     if (teachingPending_) {
-      for (int column = 0; column < kDetailedColumns; ++column) {
-        cells_.setNumberCell(kRunColumns + column, static_cast<int>(row), detailedValue(column, pendingTeaching_));
-      }
+      std::array<double, kDetailedColumns> values;
+      for (int column = 0; column < kDetailedColumns; ++column) values[column] = detailedValue(column, pendingTeaching_);
+      cells_.setRowNumbers(static_cast<int>(row), kRunColumns, values);
     }
   }
   teachingPending_ = false;

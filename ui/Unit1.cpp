@@ -405,6 +405,7 @@ bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
     for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) {
       c->reservePointsInFront(std::min(progress.total - std::min(progress.total, c->series().size()), kMostPointsAhead));
     }
+    teachingViews_->reservePoints(std::min(progress.total, kMostPointsAhead));
     chartRoomMade_ = true;
   }
   addPendingPoints();

@@ -40,6 +40,8 @@ class TeachingChartViews {
   // The series of chart 1 (n), 2 (p) or 3 (EF) was cleared: the teaching quantities drawn with
   // it go too (with chart 1 the regimes and the ionisation chart).
   void clearWithChart(int chart);
+  // Room for a run of this many teaching points, made once for a long sweep.
+  void reservePoints(std::size_t points) { points_.reserve(points); }
 
   // Shows what the switches choose. The ionisation chart's place (a tab, a picture) is the
   // caller's to show or hide.
