@@ -226,7 +226,7 @@ TEST(GridCells, ARowWrittenAtOnceStoresAsCellByCellAndIsOneChangeOfTheCellsItCha
   } changes;
   GridCells byRow, byCell;
   byRow.setListener(&changes);
-  byRow.reserveRows(1000, 5);  // room only: nothing to see
+  byRow.reserveRows(1000, 5, 4);  // room only: nothing to see
   EXPECT_EQ(byRow.rowCount(), 1);
   EXPECT_EQ(byRow.cell(4, 999), "");
   EXPECT_TRUE(changes.cells.empty());
@@ -242,11 +242,19 @@ TEST(GridCells, ARowWrittenAtOnceStoresAsCellByCellAndIsOneChangeOfTheCellsItCha
   byRow.setRowCells(7, changed);
   for (int col = 0; col < 5; ++col) byCell.setCell(col, 7, changed[col]);
   EXPECT_EQ(changes.cells, (std::vector<std::vector<int>>{{7, 7, 0, 4}, {7, 7, 1, 2}}));
+
+  // The detailed numbers of a row: stored as number by number, told as one change.
+  const double numbers[4] = {0.55958737, 8.1466540e-266, 1.0000002e-6, 1};
+  byRow.setRowNumbers(7, 5, numbers);
+  for (int col = 5; col < 9; ++col) byCell.setNumberCell(col, 7, numbers[col - 5]);
+  EXPECT_EQ(changes.cells.back(), (std::vector<int>{7, 7, 5, 8}));
   byRow.setRowCount(8);
   byCell.setRowCount(8);
-  byRow.setColCount(5);
-  byCell.setColCount(5);
+  byRow.setColCount(9);
+  byCell.setColCount(9);
   EXPECT_EQ(byRow.csvFileText(), byCell.csvFileText());
+  EXPECT_EQ(byRow.cell(6, 7), byCell.cell(6, 7));
+  EXPECT_FALSE(byRow.cell(6, 7).empty());
 }
 
 }  // namespace
