@@ -121,8 +121,8 @@ bool Session::admitSweep(const SweepParameters& sweep) {
   bool exact = true;
   const std::uint64_t temperatures = countTemperatures(sweep, std::size_t{1} << 22, exact);
   const std::uint64_t available = options_.availableMemory();
-  const std::uint64_t needed =
-      temperatures > UINT64_MAX / kWindowBytesPerRow ? UINT64_MAX : temperatures * kWindowBytesPerRow;
+  const std::uint64_t bytesPerRow = windowBytesPerRow(views_);
+  const std::uint64_t needed = temperatures > UINT64_MAX / bytesPerRow ? UINT64_MAX : temperatures * bytesPerRow;
   if (needed <= available / 2) return true;
   constexpr std::uint64_t kMegabyte = 1 << 20;
   show(informMessage(tooManyTemperaturesText(temperatures, exact, (needed + kMegabyte - 1) / kMegabyte, available / kMegabyte),

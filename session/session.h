@@ -50,6 +50,13 @@ int exitStatusOf(RunOutcome outcome);
 // detailed columns, the three charts' points with their drawing caches and the temperature's
 // teaching point (80 bytes, kept for the views that may be switched on after the run).
 inline constexpr std::uint64_t kWindowBytesPerRow = 312;
+// And with the teaching views that are on: their lines' points (32 bytes each with their room),
+// five levels, ni on two charts, two ionised fractions.
+inline std::uint64_t windowBytesPerRow(const ChartViews& views) {
+  constexpr std::uint64_t kBytesPerLinePoint = 32;
+  return kWindowBytesPerRow + kBytesPerLinePoint * ((views.levels ? 5 : 0) + (views.intrinsic ? 2 : 0) +
+                                                    (views.ionisation ? 2 : 0));
+}
 
 struct SessionOptions {
   // The program file's name without its folder: the math reports' caption, and the application
@@ -145,7 +152,6 @@ class Session : private RunView {
   bool holdResults();
   // 保持した結果を消去.
   void clearHeldResults();
-  // ---- Views ----------------------------------------------------------------------------
   // 詳しい列: the grid's four detailed columns after the run's five (detailed_columns.h). The
   // numbers are kept at every run, so that the columns show at once; off, the grid is the run's
   // five columns as ever.

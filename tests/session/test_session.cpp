@@ -155,6 +155,21 @@ TEST_F(SessionTest, ASweepBeyondHalfTheMemoryIsRefusedBeforeAnythingIsCleared) {
   EXPECT_EQ(session.state().rowCount, 99001);
 }
 
+TEST_F(SessionTest, TheTeachingViewsThatAreOnCountInTheMemoryCheck) {
+  options.refuseSweepsBeyondMemory = true;
+  options.availableMemory = [] { return std::uint64_t{64} << 20; };  // 99,001 rows fit without views
+  Session session(view, options);
+  session.setInputText(7, "0.01");
+  ChartViews views;
+  views.levels = views.intrinsic = views.ionisation = true;  // 600 bytes a row: 55,924 rows
+  session.setChartViews(views);
+  EXPECT_EQ(session.run(), RunOutcome::Refused);
+  EXPECT_NE(view.messages.back().text.find("99001 点"), std::string::npos);
+  session.setChartViews(ChartViews{});
+  EXPECT_EQ(session.run(), RunOutcome::Completed);
+  EXPECT_EQ(session.state().rowCount, 99001);
+}
+
 TEST_F(SessionTest, DopingModePresetsAndDefaultValues) {
   struct Case {
     DopingMode mode;
