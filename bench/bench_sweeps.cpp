@@ -14,6 +14,7 @@
 #include "engine/fast_solver.h"
 #include "engine/parallel_sweep.h"
 #include "engine/run_command.h"
+#include "null_run_view.h"
 #include "session/grid_cells.h"
 
 namespace npc {
@@ -21,24 +22,6 @@ namespace {
 
 struct SilentReports : MathReportSink {
   void mathReport(const std::string&) override {}
-};
-
-// A view that keeps nothing: the cost of the engine, the formatting and the publishing calls.
-class NullRunView : public RunView {
- public:
-  std::array<std::string, 7> boxes = {"1e16", "39", "1e10", "45", "10", "1000", "10"};
-  std::string boxText(int box) const override { return boxes.at(box - 1); }
-  bool askConsent(const std::string&) override { return true; }
-  void inform(const std::string&) override {}
-  void mathReport(const std::string&) override {}
-  void clearSeries(int) override {}
-  void addPoint(int, double, double, std::uint32_t) override {}
-  void blankRow(int) override {}
-  void blankColumn(int) override {}
-  void setCell(int, int, const std::string&) override {}
-  void setRow(std::int64_t, const std::string (&)[5]) override {}
-  void shapeGrid(std::int64_t, int, int) override {}
-  void setVerdict(const std::string&) override {}
 };
 
 // A view that keeps every cell in the session's grid store, as the window does.

@@ -3,7 +3,6 @@
 // the starting texts and for 10,000 (the longest sweep that follows a dragged slider).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QSlider>
@@ -12,7 +11,6 @@
 #include "session/session.h"
 #include "ui/Unit1.h"
 #include "ui/explore_window.h"
-#include "ui/fonts.h"
 
 namespace {
 
@@ -70,12 +68,3 @@ void BM_ExploreSweepAlone(benchmark::State& st) {
 BENCHMARK(BM_ExploreSweepAlone)->Arg(100)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  npc::installFontSubstitutions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

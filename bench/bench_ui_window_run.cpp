@@ -13,7 +13,6 @@
 #include <sys/resource.h>
 
 #include "ui/Unit1.h"
-#include "ui/fonts.h"
 
 namespace {
 
@@ -54,12 +53,3 @@ void BM_WindowRunToTheEnd(benchmark::State& st) {
 BENCHMARK(BM_WindowRunToTheEnd)->Arg(99001)->Arg(990001)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  npc::installFontSubstitutions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

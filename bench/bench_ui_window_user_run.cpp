@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractEventDispatcher>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,8 +28,8 @@
 
 #include "engine/parallel_sweep.h"
 #include "engine/run_command.h"
+#include "null_run_view.h"
 #include "ui/Unit1.h"
-#include "ui/fonts.h"
 
 namespace {
 
@@ -100,28 +99,11 @@ BENCHMARK(BM_WindowRunAsTheUserDoes)
 // Ten times as many temperatures: run by name (--benchmark_filter=WindowRunAsTheUserDoes/9900001).
 BENCHMARK(BM_WindowRunAsTheUserDoes)->Arg(9900001)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// A view that keeps nothing, for the solver counters of the same sweep.
-class NullRunView : public npc::RunView {
- public:
-  std::array<std::string, 7> boxes = {"1e16", "39", "1e10", "45", "10", "1000", "0.001"};
-  std::string boxText(int box) const override { return boxes.at(static_cast<std::size_t>(box - 1)); }
-  bool askConsent(const std::string&) override { return true; }
-  void inform(const std::string&) override {}
-  void mathReport(const std::string&) override {}
-  void clearSeries(int) override {}
-  void addPoint(int, double, double, std::uint32_t) override {}
-  void blankRow(int) override {}
-  void blankColumn(int) override {}
-  void setCell(int, int, const std::string&) override {}
-  void setRow(std::int64_t, const std::string (&)[5]) override {}
-  void shapeGrid(std::int64_t, int, int) override {}
-  void setVerdict(const std::string&) override {}
-};
-
 void BM_ExactEvaluationsOfTheWindowSweep(benchmark::State& st) {
   npc::SolverCounters counters;
   for (auto _ : st) {
-    NullRunView view;
+    npc::NullRunView view;
+    view.boxes[6] = "0.001";
     npc::EngineState state;
     if (npc::prepareRun(state, view) != npc::RunOutcome::Completed) st.SkipWithError("the run did not start");
     npc::ParallelSweep sweep(state, view);
@@ -135,12 +117,3 @@ void BM_ExactEvaluationsOfTheWindowSweep(benchmark::State& st) {
 BENCHMARK(BM_ExactEvaluationsOfTheWindowSweep)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  npc::installFontSubstitutions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

@@ -20,49 +20,20 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-# Best wall time of five runs, in seconds; stdout of the last run goes to the file $1. With
-# /usr/bin/time, the least processor time (user + system, all threads) of the five goes to the
-# file $1.cpu: on a machine shared with other work it says more than the wall time.
-best_of_five() {
-  file="$1"
-  shift
-  best=""
-  cpu=""
-  for run in 1 2 3 4 5; do
-    start=$(date +%s%N)
-    if [ -x /usr/bin/time ]; then
-      /usr/bin/time -f "%U %S" -o "$file.time" "$@" >"$file" 2>/dev/null
-      used=$(awk '{ printf "%.2f", $1 + $2 }' "$file.time")
-      if [ -z "$cpu" ] || awk -v a="$used" -v b="$cpu" 'BEGIN { exit !(a < b) }'; then cpu=$used; fi
-    else
-      "$@" >"$file" 2>/dev/null
-    fi
-    end=$(date +%s%N)
-    elapsed=$(( end - start ))
-    if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
-  done
-  echo "${cpu:-?}" >"$file.cpu"
-  awk -v ns="$best" 'BEGIN { printf "%.3f\n", ns / 1e9 }'
-}
-
-ours=$(best_of_five "$out/npcalc.csv" "$npcalc" --csv --tstep 0.01 --yes)
-peer=$(best_of_five "$out/peer.csv" "$python" "$here/peer_brentq.py" 10 1000 0.01)
-
-echo "rows: npcalc $(wc -l <"$out/npcalc.csv"), peer $(wc -l <"$out/peer.csv")"
-echo "300 K: npcalc $(grep '^300,' "$out/npcalc.csv")"
-echo "300 K: peer   $(grep '^300,' "$out/peer.csv")"
-echo "npcalc: ${ours} s (best of 5)"
-echo "peer:   ${peer} s (best of 5)"
-awk -v a="$ours" -v b="$peer" 'BEGIN { printf "peer / npcalc = %.1f\n", b / a }'
-
-# Median wall time of three runs, in seconds; stdout of the last run goes to the file $1, and the
-# least processor time of the three (as best_of_five) to the file $1.cpu.
-median_of_three() {
-  file="$1"
-  shift
+# Runs a command $2 times with its stdout to the file $3 (the last run's stays there) and prints
+# its wall time in seconds: the least of the runs ($1 = least) or their median ($1 = median). With
+# /usr/bin/time, the least processor time (user + system, all threads) of the runs goes to the file
+# $3.cpu: on a machine shared with other work it says more than the wall time.
+timed_runs() {
+  pick="$1"
+  runs="$2"
+  file="$3"
+  shift 3
   times=""
   cpu=""
-  for run in 1 2 3; do
+  run=0
+  while [ "$run" -lt "$runs" ]; do
+    run=$((run + 1))
     start=$(date +%s%N)
     if [ -x /usr/bin/time ]; then
       /usr/bin/time -f "%U %S" -o "$file.time" "$@" >"$file" 2>/dev/null
@@ -75,13 +46,25 @@ median_of_three() {
     times="$times $(( end - start ))"
   done
   echo "${cpu:-?}" >"$file.cpu"
-  echo $times | tr ' ' '\n' | sort -n | sed -n 2p | awk '{ printf "%.3f\n", $1 / 1e9 }'
+  line=1
+  if [ "$pick" = median ]; then line=$(( (runs + 1) / 2 )); fi
+  echo $times | tr ' ' '\n' | sort -n | sed -n "${line}p" | awk '{ printf "%.3f\n", $1 / 1e9 }'
 }
+
+ours=$(timed_runs least 5 "$out/npcalc.csv" "$npcalc" --csv --tstep 0.01 --yes)
+peer=$(timed_runs least 5 "$out/peer.csv" "$python" "$here/peer_brentq.py" 10 1000 0.01)
+
+echo "rows: npcalc $(wc -l <"$out/npcalc.csv"), peer $(wc -l <"$out/peer.csv")"
+echo "300 K: npcalc $(grep '^300,' "$out/npcalc.csv")"
+echo "300 K: peer   $(grep '^300,' "$out/peer.csv")"
+echo "npcalc: ${ours} s (best of 5)"
+echo "peer:   ${peer} s (best of 5)"
+awk -v a="$ours" -v b="$peer" 'BEGIN { printf "peer / npcalc = %.1f\n", b / a }'
 
 # The plain C program, built here with the system's C compiler.
 cc -O2 -o "$out/peer_bisection" "$here/peer_bisection.c" -lm
-batch=$(median_of_three "$out/npcalc990.csv" "$npcalc" --csv --tstep 0.001 --yes)
-plain=$(median_of_three "$out/plain.csv" "$out/peer_bisection" 10 1000 0.001)
+batch=$(timed_runs median 3 "$out/npcalc990.csv" "$npcalc" --csv --tstep 0.001 --yes)
+plain=$(timed_runs median 3 "$out/plain.csv" "$out/peer_bisection" 10 1000 0.001)
 echo "990,001 temperatures (median of 3):"
 echo "  batch mode: ${batch} s"
 echo "  plain C:    ${plain} s"

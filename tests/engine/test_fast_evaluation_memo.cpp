@@ -15,10 +15,14 @@
 #include "engine/fast_evaluation_memo.h"
 #include "engine/fast_exponential.h"
 #include "engine_state_bits.h"
+#include "material_test_cases.h"
 #include "proven_exponential_table.h"
 
 namespace npc {
 namespace {
+
+using testing::MaterialCase;
+using testing::kMaterialCases;
 
 using testing::sameEngineState;
 
@@ -82,19 +86,6 @@ void expectMemoMatchesEvaluation(EngineState s, std::mt19937_64& random, Compare
   }
 }
 
-struct MaterialCase {
-  const char* name;
-  Material material;
-};
-
-const MaterialCase kMaterials[] = {
-    {"Silicon", kSilicon},
-    {"Germanium", kGermanium},
-    {"GalliumArsenide", kGalliumArsenide},
-    {"LightValleySmallGap", materialFromParameters(0.2, 2e-4, 100, 0.005, 1, 4)},
-    {"HeavyValleysLightHoles", materialFromParameters(0.3, 3e-4, 100, 3, 12, 0.02)},
-};
-
 class FastEvaluationMemo : public ::testing::TestWithParam<MaterialCase> {};
 
 // Random doping (none now and then, exactly compensated now and then), depths and temperatures
@@ -135,7 +126,7 @@ TEST_P(FastEvaluationMemo, SameBitsAsTheCarrierEvaluationOnTheStartingSweep) {
   EXPECT_GT(compared.temperatures, 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Materials, FastEvaluationMemo, ::testing::ValuesIn(kMaterials),
+INSTANTIATE_TEST_SUITE_P(Materials, FastEvaluationMemo, ::testing::ValuesIn(kMaterialCases),
                          [](const ::testing::TestParamInfo<MaterialCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,16 +11,17 @@
 #include "engine/fast_solver.h"
 #include "engine/run_command.h"
 #include "engine_state_bits.h"
+#include "material_test_cases.h"
 
 namespace npc {
 namespace {
 
+using testing::MaterialCase;
+using testing::kOtherMaterialCases;
+
 using testing::sameEngineState;
 
-struct Reports : MathReportSink {
-  std::vector<std::string> texts;
-  void mathReport(const std::string& text) override { texts.push_back(text); }
-};
+using Reports = testing::CollectedReports;
 
 EngineState stateFor(double T, double ND, double dED, double NA, double dEA, const Material& material = kSilicon) {
   ModelChoices choices;
@@ -232,18 +233,6 @@ TEST(FastSolver, AQuarterOfTheEvaluationsOnTheStartingSweeps) {
 // holes, both with small gaps (0.02 to 0.03 eV at 1000 K). Gaps that close are among the known
 // cases: above 5000 K every material's Varshni gap is negative.
 
-struct MaterialCase {
-  const char* name;
-  Material material;
-};
-
-const MaterialCase kMaterialCases[] = {
-    {"Germanium", kGermanium},
-    {"GalliumArsenide", kGalliumArsenide},
-    {"LightValleySmallGap", materialFromParameters(0.2, 2e-4, 100, 0.005, 1, 4)},
-    {"HeavyValleysLightHoles", materialFromParameters(0.3, 3e-4, 100, 3, 12, 0.02)},
-};
-
 class FastSolverForMaterial : public ::testing::TestWithParam<MaterialCase> {};
 
 TEST_P(FastSolverForMaterial, SameResultsAsTheReferenceOnTheKnownCases) {
@@ -285,7 +274,7 @@ TEST_P(FastSolverForMaterial, AQuarterOfTheEvaluationsOnTheStartingSweep) {
   EXPECT_LE(counts.fast.exactEvaluations * 4, counts.reference.exactEvaluations);
 }
 
-INSTANTIATE_TEST_SUITE_P(Materials, FastSolverForMaterial, ::testing::ValuesIn(kMaterialCases),
+INSTANTIATE_TEST_SUITE_P(Materials, FastSolverForMaterial, ::testing::ValuesIn(kOtherMaterialCases),
                          [](const ::testing::TestParamInfo<MaterialCase>& info) { return std::string(info.param.name); });
 
 TEST(FastSolver, FermiDiracStatisticsAreSolvedByTheReferenceLoop) {

@@ -10,16 +10,17 @@
 
 #include "engine/fast_solver.h"
 #include "engine_state_bits.h"
+#include "material_test_cases.h"
 
 namespace npc {
 namespace {
 
+using testing::MaterialCase;
+using testing::kMaterialCases;
+
 using testing::sameEngineState;
 
-struct Reports : MathReportSink {
-  std::vector<std::string> texts;
-  void mathReport(const std::string& text) override { texts.push_back(text); }
-};
+using Reports = testing::CollectedReports;
 
 struct Solved {
   EngineState state;
@@ -52,19 +53,6 @@ Solved solvedBy(Solve solve, EngineState s) {
   }
   return sameEngineState(expected.state, actual.state) << " at T = " << s.T;
 }
-
-struct MaterialCase {
-  const char* name;
-  Material material;
-};
-
-const MaterialCase kMaterials[] = {
-    {"Silicon", kSilicon},
-    {"Germanium", kGermanium},
-    {"GalliumArsenide", kGalliumArsenide},
-    {"LightValleySmallGap", materialFromParameters(0.2, 2e-4, 100, 0.005, 1, 4)},
-    {"HeavyValleysLightHoles", materialFromParameters(0.3, 3e-4, 100, 3, 12, 0.02)},
-};
 
 class FastSolverHints : public ::testing::TestWithParam<MaterialCase> {
  protected:
@@ -132,7 +120,7 @@ TEST_P(FastSolverHints, ReferenceLoopTemperaturesInsideARun) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Materials, FastSolverHints, ::testing::ValuesIn(kMaterials),
+INSTANTIATE_TEST_SUITE_P(Materials, FastSolverHints, ::testing::ValuesIn(kMaterialCases),
                          [](const ::testing::TestParamInfo<MaterialCase>& info) { return std::string(info.param.name); });
 
 // A sweep's worth of neighbouring temperatures: the guesses are used (fewer searches), and the

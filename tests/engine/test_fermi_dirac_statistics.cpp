@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "engine/fermi_solver.h"
+#include "material_test_cases.h"
 
 namespace npc {
 namespace {
 
-struct Reports : MathReportSink {
-  std::vector<std::string> texts;
-  void mathReport(const std::string& text) override { texts.push_back(text); }
-};
+using Reports = testing::CollectedReports;
 
 EngineState stateFor(const Material& material, Statistics statistics, double T, const SweepParameters& doping) {
   ModelChoices choices;

@@ -18,36 +18,18 @@
 #include <vector>
 
 #include "engine/fermi_solver.h"
+#include "material_test_cases.h"
 
 namespace npc {
 namespace {
 
-struct Reports : MathReportSink {
-  std::vector<std::string> texts;
-  void mathReport(const std::string& text) override { texts.push_back(text); }
-};
+using Reports = testing::CollectedReports;
+using testing::choicesOf;
+using testing::kDensityTolerance;
+using testing::kDonorFractionRounding;
+using testing::kMismatchThreshold;
+using testing::relativelyClose;
 
-constexpr double kDensityTolerance = 1e-10;  // relative
-constexpr double kMismatchThreshold = 0.001;  // cm^-3
-constexpr double kDonorFractionRounding = 0x1p-63;
-
-::testing::AssertionResult relativelyClose(double actual, double expected, double tolerance) {
-  if (actual == expected || std::fabs(actual - expected) <= tolerance * std::fabs(expected))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << actual << " differs from " << expected << " by "
-                                       << std::fabs(actual - expected) / std::fabs(expected) << " relatively";
-}
-
-ModelChoices choicesOf(const Material& material, Statistics statistics) {
-  ModelChoices choices;
-  choices.kind = material == kSilicon            ? MaterialKind::Silicon
-                 : material == kGermanium        ? MaterialKind::Germanium
-                 : material == kGalliumArsenide  ? MaterialKind::GalliumArsenide
-                                                 : MaterialKind::UserDefined;
-  choices.material = material;
-  choices.statistics = statistics;
-  return choices;
-}
 
 struct Solved {
   EngineState state;

@@ -16,32 +16,18 @@
 #include "engine/fermi_solver.h"
 #include "engine/run_command.h"
 #include "engine/teaching_quantities.h"
+#include "material_test_cases.h"
 #include "recording_view.h"
 
 namespace npc {
 namespace {
 
-constexpr double kDensityTolerance = 1e-10;  // relative, the solved densities'
-constexpr double kMismatchThreshold = 0.001;  // cm^-3
-constexpr double kDonorFractionRounding = 0x1p-63;
+using testing::choicesOf;
+using testing::kDensityTolerance;
+using testing::kDonorFractionRounding;
+using testing::kMismatchThreshold;
+using testing::relativelyClose;
 
-::testing::AssertionResult relativelyClose(double actual, double expected, double tolerance) {
-  if (actual == expected || std::fabs(actual - expected) <= tolerance * std::fabs(expected))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << actual << " differs from " << expected << " by "
-                                       << std::fabs(actual - expected) / std::fabs(expected) << " relatively";
-}
-
-ModelChoices choicesOf(const Material& material, Statistics statistics) {
-  ModelChoices choices;
-  choices.kind = material == kSilicon           ? MaterialKind::Silicon
-                 : material == kGermanium       ? MaterialKind::Germanium
-                 : material == kGalliumArsenide ? MaterialKind::GalliumArsenide
-                                                : MaterialKind::UserDefined;
-  choices.material = material;
-  choices.statistics = statistics;
-  return choices;
-}
 
 EngineState solved(const Material& material, Statistics statistics, double T, double ND, double dED, double NA,
                    double dEA) {
