@@ -80,26 +80,34 @@ void roundHalfAwayToDigits(DecimalDigits& number, int count) {
 
 namespace {
 
-// Powers of ten for scaling: 10^0 .. 10^27 are exact in the 64-bit significand (5^27 < 2^64);
-// 10^(27 j) for |j| <= kBigSteps are the correctly rounded extended values.
-constexpr int kExactPowers = 28;
-constexpr int kBigSteps = 180;
+// 10^k for |k| <= kTablePowers as a 64-bit significand and a binary exponent: 10^k is
+// significand x 2^exponent within half a unit of the significand's last place, that is within
+// 2^-64 relatively (the correctly rounded extended values). This covers every value a double can
+// hold, even after the conversion of a density to cm^-3; values beyond take the exact path.
+constexpr int kTablePowers = 360;
+
+struct PowerOfTen {
+  std::uint64_t significand;
+  int exponent;
+};
 
 struct PowersOfTen {
-  Extended exact[kExactPowers];
-  Extended halfUnit[kExactPowers];  // 0.5 / 10^k
+  PowerOfTen power[2 * kTablePowers + 1];
   std::uint64_t exactInteger[20];  // 10^0 .. 10^19
-  Extended big[2 * kBigSteps + 1];
+  double halfDigitUnit[19];        // 0.5 x 10^-k, a little above
   PowersOfTen() {
-    exact[0] = 1;
-    for (int k = 1; k < kExactPowers; ++k) exact[k] = exact[k - 1] * 10;
-    for (int k = 0; k < kExactPowers; ++k) halfUnit[k] = 0.5L / exact[k];
     exactInteger[0] = 1;
     for (int k = 1; k < 20; ++k) exactInteger[k] = exactInteger[k - 1] * 10;
+    for (int k = 0; k < 19; ++k) halfDigitUnit[k] = 0.5 / static_cast<double>(exactInteger[k]) * (1 + 0x1p-40);
     DefaultFloatingPointEnvironment defaultEnvironment;
-    for (int j = -kBigSteps; j <= kBigSteps; ++j) {
-      const std::string text = "1e" + std::to_string(27 * j);
-      big[j + kBigSteps] = std::strtold(text.c_str(), nullptr);
+    for (int k = -kTablePowers; k <= kTablePowers; ++k) {
+      const std::string text = "1e" + std::to_string(k);
+      const Extended value = std::strtold(text.c_str(), nullptr);
+      PowerOfTen& p = power[k + kTablePowers];
+      std::uint16_t exponentField = 0;
+      std::memcpy(&p.significand, &value, sizeof p.significand);
+      std::memcpy(&exponentField, reinterpret_cast<const char*>(&value) + 8, sizeof exponentField);
+      p.exponent = static_cast<int>(exponentField) - 16383 - 63;
     }
   }
 };
@@ -109,86 +117,75 @@ const PowersOfTen& powersOfTen() {
   return powers;
 }
 
-// |value| x 10^k with a relative error below 2^-61, or 0 when k is out of the table's range.
-Extended scaleByPowerOfTen(Extended magnitude, int k) {
-  const int j = (k >= 0 ? k : k - (kExactPowers - 2)) / (kExactPowers - 1);  // floor(k / 27)
-  if (j < -kBigSteps || j > kBigSteps) return 0;
-  const int r = k - 27 * j;  // 0 .. 26
-  const PowersOfTen& p = powersOfTen();
-  return (magnitude * p.big[j + kBigSteps]) * p.exact[r];
-}
-
-// The binary exponent of a normal extended value (ilogb without the library call): the
-// exponent field less its bias.
-int binaryExponent(Extended normal) {
-  std::uint16_t signAndExponent = 0;
-  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&normal) + 8, sizeof signAndExponent);
-  return static_cast<int>(signAndExponent & 0x7FFF) - 16383;
-}
-
 // "00" "01" ... "99".
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The fast path of expandAndRoundToDigits: scales the value to `count` integer digits with a
-// small, bounded error and rounds there. Declines (returns false) when the value lies so close
-// to a rounding boundary of the exact 18-digit expansion that the error could matter.
-bool roundedDigitsFast(Extended value, int count, DecimalDigits& number) {
-  if (count > 16 || value == 0 || !std::isfinite(value)) return false;
-  const Extended magnitude = std::fabs(value);
-  if (magnitude < 1e-4000L || magnitude > 1e4000L) return false;
+__extension__ using Wide = unsigned __int128;
+
+// The fast path of expandAndRoundToDigits, in integers: |value| = M x 2^e with its 64-bit
+// significand M, times the table's 10^k = T x 2^t, is the 128-bit product M T x 2^(e + t),
+// exact but for the table's rounding (2^-64 relatively). With k = count - E for the decimal
+// exponent E (10^(E-1) <= |value| < 10^E), its integer part holds the `count` digits and the
+// rest is the fraction that decides the rounding. Declines (returns false) when the value lies
+// so close to a rounding boundary of the exact 18-digit expansion that the error could matter,
+// and for zero, subnormal, infinite and NaN values and those beyond the table.
+bool roundedDigitsFast(Extended value, int count, RoundedDigits& number) {
+  if (count > 16) return false;
+  std::uint64_t significand = 0;
+  std::uint16_t signAndExponent = 0;
+  std::memcpy(&significand, &value, sizeof significand);
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, sizeof signAndExponent);
+  const int exponentField = signAndExponent & 0x7FFF;
+  if (exponentField == 0 || exponentField == 0x7FFF || !(significand >> 63)) return false;
+  const int binaryExponent = exponentField - 16383;  // 2^b <= |value| < 2^(b+1)
+  // log10 |value| lies in [b log10 2, (b + 1) log10 2): E is this estimate or the next
+  // (78913 / 2^18 is log10 2 to six digits, and |b| is small enough here).
+  if (binaryExponent < -1150 || binaryExponent > 1150) return false;
+  int exponent = ((binaryExponent * 78913) >> 18) + 1;
   const PowersOfTen& powers = powersOfTen();
-  const Extended lower = powers.exact[count - 1];  // 10^(count-1)
-  const Extended upper = powers.exact[count];      // 10^count
-  // Decimal exponent E with 10^(E-1) <= |value| < 10^E, estimated from the binary exponent
-  // (78913 / 2^18 is log10(2) to six digits) and corrected below.
-  int exponent = ((binaryExponent(magnitude) * 78913) >> 18) + 1;
-  Extended scaled = 0;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    scaled = scaleByPowerOfTen(magnitude, count - exponent);
-    if (scaled == 0) return false;
-    if (scaled < lower) {
-      --exponent;
-    } else if (scaled >= upper) {
+  const std::uint64_t lower = powers.exactInteger[count - 1];
+  const std::uint64_t upper = powers.exactInteger[count];
+  Wide product = 0;
+  int shift = 0;
+  std::uint64_t whole = 0;
+  for (int attempt = 0;; ++attempt) {
+    const int k = count - exponent;
+    if (attempt == 2 || k < -kTablePowers || k > kTablePowers) return false;
+    const PowerOfTen& p = powers.power[k + kTablePowers];
+    product = static_cast<Wide>(significand) * p.significand;  // at least 2^126
+    shift = 63 - binaryExponent - p.exponent;                    // the product x 2^-shift
+    if (shift < 64 || shift > 127) return false;
+    whole = static_cast<std::uint64_t>(product >> shift);
+    if (whole >= upper) {
       ++exponent;
+    } else if (whole < lower) {
+      --exponent;
     } else {
       break;
     }
   }
-  if (scaled < lower || scaled >= upper) return false;
 
-  // The nearest integer to scaled (< 10^16 < 2^63): added to 2^63, whose spacing is 1 in the
-  // 64-bit significand, the sum rounds to an integer and the significand holds it. This avoids
-  // the floating-point unit's slow conversions to integer.
-  constexpr Extended kTwo63 = 9223372036854775808.0L;
-  const Extended shifted = scaled + kTwo63;
-  std::uint64_t significand = 0;
-  std::memcpy(&significand, &shifted, sizeof significand);
-  std::uint64_t whole = significand - (std::uint64_t{1} << 63);
-  Extended fraction = scaled - static_cast<Extended>(shifted - kTwo63);
-  if (fraction < 0) {  // rounded up: step back to the integer part
-    --whole;
-    fraction += 1;
-  }
+  // The fraction to 53 bits (within 2^-53). The product is within 2^-64 of the exact scaled value
+  // relatively, and the exact 18-digit expansion itself may differ from the value by half a unit of
+  // its 18th digit: whether the digits beyond `count` reach one half is certain only outside both
+  // margins (taken a little generously).
+  const Wide fractionBits = product & ((Wide{1} << shift) - 1);
+  const double fraction = static_cast<double>(static_cast<std::uint64_t>(fractionBits >> (shift - 53))) * 0x1p-53;
+  const double margin = static_cast<double>(whole + 1) * 0x1p-63 + powers.halfDigitUnit[18 - count] + 0x1p-52;
+  if (std::fabs(fraction - 0.5) <= margin) return false;
 
-  // scaled carries a relative error below 2^-61; the exact 18-digit expansion itself may differ
-  // from the value by half a unit of its 18th digit. Whether the digits beyond `count` reach
-  // one half is certain only outside both margins.
-  const Extended margin = scaled * 0x1p-60L + powers.halfUnit[18 - count];
-  if (std::fabs(fraction - 0.5L) <= margin) return false;
-
-  std::uint64_t digits = whole + (fraction > 0.5L ? 1 : 0);
-  if (digits == powers.exactInteger[count]) {  // 99..9 rounded up to 10^count
+  std::uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
+  if (digits == upper) {  // 99..9 rounded up to 10^count
     digits /= 10;
     ++exponent;
   }
-  // The digits two at a time (half the dependent divisions), then the trailing zeros dropped
-  // (digits >= 1: a nonzero digit ends them).
-  char text[20];
-  char* end = text + sizeof text;
-  char* p = end;
+  // The digits, exactly `count` of them (10^(count-1) <= digits < 10^count), two at a time from
+  // the last (half the dependent divisions); then the trailing zeros dropped (the first digit is
+  // not zero).
+  char* p = number.digits + count;
   while (digits >= std::uint64_t{1} << 32) {
     const auto pair = static_cast<std::size_t>(digits % 100);
     digits /= 100;
@@ -208,20 +205,25 @@ bool roundedDigitsFast(Extended value, int count, DecimalDigits& number) {
   } else {
     *--p = static_cast<char>('0' + rest);
   }
-  while (end[-1] == '0') --end;
-  number.negative = std::signbit(value);
+  int length = count;
+  while (number.digits[length - 1] == '0') --length;
+  number.negative = (signAndExponent & 0x8000) != 0;
   number.exponent = exponent;
-  number.digits.assign(p, end);
+  number.length = length;
   return true;
 }
 
 }  // namespace
 
-DecimalDigits expandAndRoundToDigits(Extended value, int count) {
-  DecimalDigits number;
+RoundedDigits roundToDigits(Extended value, int count) {
+  RoundedDigits number;
   if (roundedDigitsFast(value, count, number)) return number;
-  number = expandTo18Digits(value);
-  roundHalfAwayToDigits(number, count);
+  DecimalDigits exact = expandTo18Digits(value);
+  roundHalfAwayToDigits(exact, count);
+  number.negative = exact.negative;
+  number.exponent = exact.exponent;
+  number.length = static_cast<int>(exact.digits.size());  // at most 18
+  std::memcpy(number.digits, exact.digits.data(), exact.digits.size());
   return number;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to numbers/: the decimal expansion that every number formatting starts from.
 #include <string>
+#include <string_view>
 
 #include "numbers/number_text.h"
 
@@ -25,9 +26,21 @@ DecimalDigits expandTo18Digits(Extended value);
 // 1 x 10^exponent when d1 >= 5 and zero otherwise; a negative count gives zero.
 void roundHalfAwayToDigits(DecimalDigits& number, int count);
 
+// The same digits as DecimalDigits, held without a string: the formatting of every row of a
+// sweep starts from them.
+struct RoundedDigits {
+  bool negative = false;
+  int exponent = 0;
+  int length = 0;  // zero has no digits
+  char digits[18];
+
+  bool isZero() const { return length == 0; }
+  std::string_view text() const { return {digits, static_cast<std::size_t>(length)}; }
+};
+
 // expandTo18Digits followed by roundHalfAwayToDigits(count), for 1 <= count <= 18: the same
 // result, reached for most values without the slow exact expansion.
-DecimalDigits expandAndRoundToDigits(Extended value, int count);
+RoundedDigits roundToDigits(Extended value, int count);
 
 // Rounds half away from zero at the decimal place 10^-decimals (decimals may be negative).
 void roundHalfAwayToDecimals(DecimalDigits& number, int decimals);

@@ -114,8 +114,8 @@ std::string formatNumber(Extended value, FloatFormat format, int precision, int 
   if (!std::isfinite(value)) return nonFiniteText(value);
   precision = std::clamp(precision, 2, 18);
 
-  detail::DecimalDigits number = detail::expandAndRoundToDigits(value, precision);
-  const std::string& d = number.digits;
+  const detail::RoundedDigits number = detail::roundToDigits(value, precision);
+  const std::string_view d = number.text();
   const int e = number.exponent;  // the value is 0.d1d2... x 10^e
 
   if (format == FloatFormat::ffGeneral) {

@@ -2,6 +2,7 @@
 // rounded half away from zero, including values next to a rounding boundary.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <random>
 
@@ -11,13 +12,13 @@ namespace npc::detail {
 namespace {
 
 ::testing::AssertionResult sameAsExact(Extended value, int count) {
-  const DecimalDigits quick = expandAndRoundToDigits(value, count);
+  const RoundedDigits quick = roundToDigits(value, count);
   DecimalDigits exact = expandTo18Digits(value);
   roundHalfAwayToDigits(exact, count);
-  if (quick.digits == exact.digits && quick.exponent == exact.exponent && quick.negative == exact.negative)
+  if (quick.text() == exact.digits && quick.exponent == exact.exponent && quick.negative == exact.negative)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << static_cast<double>(value) << " to " << count << " digits: "
-                                       << quick.digits << "e" << quick.exponent << " instead of "
+                                       << quick.text() << "e" << quick.exponent << " instead of "
                                        << exact.digits << "e" << exact.exponent;
 }
 
@@ -42,6 +43,16 @@ TEST(RoundedDigits, ValuesNextToARoundingBoundary) {
   }
   for (Extended v : {0.575L, static_cast<Extended>(0.575), 9.9999999999999999e16L, 1e16L, 2.35e16L, 1.25e16L})
     for (int count = 1; count <= 18; ++count) ASSERT_TRUE(sameAsExact(v, count));
+}
+
+TEST(RoundedDigits, ValuesAtAndBeyondTheEndsOfTheQuickPath) {
+  // The quick path covers what a double can hold, also in cm^-3; beyond it, and for subnormal
+  // extended values, the exact expansion answers.
+  const Extended values[] = {4.9406564584124654e-324L * 1e-6L, 1e-340L, 1e-341L, 1e340L, 1e341L, 1e400L,
+                             -1e-400L, 1e-4940L, LDBL_MAX, LDBL_TRUE_MIN, 1.7976931348623157e308L};
+  for (const Extended value : values) {
+    for (int count = 1; count <= 18; ++count) ASSERT_TRUE(sameAsExact(value, count));
+  }
 }
 
 }  // namespace
