@@ -122,8 +122,11 @@ class BatchView : public SessionView {
       const GridCells& grid = session->grid();
       appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&grid](int col, int) { return grid.cell(col, 0); });
     }
-    appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&](int col, int) {
-      return col < kRunColumns ? cells[col] : detailedCellText(col - kRunColumns, teaching_);
+    std::string detailed;
+    appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&](int col, int) -> std::string_view {
+      if (col < kRunColumns) return cells[col];  // not copied
+      detailed = detailedCellText(col - kRunColumns, teaching_);
+      return detailed;
     });
     ++rowsWritten_;
     if (buffer_.size() >= kFlushBytes) flush();

@@ -362,10 +362,13 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
       state = slot.state;
       state.rowCount = rows;
       publishFormattedPoint(state, sh.view, slot.row, sh.teaching ? &slot.teaching : nullptr);
-      slot.ready.store(false);
+      // Release stores: the workers reuse the slot only after the mutex below has handed it back,
+      // and the counters are only read for progress. (A sequentially consistent store is a full
+      // fence at every temperature.)
+      slot.ready.store(false, std::memory_order_release);
       ++published;
-      sh.publishedCount.store(published);
-      sh.lastT.store(state.T);
+      sh.publishedCount.store(published, std::memory_order_release);
+      sh.lastT.store(state.T, std::memory_order_release);
       if (published % 64 == 0 || published < 64) {
         std::lock_guard lock(sh.mutex);
         sh.publishedForWorkers = published;
