@@ -116,7 +116,13 @@ struct ParallelSweep::Shared {
   std::size_t endIndex = kNoIndex;  // the number of temperatures once exhausted
   double endT = 0;                  // the first T above Tend
   std::exception_ptr walkFault;     // forming the temperature at endIndex faulted
-  std::size_t publishedForWorkers = 0;  // the publishing position the window is measured from
+  // The publishing position the window is measured from, and the workers waiting for room in it.
+  // The publisher stores the position and then looks for waiters; a worker counts itself among them
+  // and then looks at the position (both sequentially consistent): one of the two sees the other,
+  // so a worker never sleeps through the room it waits for.
+  std::atomic<std::size_t> publishedForWorkers{0};
+  std::atomic<unsigned> spaceWaiters{0};
+  std::size_t lastSpaceWake = 0;  // the publishing position of the last wake-up (publisher only)
   bool stopping = false;
   SolverCounters counters;
 
@@ -145,9 +151,17 @@ struct ParallelSweep::Shared {
 bool ParallelSweep::Shared::claim(std::vector<std::pair<std::size_t, double>>& batch) {
   std::unique_lock lock(mutex);
   const auto finished = [&] { return stopping || stopRequested.load() || exhausted || nextIndex > faultIndex.load(); };
-  spaceChanged.wait(lock, [&] { return finished() || nextIndex < publishedForWorkers + kWindow; });
+  // A worker waits for room for a whole batch: woken for less, it would claim a sliver and be
+  // back at once (with every worker ahead of a busy publisher, that was most of the publisher's
+  // time spent waking workers).
+  const auto room = [&] { return nextIndex + batchLength <= publishedForWorkers.load() + kWindow; };
+  if (!finished() && !room()) {
+    spaceWaiters.fetch_add(1);
+    spaceChanged.wait(lock, [&] { return finished() || room(); });
+    spaceWaiters.fetch_sub(1);
+  }
   if (finished()) return false;
-  const std::size_t limit = std::min(publishedForWorkers + kWindow, nextIndex + batchLength);
+  const std::size_t limit = std::min(publishedForWorkers.load() + kWindow, nextIndex + batchLength);
   while (nextIndex < limit) {
     if (!(nextT <= base.sweep.Tend)) {
       exhausted = true;
@@ -311,6 +325,13 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
       Slot& slot = sh.slots[published % kWindow];
       if (!slot.ready.load()) {
         std::unique_lock lock(sh.mutex);
+        // All the room there is goes to the workers before the wait: the temperature waited for
+        // may not be claimed yet.
+        sh.publishedForWorkers.store(published);
+        if (sh.spaceWaiters.load() > 0) {
+          sh.lastSpaceWake = published;
+          sh.spaceChanged.notify_all();
+        }
         const auto arrived = [&] {
           return slot.ready.load() || sh.cancelRequested.load() || (sh.exhausted && published == sh.endIndex);
         };
@@ -369,10 +390,15 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
       ++published;
       sh.publishedCount.store(published, std::memory_order_release);
       sh.lastT.store(state.T, std::memory_order_release);
+      // The room grows 64 temperatures at a time; a waiting worker is woken once there is room
+      // for its batch, one worker a batch.
       if (published % 64 == 0 || published < 64) {
-        std::lock_guard lock(sh.mutex);
-        sh.publishedForWorkers = published;
-        sh.spaceChanged.notify_all();
+        sh.publishedForWorkers.store(published);
+        if (sh.spaceWaiters.load() > 0 && published - sh.lastSpaceWake >= sh.batchLength) {
+          sh.lastSpaceWake = published;
+          std::lock_guard lock(sh.mutex);
+          sh.spaceChanged.notify_one();
+        }
       }
       if (limited && sincePolled % 16 == 15 && std::chrono::steady_clock::now() >= deadline) return false;
     }
