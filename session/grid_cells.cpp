@@ -125,20 +125,24 @@ const GridCells::CellSlot* GridCells::findSlot(int col, int row) const {
 }
 
 bool GridCells::storeCell(int col, int row, std::string_view text) {
-  const bool numberRemoved = removeNumber(col, row);  // a number in the cell gives way to the text
-  if (const CellSlot* existing = findSlot(col, row)) {
-    if (slotText(*existing) == text) return numberRemoved;  // a run rewrites its caption row at every point
-  } else if (text.empty()) {
-    return numberRemoved;  // a cell never written is empty already
+  // A run writes every cell of its caption row again at every point, and each data row once, at
+  // the end of its columns: those two come first and cheaply, and only a column that holds
+  // numbers is looked at for one (a number in the cell gives way to the text).
+  const auto c = static_cast<std::size_t>(col);
+  const auto r = static_cast<std::size_t>(row);
+  const bool numberRemoved = c < numberColumns_.size() && removeNumber(col, row);
+  if (c < columns_.size() && r < columns_[c].size()) {
+    CellSlot& slot = columns_[c][r];
+    if (slotText(slot) == text) return numberRemoved;
+    storeInSlot(slot, text);
+    return true;
   }
-  if (static_cast<std::size_t>(col) >= columns_.size()) columns_.resize(col + 1);
-  std::vector<CellSlot>& column = columns_[col];
-  if (static_cast<std::size_t>(row) == column.size()) {
-    column.push_back(CellSlot{{}, 0});  // a run's next row
-  } else if (static_cast<std::size_t>(row) > column.size()) {
-    column.resize(row + 1, CellSlot{{}, 0});
-  }
-  storeInSlot(column[row], text);
+  if (text.empty()) return numberRemoved;  // a cell never written is empty already
+  if (c >= columns_.size()) columns_.resize(c + 1);
+  std::vector<CellSlot>& column = columns_[c];
+  if (r > column.size()) column.resize(r, CellSlot{{}, 0});
+  column.push_back(CellSlot{{}, 0});  // a run's next row
+  storeInSlot(column.back(), text);
   return true;
 }
 
