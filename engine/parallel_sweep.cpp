@@ -241,7 +241,9 @@ void ParallelSweep::Shared::work() {
     if (publisherWaiting.load()) {
       const std::size_t wanted = waitingFor.load();
       if (!batch.empty() && wanted >= batch.front().first && wanted <= batch.back().first) {
-        std::lock_guard lock(mutex);
+        // Taking the mutex waits until the publisher sleeps (or has not looked yet); the call
+        // after it wakes the publisher without a mutex still held to run into.
+        { std::lock_guard lock(mutex); }
         resultReady.notify_one();
       }
     }
@@ -396,7 +398,7 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
         sh.publishedForWorkers.store(published);
         if (sh.spaceWaiters.load() > 0 && published - sh.lastSpaceWake >= sh.batchLength) {
           sh.lastSpaceWake = published;
-          std::lock_guard lock(sh.mutex);
+          { std::lock_guard lock(sh.mutex); }  // as the workers wake the publisher
           sh.spaceChanged.notify_one();
         }
       }
