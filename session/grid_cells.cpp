@@ -253,6 +253,15 @@ void GridCells::setColCount(int cols) {
   if (listener_) listener_->countsChanged();
 }
 
+std::vector<std::pair<const void*, std::size_t>> GridCells::columnRoom() const {
+  std::vector<std::pair<const void*, std::size_t>> room;
+  for (const std::vector<CellSlot>& column : columns_) room.emplace_back(column.data(), column.capacity() * sizeof(CellSlot));
+  for (const NumberColumn& column : numberColumns_) {
+    room.emplace_back(column.values.data(), column.values.capacity() * sizeof(double));
+  }
+  return room;
+}
+
 std::size_t GridCells::storageBytes() const {
   std::size_t bytes = columns_.capacity() * sizeof(std::vector<CellSlot>);
   for (const auto& column : columns_) bytes += column.capacity() * sizeof(CellSlot);

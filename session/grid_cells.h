@@ -99,6 +99,9 @@ class GridCells {
   // ended by CR LF, cells quoted only where they need it.
   std::string csvFileText() const;
 
+  // The room of every column, texts and numbers, as (start, bytes): reserved room included.
+  std::vector<std::pair<const void*, std::size_t>> columnRoom() const;
+
   // Bytes held by the store (slots, free room and long texts).
   std::size_t storageBytes() const;
 

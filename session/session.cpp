@@ -94,9 +94,12 @@ RunOutcome Session::sweep() {
   sweep_ = &sweep;
   // The grid's rows are kept in room made once (the header row and one row a temperature),
   // not moved again and again as the sweep fills them.
+  // Their pages are mapped ahead on a thread of its own while the sweep runs (page_prefault.h).
+  PagePrefault prefault;
   if (options_.keepRows) {
     cells_.reserveRows(static_cast<int>(std::min<std::size_t>(sweep.total(), kRowsReservedAhead) + 1), kRunColumns,
                        kDetailedColumns);
+    prefault.start(cells_.columnRoom());
   }
   view_.sweepStarted();
   struct EndOfSweep {

@@ -406,6 +406,11 @@ bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
       c->reservePointsInFront(std::min(progress.total - std::min(progress.total, c->series().size()), kMostPointsAhead));
     }
     teachingViews_->reservePoints(std::min(progress.total, kMostPointsAhead));
+    // Their pages are mapped ahead on a thread of its own (page_prefault.h).
+    prefault_.start({{Chart1->series().storage(), Chart1->series().storageBytes()},
+                     {Chart2->series().storage(), Chart2->series().storageBytes()},
+                     {Chart3->series().storage(), Chart3->series().storageBytes()},
+                     teachingViews_->pointRoom()});
     chartRoomMade_ = true;
   }
   addPendingPoints();
@@ -427,6 +432,7 @@ bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
 }
 
 void TForm1::sweepEnded() {
+  prefault_.stop();
   addPendingPoints();
   // Drawn once more, with every point.
   for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) c->setLiveLine(false);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine_state.h"
+#include "engine/page_prefault.h"
 #include "session/session.h"
 #include "ui/chart_teaching_views.h"
 #include "ui/chart_widget.h"
@@ -250,6 +251,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // or shows a box; room for the whole sweep is made in the charts with the first of them.
   std::vector<QPointF> pendingPoints_[3];
   bool chartRoomMade_ = false;
+  npc::PagePrefault prefault_;  // the room made for the sweep's points, mapped ahead
   std::string shownVerdict_;  // the verdict box's text as last written from a std::string
   QProgressDialog* progress_ = nullptr;
   bool closeRequested_ = false;

@@ -80,6 +80,7 @@ class ChartSeries {
   void reserveInFront(std::size_t count);
   // Bytes held by the point store, free room included.
   std::size_t storageBytes() const { return capacity_ * sizeof(Point); }
+  const void* storage() const { return buffer_.get(); }
 
  private:
   std::size_t insertionIndex(double x) const;
