@@ -9,27 +9,9 @@
 
 namespace npc {
 
-namespace {
-
-// The mark of a number cell that holds no number: a quiet NaN with a payload no computation
-// makes (they give the default NaN or pass on their operands' payloads).
-constexpr std::uint64_t kNoNumberBits = 0x7FF80000DEADBEEFull;
-const double kNoNumber = std::bit_cast<double>(kNoNumberBits);
-
-}  // namespace
-
 std::ostream& operator<<(std::ostream& out, const CellText& text) { return out << text.view(); }
 
 std::string gridNumberText(double value, FloatFormat format) { return formatNumber(value, format, 8, 4); }
-
-bool GridCells::holdsNumber(double value) { return std::bit_cast<std::uint64_t>(value) != kNoNumberBits; }
-
-const double* GridCells::findNumber(int col, int row) const {
-  if (col < 0 || row < 0 || static_cast<std::size_t>(col) >= numberColumns_.size()) return nullptr;
-  const std::vector<double>& values = numberColumns_[col].values;
-  if (static_cast<std::size_t>(row) >= values.size() || !holdsNumber(values[row])) return nullptr;
-  return &values[row];
-}
 
 bool GridCells::removeNumber(int col, int row) {
   if (!findNumber(col, row)) return false;
@@ -69,15 +51,6 @@ void GridCells::setRowNumbers(int row, int firstCol, std::span<const double> val
   if (row < 0 || firstCol < 0 || values.empty()) return;
   for (std::size_t i = 0; i < values.size(); ++i) storeNumber(firstCol + static_cast<int>(i), row, values[i]);
   changed(row, row, firstCol, firstCol + static_cast<int>(values.size()) - 1);
-}
-
-std::string_view GridCells::slotText(const CellSlot& slot) const {
-  if (slot.length == kLongText) {
-    std::uint32_t index;
-    std::memcpy(&index, slot.bytes, sizeof index);
-    return longTexts_[index];
-  }
-  return {slot.bytes, slot.length};
 }
 
 void GridCells::emptySlot(CellSlot& slot) {
@@ -147,12 +120,32 @@ bool GridCells::storeCell(int col, int row, std::string_view text) {
 }
 
 void GridCells::setCell(int col, int row, std::string_view text) {
-  if (col < 0 || row < 0) return;
+  if (col < 0 || row < 0 || holdsText(col, row, text)) return;  // a run's caption row, again
   if (storeCell(col, row, text)) changed(row, row, col, col);
 }
 
+bool GridCells::appendRow(int row, std::span<const std::string> texts) {
+  const auto r = static_cast<std::size_t>(row);
+  if (texts.size() > columns_.size()) return false;
+  for (std::size_t c = 0; c < texts.size(); ++c) {
+    const std::size_t length = texts[c].size();
+    if (length == 0 || length > sizeof(CellSlot::bytes) || columns_[c].size() != r) return false;
+    if (c < numberColumns_.size() && r < numberColumns_[c].values.size()) return false;
+  }
+  for (std::size_t c = 0; c < texts.size(); ++c) {
+    CellSlot& slot = columns_[c].emplace_back();
+    std::memcpy(slot.bytes, texts[c].data(), texts[c].size());
+    slot.length = static_cast<std::uint8_t>(texts[c].size());
+  }
+  return true;
+}
+
 void GridCells::setRowCells(int row, std::span<const std::string> texts) {
-  if (row < 0) return;
+  if (row < 0 || texts.empty()) return;
+  if (appendRow(row, texts)) {
+    changed(row, row, 0, static_cast<int>(texts.size()) - 1);
+    return;
+  }
   int firstChanged = -1, lastChanged = -1;
   for (int col = 0; col < static_cast<int>(texts.size()); ++col) {
     if (!storeCell(col, row, texts[static_cast<std::size_t>(col)])) continue;

@@ -11,8 +11,10 @@
 // its numbers (formatNumber, precision 8, digits 4) only when the cell is read. Columns computed
 // for every row but seldom all read (the detailed columns) cost half the memory of their texts
 // and no formatting for rows nobody looks at.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -115,10 +117,20 @@ class GridCells {
   static_assert(sizeof(CellSlot) == 16);
   static constexpr std::uint8_t kLongText = 0xFF;
 
-  std::string_view slotText(const CellSlot& slot) const;
+  // The small lookups of every store and read, inline: a run of a million rows calls them tens of
+  // millions of times.
+  std::string_view slotText(const CellSlot& slot) const {
+    if (slot.length != kLongText) return {slot.bytes, slot.length};
+    std::uint32_t index;
+    std::memcpy(&index, slot.bytes, sizeof index);
+    return longTexts_[index];
+  }
   void storeInSlot(CellSlot& slot, std::string_view text);
   void emptySlot(CellSlot& slot);
   const CellSlot* findSlot(int col, int row) const;
+  // A run's next row: every text short and not empty, every column of it stored up to this row and
+  // holding no number there. Stores the texts and returns true; false, storing nothing, otherwise.
+  bool appendRow(int row, std::span<const std::string> texts);
   // Stores the text unless the cell holds it already; true when the cell changed.
   bool storeCell(int col, int row, std::string_view text);
   void changed(int firstRow, int lastRow, int firstCol, int lastCol) {
@@ -130,9 +142,24 @@ class GridCells {
     FloatFormat format = FloatFormat::ffGeneral;
     std::vector<double> values;
   };
-  static bool holdsNumber(double value);
-  const double* findNumber(int col, int row) const;
+  // The mark of a number cell that holds no number: a quiet NaN with a payload no computation
+  // makes (they give the default NaN or pass on their operands' payloads).
+  static constexpr std::uint64_t kNoNumberBits = 0x7FF80000DEADBEEFull;
+  static constexpr double kNoNumber = std::bit_cast<double>(kNoNumberBits);
+  static bool holdsNumber(double value) { return std::bit_cast<std::uint64_t>(value) != kNoNumberBits; }
+  const double* findNumber(int col, int row) const {
+    if (col < 0 || row < 0 || static_cast<std::size_t>(col) >= numberColumns_.size()) return nullptr;
+    const std::vector<double>& values = numberColumns_[static_cast<std::size_t>(col)].values;
+    if (static_cast<std::size_t>(row) >= values.size() || !holdsNumber(values[static_cast<std::size_t>(row)])) return nullptr;
+    return &values[static_cast<std::size_t>(row)];
+  }
   bool removeNumber(int col, int row);
+  // The cell holds this text already (and no number): writing it changes nothing.
+  bool holdsText(int col, int row, std::string_view text) const {
+    const auto c = static_cast<std::size_t>(col);
+    const auto r = static_cast<std::size_t>(row);
+    return c < columns_.size() && r < columns_[c].size() && slotText(columns_[c][r]) == text && !findNumber(col, row);
+  }
 
   std::vector<std::vector<CellSlot>> columns_;
   std::vector<NumberColumn> numberColumns_;
