@@ -20,6 +20,16 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
+# The peers' own needs, said plainly: the runs below keep their error output out of the figures.
+if ! "$python" -c 'import scipy' 2>/dev/null; then
+  echo "compare-peer.sh: the SciPy peer needs $python with SciPy (scripts/install-deps --bench installs it)" >&2
+  exit 1
+fi
+if ! command -v cc >/dev/null; then
+  echo "compare-peer.sh: the plain C peer needs a C compiler as cc (scripts/install-deps installs it)" >&2
+  exit 1
+fi
+
 # Runs a command $2 times with its stdout to the file $3 (the last run's stays there) and prints
 # its wall time in seconds: the least of the runs ($1 = least) or their median ($1 = median). With
 # /usr/bin/time, the least processor time (user + system, all threads) of the runs goes to the file
@@ -35,12 +45,21 @@ timed_runs() {
   while [ "$run" -lt "$runs" ]; do
     run=$((run + 1))
     start=$(date +%s%N)
+    status=0
     if [ -x /usr/bin/time ]; then
-      /usr/bin/time -f "%U %S" -o "$file.time" "$@" >"$file" 2>/dev/null
+      /usr/bin/time -f "%U %S" -o "$file.time" "$@" >"$file" 2>"$file.err" || status=$?
+    else
+      "$@" >"$file" 2>"$file.err" || status=$?
+    fi
+    if [ "$status" -ne 0 ]; then
+      # A run that failed gives no figure: its own words instead.
+      echo "compare-peer.sh: $* ended with status $status:" >&2
+      cat "$file.err" >&2
+      exit 1
+    fi
+    if [ -x /usr/bin/time ]; then
       used=$(awk '{ printf "%.2f", $1 + $2 }' "$file.time")
       if [ -z "$cpu" ] || awk -v a="$used" -v b="$cpu" 'BEGIN { exit !(a < b) }'; then cpu=$used; fi
-    else
-      "$@" >"$file" 2>/dev/null
     fi
     end=$(date +%s%N)
     times="$times $(( end - start ))"
