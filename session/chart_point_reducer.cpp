@@ -18,7 +18,7 @@ void ChartPointReducer::clear() {
   inLastGroup_ = 0;
 }
 
-void ChartPointReducer::add(double x, double y) {
+void ChartPointReducer::addOther(double x, double y) {
   const Point point{x, y, received_++};
   if (groupSize_ == 0) {
     if (exact_.size() < 2 * exactPoints_) {
@@ -56,12 +56,7 @@ void ChartPointReducer::addToGroups(const Point& point) {
       return;
     }
   }
-  // merged(last group, the point alone), in place: a sweep adds millions of points.
-  Group& last = groups_.back();
-  if (point.y < last.lowest.y) last.lowest = point;
-  if (point.y > last.highest.y) last.highest = point;
-  last.last = point;
-  ++inLastGroup_;
+  extendLastGroup(point);
 }
 
 std::vector<double> ChartPointReducer::points() const {

@@ -26,7 +26,14 @@ class ChartPointReducer {
   explicit ChartPointReducer(std::size_t exactPoints = kExactPoints, std::size_t maxGroups = kMaxGroups)
       : exactPoints_(exactPoints), maxGroups_(maxGroups < 2 ? 2 : maxGroups & ~std::size_t{1}) {}
 
-  void add(double x, double y);
+  void add(double x, double y) {
+    // Most points of a long run only widen the last group (inline: a sweep adds millions).
+    if (groupSize_ != 0 && inLastGroup_ != groupSize_ && !groups_.empty()) {
+      extendLastGroup({x, y, received_++});
+      return;
+    }
+    addOther(x, y);
+  }
   void clear();
   // The points kept, as x, y pairs in the order they came.
   std::vector<double> points() const;
@@ -41,8 +48,17 @@ class ChartPointReducer {
     Point first, lowest, highest, last;
   };
   static Group merged(const Group& a, const Group& b);
+  void addOther(double x, double y);
   void startGroups();
   void addToGroups(const Point& point);
+  // merged(last group, the point alone), in place.
+  void extendLastGroup(const Point& point) {
+    Group& last = groups_.back();
+    if (point.y < last.lowest.y) last.lowest = point;
+    if (point.y > last.highest.y) last.highest = point;
+    last.last = point;
+    ++inLastGroup_;
+  }
 
   std::size_t exactPoints_;
   std::size_t maxGroups_;

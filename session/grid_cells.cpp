@@ -49,7 +49,21 @@ void GridCells::setNumberCell(int col, int row, double value) {
 
 void GridCells::setRowNumbers(int row, int firstCol, std::span<const double> values) {
   if (row < 0 || firstCol < 0 || values.empty()) return;
-  for (std::size_t i = 0; i < values.size(); ++i) storeNumber(firstCol + static_cast<int>(i), row, values[i]);
+  // A run's next row, at the end of number columns that hold no text there: appended at once.
+  const auto r = static_cast<std::size_t>(row);
+  const auto first = static_cast<std::size_t>(firstCol);
+  const auto appends = [&] {
+    if (first + values.size() > numberColumns_.size()) return false;
+    for (std::size_t c = first; c < first + values.size(); ++c) {
+      if (numberColumns_[c].values.size() != r || (c < columns_.size() && r < columns_[c].size())) return false;
+    }
+    return true;
+  };
+  if (appends()) {
+    for (std::size_t i = 0; i < values.size(); ++i) numberColumns_[first + i].values.push_back(values[i]);
+  } else {
+    for (std::size_t i = 0; i < values.size(); ++i) storeNumber(firstCol + static_cast<int>(i), row, values[i]);
+  }
   changed(row, row, firstCol, firstCol + static_cast<int>(values.size()) - 1);
 }
 
@@ -119,8 +133,7 @@ bool GridCells::storeCell(int col, int row, std::string_view text) {
   return true;
 }
 
-void GridCells::setCell(int col, int row, std::string_view text) {
-  if (col < 0 || row < 0 || holdsText(col, row, text)) return;  // a run's caption row, again
+void GridCells::replaceCell(int col, int row, std::string_view text) {
   if (storeCell(col, row, text)) changed(row, row, col, col);
 }
 

@@ -70,7 +70,10 @@ class GridCells {
 
   // Replaces the cell's text (or number); the cell may lie outside the counts. Negative indices
   // are ignored.
-  void setCell(int col, int row, std::string_view text);
+  void setCell(int col, int row, std::string_view text) {
+    if (col < 0 || row < 0 || holdsText(col, row, text)) return;  // a run's caption row, again
+    replaceCell(col, row, text);
+  }
   // setCell for columns 0, 1, ... of one row, told to the listener as one change.
   void setRowCells(int row, std::span<const std::string> texts);
   // Makes room in columns 0 to cols - 1 for rows 0 to rows - 1 (texts), and in columns cols to
@@ -128,6 +131,8 @@ class GridCells {
   void storeInSlot(CellSlot& slot, std::string_view text);
   void emptySlot(CellSlot& slot);
   const CellSlot* findSlot(int col, int row) const;
+  // setCell of a cell that does not hold the text.
+  void replaceCell(int col, int row, std::string_view text);
   // A run's next row: every text short and not empty, every column of it stored up to this row and
   // holding no number there. Stores the texts and returns true; false, storing nothing, otherwise.
   bool appendRow(int row, std::span<const std::string> texts);

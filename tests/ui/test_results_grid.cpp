@@ -259,9 +259,10 @@ TEST(GridCells, ARowWrittenAtOnceStoresAsCellByCellAndIsOneChangeOfTheCellsItCha
 
 }  // namespace
 TEST(GridCells, TheNextRowOfARunStoresAsCellByCellWhateverItsCellsHold) {
-  // Rows 1, 2, ... written at once as a run writes them, against the same cells one by one; the
-  // rows meet a number already in one of their cells, a long text, an empty text, and a column
-  // written ahead of the others.
+  // Rows 1, 2, ... written at once as a run writes them (five texts, then four detailed numbers),
+  // against the same cells one by one; the rows meet a number already in one of their text cells,
+  // a long text, an empty text, a column written ahead of the others, and a text in a number
+  // column.
   const std::string plain[5] = {"10", "1.0E+16", "2.5E-234", "0.9", "1.17"};
   const std::string longText[5] = {"11", "a text longer than fifteen bytes", "3", "0.8", "1.16"};
   const std::string withEmpty[5] = {"12", "", "4", "0.7", "1.15"};
@@ -270,28 +271,37 @@ TEST(GridCells, TheNextRowOfARunStoresAsCellByCellWhateverItsCellsHold) {
     const std::string (*texts)[5];
     int numberInColumn;  // a number already in this column of the row, or -1
     int columnAhead;     // this column already holds the next row too, or -1
+    int textInColumn = -1;  // a text already in this number column of the row, or -1
   };
   const Case cases[] = {{"plain", &plain, -1, -1},
                         {"over a number", &plain, 2, -1},
                         {"long text", &longText, -1, -1},
                         {"empty text", &withEmpty, -1, -1},
                         {"a column ahead", &plain, -1, 3},
+                        {"a text among the numbers", &plain, -1, -1, 7},
                         {"plain again", &plain, -1, -1}};
   GridCells byRow, byCell;
   byRow.reserveRows(16, 5, 4);
   for (GridCells* grid : {&byRow, &byCell}) {
     for (int col = 0; col < 5; ++col) grid->setCell(col, 0, "caption");
   }
-  for (int row = 1; row <= 6; ++row) {
+  for (int row = 1; row <= 7; ++row) {
     const Case& c = cases[row - 1];
     SCOPED_TRACE(c.name);
     for (GridCells* grid : {&byRow, &byCell}) {
       if (c.numberInColumn >= 0) grid->setNumberCell(c.numberInColumn, row, 42.5);
       if (c.columnAhead >= 0) grid->setCell(c.columnAhead, row + 1, "ahead");
+      if (c.textInColumn >= 0) grid->setCell(c.textInColumn, row, "text");
     }
     byRow.setRowCells(row, *c.texts);
     for (int col = 0; col < 5; ++col) byCell.setCell(col, row, (*c.texts)[col]);
-    for (GridCells* grid : {&byRow, &byCell}) grid->setRowCount(row + 2);
+    const double numbers[4] = {row * 1.5, 1e-300 / row, -0.25 * row, 1};
+    byRow.setRowNumbers(row, 5, numbers);
+    for (int col = 5; col < 9; ++col) byCell.setNumberCell(col, row, numbers[col - 5]);
+    for (GridCells* grid : {&byRow, &byCell}) {
+      grid->setRowCount(row + 2);
+      grid->setColCount(9);
+    }
     EXPECT_EQ(byRow.csvFileText(), byCell.csvFileText());
     for (int col = 0; col < 5; ++col) EXPECT_EQ(byRow.cell(col, row), (*c.texts)[col]);
   }
