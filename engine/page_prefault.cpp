@@ -11,8 +11,9 @@ namespace npc {
 namespace {
 
 constexpr std::uintptr_t kPage = 4096;
-// Mapped a stretch at a time, so that a stop takes effect soon.
-constexpr std::uintptr_t kStretch = std::uintptr_t{2} << 20;
+// Mapped a stretch at a time, so that a stop takes effect soon and the window's thread, when it
+// maps or unmaps memory of its own, never waits long for the lock the mapping holds.
+constexpr std::uintptr_t kStretch = std::uintptr_t{256} << 10;
 constexpr std::size_t kSmallestRegion = std::size_t{4} << 20;
 
 void mapAhead(const void* data, std::size_t bytes, const std::atomic<bool>& stopRequested) {
