@@ -251,11 +251,13 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // or shows a box; room for the whole sweep is made in the charts with the first of them.
   std::vector<QPointF> pendingPoints_[3];
   bool chartRoomMade_ = false;
-  npc::PagePrefault prefault_;  // the room made for the sweep's points, mapped ahead
   std::string shownVerdict_;  // the verdict box's text as last written from a std::string
   QProgressDialog* progress_ = nullptr;
   bool closeRequested_ = false;
   std::unique_ptr<npc::TeachingChartViews> teachingViews_;
+  // The room made for the sweep's points, mapped ahead; last, so that it stops before the room
+  // it maps goes.
+  npc::PagePrefault prefault_;
 };
 
 // The main window, created first at start-up.
