@@ -4,6 +4,7 @@
 #include <climits>
 #include <fstream>
 
+#include "engine/page_prefault.h"
 #include "engine/parallel_sweep.h"
 #include "params/parameter_file.h"
 #include "session/exploration.h"
@@ -92,9 +93,8 @@ RunOutcome Session::sweep() {
   // sweep and reaches the guard as an exception.
   ParallelSweep sweep(state_, *this, options_.threads);
   sweep_ = &sweep;
-  // The grid's rows are kept in room made once (the header row and one row a temperature),
-  // not moved again and again as the sweep fills them.
-  // Their pages are mapped ahead on a thread of its own while the sweep runs (page_prefault.h).
+  // The grid's rows are kept in room made once (the header row and one row a temperature), not
+  // moved again and again as the sweep fills them, and mapped ahead while the sweep runs.
   PagePrefault prefault;
   if (options_.keepRows) {
     cells_.reserveRows(static_cast<int>(std::min<std::size_t>(sweep.total(), kRowsReservedAhead) + 1), kRunColumns,

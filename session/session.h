@@ -16,7 +16,6 @@
 
 #include "engine/engine_state.h"
 #include "engine/material.h"
-#include "engine/page_prefault.h"
 #include "engine/run_command.h"
 #include "engine/run_view.h"
 #include "session/chart_views.h"

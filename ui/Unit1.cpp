@@ -407,9 +407,7 @@ bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
     }
     teachingViews_->reservePoints(std::min(progress.total, kMostPointsAhead));
     // Their pages are mapped ahead on a thread of its own (page_prefault.h).
-    prefault_.start({{Chart1->series().storage(), Chart1->series().storageBytes()},
-                     {Chart2->series().storage(), Chart2->series().storageBytes()},
-                     {Chart3->series().storage(), Chart3->series().storageBytes()},
+    prefault_.start({Chart1->series().room(), Chart2->series().room(), Chart3->series().room(),
                      teachingViews_->pointRoom()});
     chartRoomMade_ = true;
   }

@@ -80,7 +80,8 @@ class ChartSeries {
   void reserveInFront(std::size_t count);
   // Bytes held by the point store, free room included.
   std::size_t storageBytes() const { return capacity_ * sizeof(Point); }
-  const void* storage() const { return buffer_.get(); }
+  // The point store with its free room, as (start, bytes).
+  std::pair<const void*, std::size_t> room() const { return {buffer_.get(), storageBytes()}; }
 
  private:
   std::size_t insertionIndex(double x) const;

@@ -257,7 +257,6 @@ TEST(GridCells, ARowWrittenAtOnceStoresAsCellByCellAndIsOneChangeOfTheCellsItCha
   EXPECT_FALSE(byRow.cell(6, 7).empty());
 }
 
-}  // namespace
 TEST(GridCells, TheNextRowOfARunStoresAsCellByCellWhateverItsCellsHold) {
   // Rows 1, 2, ... written at once as a run writes them (five texts, then four detailed numbers),
   // against the same cells one by one; the rows meet a number already in one of their text cells,
@@ -307,4 +306,5 @@ TEST(GridCells, TheNextRowOfARunStoresAsCellByCellWhateverItsCellsHold) {
   }
 }
 
+}  // namespace
 }  // namespace npc
