@@ -1,6 +1,7 @@
 #include "engine/parallel_sweep.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -29,6 +31,8 @@ namespace {
 // for a few milliseconds now and then (a repaint, or the system running something else); the
 // workers keep solving meanwhile for some 20 ms before they have to wait.
 constexpr std::size_t kWindow = 16384;
+// Ready temperatures handed to the view in one publishPoints call, at most.
+constexpr std::size_t kPublishedTogether = 64;
 constexpr std::size_t kSmallestBatch = 16;
 constexpr std::size_t kLargestBatch = 512;
 // A sweep is split into at least this many batches per worker.
@@ -381,28 +385,41 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
           default: sh.view.mathReport(slot.otherReports[other++]); break;
         }
       }
-      const std::int64_t rows = state.rowCount;
-      state = slot.state;
-      state.rowCount = rows;
-      publishFormattedPoint(state, sh.view, slot.row, sh.teaching ? &slot.teaching : nullptr);
-      // Release stores: the workers reuse the slot only after the mutex below has handed it back,
-      // and the counters are only read for progress. (A sequentially consistent store is a full
-      // fence at every temperature.)
-      slot.ready.store(false, std::memory_order_release);
-      ++published;
-      sh.publishedCount.store(published, std::memory_order_release);
-      sh.lastT.store(state.T, std::memory_order_release);
-      // The room grows 64 temperatures at a time; a waiting worker is woken once there is room
-      // for its batch, one worker a batch.
-      if (published % 64 == 0 || published < 64) {
-        sh.publishedForWorkers.store(published);
-        if (sh.spaceWaiters.load() > 0 && published - sh.lastSpaceWake >= sh.batchLength) {
-          sh.lastSpaceWake = published;
-          { std::lock_guard lock(sh.mutex); }  // as the workers wake the publisher
-          sh.spaceChanged.notify_one();
+      // This temperature and the ready ones after it that bring no reports go to the view
+      // together: a view that keeps every row stores them in one go. (A ready slot within the
+      // window ahead holds the temperature of its place: those before it are all published.)
+      const auto solved = [&](Slot& s) { return SolvedPoint{&s.state, &s.row, sh.teaching ? &s.teaching : nullptr}; };
+      std::array<SolvedPoint, kPublishedTogether> points;
+      std::size_t count = 0;
+      points[count++] = solved(slot);
+      while (count < kPublishedTogether) {
+        Slot& next = sh.slots[(published + count) % kWindow];
+        if (!next.ready.load() || next.fault || !next.reports.empty()) break;
+        points[count++] = solved(next);
+      }
+      sh.view.publishPoints(state, std::span(points.data(), count));
+      for (std::size_t i = 0; i < count; ++i) {
+        // Release stores: the workers reuse the slot only after the mutex below has handed it
+        // back, and the counters are only read for progress. (A sequentially consistent store is
+        // a full fence at every temperature.)
+        sh.slots[published % kWindow].ready.store(false, std::memory_order_release);
+        ++published;
+        // The room grows 64 temperatures at a time; a waiting worker is woken once there is room
+        // for its batch, one worker a batch.
+        if (published % 64 == 0 || published < 64) {
+          sh.publishedForWorkers.store(published);
+          if (sh.spaceWaiters.load() > 0 && published - sh.lastSpaceWake >= sh.batchLength) {
+            sh.lastSpaceWake = published;
+            { std::lock_guard lock(sh.mutex); }  // as the workers wake the publisher
+            sh.spaceChanged.notify_one();
+          }
         }
       }
-      if (limited && sincePolled % 16 == 15 && std::chrono::steady_clock::now() >= deadline) return false;
+      sh.publishedCount.store(published, std::memory_order_release);
+      sh.lastT.store(state.T, std::memory_order_release);
+      if (limited && (count > 1 || sincePolled % 16 == 15) && std::chrono::steady_clock::now() >= deadline) {
+        return false;
+      }
     }
   } catch (...) {
     if (!sh.endedFlag.load()) end();

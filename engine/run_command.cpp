@@ -108,25 +108,42 @@ const PublishedTexts& publishedTexts() {
 
 }  // namespace
 
-void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& texts, const TeachingPoint* teaching) {
-  const double x = storeDouble(1000 / static_cast<Extended>(s.T));
+PointOutputs pointOutputs(const EngineState& s) {
   const Extended nShown = static_cast<Extended>(s.n) * 1e-6;  // m^-3 to cm^-3
   const Extended pShown = static_cast<Extended>(s.p) * 1e-6;
-  view.addPoint(1, x, storeDouble(nShown), kSeriesOwnColour);
-  view.addPoint(2, x, storeDouble(pShown), kColourBlue);
-  view.addPoint(3, x, storeDouble(s.EF), kSeriesOwnColour);
-  if (teaching) view.addTeachingPoint(x, *teaching);
-
   const PublishedTexts& fixed = publishedTexts();
-  for (int col = 0; col < 5; ++col) view.setCell(col, 0, fixed.header[col]);
+  PointOutputs out{storeDouble(1000 / static_cast<Extended>(s.T)),
+                   {storeDouble(nShown), storeDouble(pShown), storeDouble(s.EF)},
+                   fixed.header,
+                   {nullptr, nullptr},
+                   0};
+  // Three separate tests; equal doping overrides the comparison of n and p (in m^-3).
+  if (s.n > s.p) out.verdicts[out.verdictCount++] = &fixed.verdictN;
+  if (s.n < s.p) out.verdicts[out.verdictCount++] = &fixed.verdictP;
+  if (s.sweep.ND == s.sweep.NA) out.verdicts[out.verdictCount++] = &fixed.verdictIntrinsic;
+  return out;
+}
+
+void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& texts, const TeachingPoint* teaching) {
+  const PointOutputs out = pointOutputs(s);
+  for (int chart = 1; chart <= 3; ++chart) view.addPoint(chart, out.x, out.y[chart - 1], kChartColours[chart - 1]);
+  if (teaching) view.addTeachingPoint(out.x, *teaching);
+
+  for (int col = 0; col < 5; ++col) view.setCell(col, 0, out.header[col]);
   s.rowCount = s.rowCount + 1;
   view.setRow(s.rowCount, texts.cells);
   view.shapeGrid(s.rowCount + 1, 5, 50);
 
-  // Three separate tests; equal doping overrides the comparison of n and p (in m^-3).
-  if (s.n > s.p) view.setVerdict(fixed.verdictN);
-  if (s.n < s.p) view.setVerdict(fixed.verdictP);
-  if (s.sweep.ND == s.sweep.NA) view.setVerdict(fixed.verdictIntrinsic);
+  for (int i = 0; i < out.verdictCount; ++i) view.setVerdict(*out.verdicts[i]);
+}
+
+void RunView::publishPoints(EngineState& s, std::span<const SolvedPoint> points) {
+  for (const SolvedPoint& point : points) {
+    const std::int64_t rows = s.rowCount;
+    s = *point.state;
+    s.rowCount = rows;
+    publishFormattedPoint(s, *this, *point.row, point.teaching);
+  }
 }
 
 void publishPoint(EngineState& s, RunView& view) {

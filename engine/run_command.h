@@ -1,6 +1,7 @@
 #pragma once
 // The Run command: reads the seven input boxes, applies the checks, sweeps the temperature range
 // and publishes every point through the RunView.
+#include <cstdint>
 #include <string>
 
 #include "engine/engine_state.h"
@@ -81,6 +82,19 @@ PointRow formatPointRow(const EngineState& state);
 // otherwise).
 void publishFormattedPoint(EngineState& state, RunView& view, const PointRow& row,
                            const TeachingPoint* teaching = nullptr);
+
+// What publishFormattedPoint shows of a solved temperature besides its data row: the three chart
+// points at x = 1000/T (n and p in cm^-3, EF), the grid's header row, and the verdicts in the
+// order it writes them (none, one or two; the last one stands).
+struct PointOutputs {
+  double x;
+  double y[3];
+  const std::string* header;  // its five texts
+  const std::string* verdicts[2];
+  int verdictCount;
+};
+inline constexpr std::uint32_t kChartColours[3] = {kSeriesOwnColour, kColourBlue, kSeriesOwnColour};
+PointOutputs pointOutputs(const EngineState& state);
 
 // T + step as the sweep accumulates it.
 inline double nextTemperature(double T, double step) {

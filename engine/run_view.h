@@ -2,6 +2,7 @@
 // The one interface through which the Run command reaches the window. The main window
 // implements it on its widgets, the batch mode on plain memory, tests as a recording fake.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/math_routines.h"
@@ -10,6 +11,16 @@
 namespace npc {
 
 struct SweepParameters;
+struct EngineState;
+struct PointRow;
+
+// A solved temperature waiting to be published: the state its solve left, its data row formatted,
+// and its teaching quantities when the view wants them (null otherwise).
+struct SolvedPoint {
+  const EngineState* state;
+  const PointRow* row;
+  const TeachingPoint* teaching;
+};
 
 // The math library's error reports ("pow: DOMAIN error") come through MathReportSink::mathReport:
 // a modal box with a stop icon, captioned with the program file's name; the computation goes on
@@ -47,6 +58,12 @@ class RunView : public MathReportSink {
 
   // Verdict box Edit8.
   virtual void setVerdict(const std::string& text) = 0;
+
+  // Publishes solved temperatures in their order, each as publishFormattedPoint does after state
+  // has taken its values (its rowCount counting on). Afterwards state holds the last one's values
+  // and rowCount counts their rows. A view that keeps every row may store them together, as long
+  // as it ends as the calls one by one leave it.
+  virtual void publishPoints(EngineState& state, std::span<const SolvedPoint> points);
 };
 
 // The colour value that tells a series to use its own colour, and clBlue (0x00BBGGRR).

@@ -6,6 +6,7 @@
 
 #include "engine/page_prefault.h"
 #include "engine/parallel_sweep.h"
+#include "engine/run_command.h"
 #include "params/parameter_file.h"
 #include "session/exploration.h"
 
@@ -407,6 +408,49 @@ void Session::shapeGrid(std::int64_t rowCount, int colCount, int col0Width) {
   cells_.setRowCount(static_cast<int>(std::min<std::int64_t>(rowCount, INT_MAX)));
   cells_.setColCount(detailedColumns_ && colCount == kRunColumns ? kRunColumns + kDetailedColumns : colCount);
   view_.gridShaped(col0Width);
+}
+
+void Session::publishPoints(EngineState& state, std::span<const SolvedPoint> points) {
+  if (!options_.keepRows || points.empty()) {
+    RunView::publishPoints(state, points);
+    return;
+  }
+  // What the calls one by one leave: each point's chart points, teaching quantities and row in
+  // their order; the header row, the grid's shape and the verdict as the last point leaves them.
+  std::int64_t row = state.rowCount;
+  const std::string* header = nullptr;
+  const std::string* verdict = nullptr;
+  for (const SolvedPoint& point : points) {
+    const PointOutputs out = pointOutputs(*point.state);
+    for (int chart = 1; chart <= 3; ++chart) {
+      current_.add(static_cast<HeldCurve>(chart - 1), out.x, out.y[chart - 1]);
+      view_.pointAdded(chart, out.x, out.y[chart - 1]);
+    }
+    if (point.teaching) {
+      current_.add(HeldDonorsIonised, out.x, point.teaching->donorsIonised);
+      current_.add(HeldAcceptorsIonised, out.x, point.teaching->acceptorsIonised);
+      view_.teachingPointAdded(out.x, *point.teaching);
+    }
+    ++row;
+    if (row <= INT_MAX) {
+      cells_.setRowCells(static_cast<int>(row), point.row->cells);
+      if (point.teaching) {
+        std::array<double, kDetailedColumns> values;
+        for (int column = 0; column < kDetailedColumns; ++column) values[column] = detailedValue(column, *point.teaching);
+        cells_.setRowNumbers(static_cast<int>(row), kRunColumns, values);
+      }
+    }
+    view_.rowPublished(row, point.row->cells);
+    header = out.header;
+    if (out.verdictCount > 0) verdict = out.verdicts[out.verdictCount - 1];
+  }
+  for (int col = 0; col < 5; ++col) cells_.setCell(col, 0, header[col]);
+  if (detailedColumns_) writeDetailedHeaders();
+  teachingPending_ = false;
+  state = *points.back().state;
+  state.rowCount = row;
+  shapeGrid(row + 1, 5, 50);
+  if (verdict) setVerdict(*verdict);
 }
 
 void Session::setVerdict(const std::string& text) {

@@ -211,6 +211,9 @@ class Session : private RunView {
   void shapeGrid(std::int64_t rowCount, int colCount, int col0Width) override;
   void setVerdict(const std::string& text) override;
   bool admitSweep(const SweepParameters& sweep) override;
+  // A session that keeps its rows stores the points' rows, numbers and curves together, and
+  // writes the header row, the grid's shape and the verdict once for all of them.
+  void publishPoints(EngineState& state, std::span<const SolvedPoint> points) override;
 
   SessionView& view_;
   SessionOptions options_;

@@ -38,6 +38,32 @@ std::size_t ChartSeries::add(double x, double y) {
   return index;
 }
 
+void ChartSeries::add(std::span<const QPointF> points) {
+  std::size_t i = 0;
+  while (i < points.size()) {
+    // In front of every stored point while the xs are ordered and there is room in front: what
+    // add(x, y) does for such a point, without its search. A NaN x is not smaller than the front,
+    // and goes the long way.
+    if (unorderedXCount_ == 0 && !empty()) {
+      const std::size_t start = i;
+      double front = buffer_[begin_].x;
+      while (i < points.size() && begin_ > 0 && points[i].x() < front) {
+        const double x = points[i].x(), y = points[i].y();
+        buffer_[--begin_] = Point{x, y, y > 0 ? std::log10(y) : std::numeric_limits<double>::quiet_NaN()};
+        noteExtremes(x, y);
+        front = x;
+        ++i;
+      }
+      addedInFront_ += i - start;
+      version_ += i - start;
+    }
+    if (i < points.size()) {
+      add(points[i].x(), points[i].y());
+      ++i;
+    }
+  }
+}
+
 void ChartSeries::clear() {
   buffer_.reset();
   capacity_ = begin_ = end_ = 0;
@@ -395,7 +421,7 @@ void ChartWidget::addPoint(double x, double y) {
 ChartWidget::~ChartWidget() = default;
 
 void ChartWidget::addPoints(std::span<const QPointF> points) {
-  for (const QPointF& p : points) series_.add(p.x(), p.y());
+  series_.add(points);
   if (!points.empty()) update();
 }
 

@@ -49,6 +49,9 @@ class ChartSeries {
   // not larger than the new one (so after all equal ones), or at the front when there is none.
   // Returns the index the point now has.
   std::size_t add(double x, double y);
+  // add(x, y) for each point in turn. A sweep's points each land in front of all others: those go
+  // in one pass, without the search and the bookkeeping of a point that may land anywhere.
+  void add(std::span<const QPointF> points);
   void clear();
 
   std::size_t size() const { return end_ - begin_; }

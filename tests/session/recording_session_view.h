@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "session/session_view.h"
@@ -39,9 +40,14 @@ class RecordingSessionView : public SessionView {
   int choicesChanges = 0;
   void resultsLabelChanged(const std::string& label) override { labels.push_back(label); }
   void choicesChanged() override { ++choicesChanges; }
-  void seriesCleared(int chart) override { points[chart - 1] = 0; }
-  void pointAdded(int chart, double, double) override {
+  std::vector<std::pair<double, double>> series[3];  // every point added since the chart was cleared
+  void seriesCleared(int chart) override {
+    points[chart - 1] = 0;
+    series[chart - 1].clear();
+  }
+  void pointAdded(int chart, double x, double y) override {
     ++points[chart - 1];
+    series[chart - 1].emplace_back(x, y);
     if (onPoint) onPoint();
   }
   std::vector<TeachingPoint> teaching;

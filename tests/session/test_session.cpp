@@ -7,6 +7,8 @@
 #include <fstream>
 #include <new>
 
+#include "engine/engine_state_bits.h"
+#include "engine/recording_view.h"
 #include "recording_session_view.h"
 #include "session/session.h"
 
@@ -116,6 +118,74 @@ TEST_F(SessionTest, WithoutKeptRowsTheRowsOnlyReachTheView) {
   EXPECT_EQ(session.grid().cell(0, 0), "温度Ｔ[K]");  // the header row stays
   EXPECT_TRUE(session.grid().cell(0, 1).empty());
   EXPECT_LT(session.grid().storageBytes(), 4096u);
+}
+
+TEST_F(SessionTest, AKeptRunEndsAsTheSequentialSweepPublishesIt) {
+  // The session stores the rows of many points together; the grid (with its detailed numbers),
+  // the chart points, the verdict and the engine state end as the points one by one leave them,
+  // also where math reports come between points and where a fault ends the sweep.
+  struct Case {
+    const char* name;
+    std::vector<std::string> boxes;
+    RunOutcome outcome;
+  };
+  const Case cases[] = {
+      {"starting values, 0.1 K", {"1e16", "39", "1e10", "45", "10", "1000", "0.1"}, RunOutcome::Completed},
+      {"equal doping", {"1e16", "39", "1e16", "45", "10", "1000", "7"}, RunOutcome::Completed},
+      {"overflow reports", {"1e16", "39", "1e16", "1100", "0.5", "3", "0.05"}, RunOutcome::Completed},
+      {"down through 0 K", {"1e16", "39", "1e10", "45", "20", "30", "-10"}, RunOutcome::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::RecordingView expected;
+    expected.boxes = c.boxes;
+    expected.wantsTeaching = true;
+    EngineState expectedState;
+    try {
+      Button1ClickSequential(expectedState, expected);
+    } catch (const Exception&) {
+    }
+    RecordingSessionView recorded;
+    Session session(recorded, options);
+    session.setDetailedColumns(true);
+    for (int box = 1; box <= 7; ++box) session.setInputText(box, c.boxes[static_cast<std::size_t>(box - 1)]);
+    ASSERT_EQ(session.run(), c.outcome);
+
+    const int rows = expected.rowCount;
+    ASSERT_EQ(session.grid().rowCount(), rows);
+    EXPECT_EQ(session.grid().colCount(), kRunColumns + kDetailedColumns);
+    ASSERT_EQ(expected.teaching.size(), static_cast<std::size_t>(rows - 1));
+    for (int row = 0; row < rows; ++row) {
+      for (int col = 0; col < kRunColumns; ++col) {
+        ASSERT_EQ(session.grid().cell(col, row), expected.cell(col, row)) << "row " << row << ", column " << col;
+      }
+      for (int col = 0; row > 0 && col < kDetailedColumns; ++col) {
+        const TeachingPoint& point = expected.teaching[static_cast<std::size_t>(row - 1)].point;
+        ASSERT_EQ(session.grid().cell(kRunColumns + col, row), gridNumberText(detailedValue(col, point), detailedFormat(col)))
+            << "row " << row << ", detailed column " << col;
+      }
+    }
+    for (int chart = 0; chart < 3; ++chart) {
+      ASSERT_EQ(recorded.series[chart].size(), expected.series[chart].size()) << "chart " << chart;
+      for (std::size_t i = 0; i < expected.series[chart].size(); ++i) {
+        ASSERT_TRUE(testing::sameBits(recorded.series[chart][i].first, expected.series[chart][i].x) &&
+                    testing::sameBits(recorded.series[chart][i].second, expected.series[chart][i].y))
+            << "chart " << chart << ", point " << i;
+      }
+    }
+    std::vector<std::string> expectedTexts, shownTexts;
+    for (const std::string& m : expected.messages) expectedTexts.push_back(m.substr(m.find(": ") + 2));
+    for (const MessageBoxRequest& m : recorded.messages) shownTexts.push_back(m.text);
+    if (c.outcome == RunOutcome::Failed) shownTexts.pop_back();  // the error box of the fault
+    EXPECT_EQ(shownTexts, expectedTexts);
+    EXPECT_EQ(recorded.teaching.size(), expected.teaching.size());
+    EXPECT_EQ(session.verdict(), expected.verdict);
+    EXPECT_EQ(recorded.verdict, expected.verdict);
+    if (c.outcome == RunOutcome::Completed) {
+      EXPECT_TRUE(testing::sameEngineState(session.state(), expectedState));
+    }
+    EXPECT_EQ(session.state().rowCount, expectedState.rowCount);
+  }
 }
 
 TEST_F(SessionTest, TeachingPointsReachTheViewBeforeTheirRowsWhenKeptOrAskedFor) {

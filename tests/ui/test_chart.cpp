@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QMenu>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -100,6 +102,52 @@ TEST(ChartSeries, NaNXIsAppendedAndLaterPointsWalkBackToIt) {
     } else {
       EXPECT_EQ(got[i].first, reference[i].first) << i;
     }
+  }
+}
+
+TEST(ChartSeries, PointsAddedTogetherLandAsAddedOneByOne) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<QPointF> earlier;  // added one by one first
+    std::size_t roomInFront;
+    std::vector<QPointF> together;
+  };
+  std::vector<QPointF> sweep;
+  for (int t = 10; t <= 300; ++t) sweep.emplace_back(1000.0 / t, t % 7 == 0 ? -t : t * 1e10);
+  const Case cases[] = {
+      {"a sweep into an empty series", {}, 0, sweep},
+      {"a sweep into reserved room", {}, 400, sweep},
+      {"a sweep running out of reserved room", {{200, 1}}, 50, sweep},
+      {"equal xs in front", {{5, 1}}, 8, {{4, 2}, {4, 3}, {3, 0}, {3, -1}, {2, nan}}},
+      {"a NaN x among them", {{5, 1}}, 8, {{4, 2}, {nan, 3}, {3, 4}, {1, 5}}},
+      {"behind and between", {{5, 1}, {2, 2}}, 8, {{6, 3}, {1, 4}, {3, 5}, {0.5, inf}, {7, -inf}}},
+      {"extremes from the points in front", {{5, 1}}, 8, {{4, 9}, {3, -9}, {2, 0}}},
+  };
+  const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+  for (const Case& c : cases) {
+    ChartSeries one, together;
+    for (ChartSeries* series : {&one, &together}) {
+      for (const QPointF& p : c.earlier) series->add(p.x(), p.y());
+      series->reserveInFront(c.roomInFront);
+    }
+    for (const QPointF& p : c.together) one.add(p.x(), p.y());
+    together.add(c.together);
+    ASSERT_EQ(together.size(), one.size()) << c.what;
+    for (std::size_t i = 0; i < one.size(); ++i) {
+      EXPECT_TRUE(same(together[i].x, one[i].x) && same(together[i].y, one[i].y) &&
+                  same(together[i].log10y, one[i].log10y))
+          << c.what << ", point " << i;
+    }
+    EXPECT_EQ(together.addedInFront(), one.addedInFront()) << c.what;
+    EXPECT_EQ(together.addedBehind(), one.addedBehind()) << c.what;
+    EXPECT_EQ(together.addedBetween(), one.addedBetween()) << c.what;
+    EXPECT_EQ(together.xOrdered(), one.xOrdered()) << c.what;
+    EXPECT_EQ(together.version(), one.version()) << c.what;
+    EXPECT_TRUE(same(together.minX(), one.minX()) && same(together.maxX(), one.maxX()) &&
+                same(together.minY(), one.minY()) && same(together.maxY(), one.maxY()))
+        << c.what;
   }
 }
 
