@@ -12,15 +12,6 @@ std::string detailedHeaderText(int column) {
   return translate("Session", texts[column]);
 }
 
-double detailedValue(int column, const TeachingPoint& point) {
-  switch (column) {
-    case 0: return point.Ei;
-    case 1: return point.ni;
-    case 2: return point.donorsIonised;
-    default: return point.acceptorsIonised;
-  }
-}
-
 FloatFormat detailedFormat(int column) { return column == 1 ? FloatFormat::ffExponent : FloatFormat::ffGeneral; }
 
 std::string detailedCellText(int column, const TeachingPoint& point) {

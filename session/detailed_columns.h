@@ -16,7 +16,14 @@ inline constexpr int kDetailedColumns = 4;  // Ei, ni, ND+/ND, NA-/NA, in column
 // The header text of detailed column `column` (0..3), in the user's language.
 std::string detailedHeaderText(int column);
 // The number a detailed column shows for a point, and its form (ni as n: exponent form).
-double detailedValue(int column, const TeachingPoint& point);
+inline double detailedValue(int column, const TeachingPoint& point) {
+  switch (column) {
+    case 0: return point.Ei;
+    case 1: return point.ni;
+    case 2: return point.donorsIonised;
+    default: return point.acceptorsIonised;
+  }
+}
 FloatFormat detailedFormat(int column);
 // The cell text: gridNumberText(detailedValue, detailedFormat).
 std::string detailedCellText(int column, const TeachingPoint& point);

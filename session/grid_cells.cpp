@@ -137,18 +137,45 @@ void GridCells::replaceCell(int col, int row, std::string_view text) {
   if (storeCell(col, row, text)) changed(row, row, col, col);
 }
 
+namespace {
+
+// Copies a text of 1 to 15 bytes without a library call (a run stores millions of them): two
+// moves of 8, 4 or 1 bytes from both ends cover every length, overlapping where it is short.
+void copyShortText(char* to, const char* from, std::size_t length) {
+  if (length >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + length - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + length - 8, &tail, 8);
+  } else if (length >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + length - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + length - 4, &tail, 4);
+  } else {
+    to[0] = from[0];
+    to[length / 2] = from[length / 2];
+    to[length - 1] = from[length - 1];
+  }
+}
+
+}  // namespace
+
 bool GridCells::appendRow(int row, std::span<const std::string> texts) {
   const auto r = static_cast<std::size_t>(row);
   if (texts.size() > columns_.size()) return false;
   for (std::size_t c = 0; c < texts.size(); ++c) {
-    const std::size_t length = texts[c].size();
-    if (length == 0 || length > sizeof(CellSlot::bytes) || columns_[c].size() != r) return false;
+    // Lengths 1 to 15 (an empty text wraps round to the largest).
+    if (texts[c].size() - 1 >= sizeof(CellSlot::bytes) || columns_[c].size() != r) return false;
     if (c < numberColumns_.size() && r < numberColumns_[c].values.size()) return false;
   }
   for (std::size_t c = 0; c < texts.size(); ++c) {
-    CellSlot& slot = columns_[c].emplace_back();
-    std::memcpy(slot.bytes, texts[c].data(), texts[c].size());
+    CellSlot slot{};
+    copyShortText(slot.bytes, texts[c].data(), texts[c].size());
     slot.length = static_cast<std::uint8_t>(texts[c].size());
+    columns_[c].push_back(slot);
   }
   return true;
 }

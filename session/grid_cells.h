@@ -11,6 +11,7 @@
 // its numbers (formatNumber, precision 8, digits 4) only when the cell is read. Columns computed
 // for every row but seldom all read (the detailed columns) cost half the memory of their texts
 // and no formatting for rows nobody looks at.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +63,25 @@ class GridCells {
   };
 
   void setListener(Listener* listener) { listener_ = listener; }
+
+  // While one lives, the changes made are told to the listener as one when it ends: the
+  // smallest block of rows and columns that holds them all (a run stores many rows at a time).
+  class ChangesTogether {
+   public:
+    explicit ChangesTogether(GridCells& cells) : cells_(cells) { ++cells_.holdingChanges_; }
+    ~ChangesTogether() {
+      if (--cells_.holdingChanges_ == 0 && cells_.heldChange_.any) {
+        const HeldChange held = cells_.heldChange_;
+        cells_.heldChange_ = HeldChange{};
+        cells_.changed(held.firstRow, held.lastRow, held.firstCol, held.lastCol);
+      }
+    }
+    ChangesTogether(const ChangesTogether&) = delete;
+    ChangesTogether& operator=(const ChangesTogether&) = delete;
+
+   private:
+    GridCells& cells_;
+  };
 
   int rowCount() const { return rowCount_; }
   int colCount() const { return colCount_; }
@@ -139,8 +159,23 @@ class GridCells {
   // Stores the text unless the cell holds it already; true when the cell changed.
   bool storeCell(int col, int row, std::string_view text);
   void changed(int firstRow, int lastRow, int firstCol, int lastCol) {
+    if (holdingChanges_ > 0) {
+      HeldChange& held = heldChange_;
+      held.firstRow = held.any ? std::min(held.firstRow, firstRow) : firstRow;
+      held.lastRow = held.any ? std::max(held.lastRow, lastRow) : lastRow;
+      held.firstCol = held.any ? std::min(held.firstCol, firstCol) : firstCol;
+      held.lastCol = held.any ? std::max(held.lastCol, lastCol) : lastCol;
+      held.any = true;
+      return;
+    }
     if (listener_) listener_->cellsChanged(firstRow, lastRow, firstCol, lastCol);
   }
+  struct HeldChange {
+    bool any = false;
+    int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+  };
+  int holdingChanges_ = 0;
+  HeldChange heldChange_;
 
   // A column's numbers, NaN with kNoNumber's bits where the cell holds none.
   struct NumberColumn {

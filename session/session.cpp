@@ -417,6 +417,7 @@ void Session::publishPoints(EngineState& state, std::span<const SolvedPoint> poi
   }
   // What the calls one by one leave: each point's chart points, teaching quantities and row in
   // their order; the header row, the grid's shape and the verdict as the last point leaves them.
+  const GridCells::ChangesTogether together(cells_);
   std::int64_t row = state.rowCount;
   const std::string* header = nullptr;
   const std::string* verdict = nullptr;

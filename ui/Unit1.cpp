@@ -385,6 +385,7 @@ void TForm1::sweepStarted() {
 }
 
 void TForm1::addPendingPoints() {
+  finishTakingPoints();
   for (int number = 1; number <= 3; ++number) {
     std::vector<QPointF>& points = pendingPoints_[number - 1];
     if (points.empty()) continue;
@@ -393,11 +394,34 @@ void TForm1::addPendingPoints() {
   }
 }
 
+void TForm1::startTakingPoints() {
+  finishTakingPoints();
+  // Each series is touched by its own task only, and nothing else reads the charts until
+  // finishTakingPoints.
+  for (int number = 1; number <= 3; ++number) {
+    if (pendingPoints_[number - 1].empty()) continue;
+    std::swap(takenPoints_[number - 1], pendingPoints_[number - 1]);
+    pointsTaken_[number - 1] =
+        std::async(std::launch::async, [this, number] { chart(number)->takePoints(takenPoints_[number - 1]); });
+  }
+}
+
+void TForm1::finishTakingPoints() {
+  for (int number = 1; number <= 3; ++number) {
+    if (!pointsTaken_[number - 1].valid()) continue;
+    pointsTaken_[number - 1].get();
+    chart(number)->update();
+    takenPoints_[number - 1].clear();
+  }
+}
+
 void TForm1::drawChartsDuringSweep(bool now) {
   for (npc::ChartWidget* c : {Chart1, Chart2, Chart3, Chart4}) c->setUpdatesEnabled(now);
 }
 
 bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
+  // The points of the last slice are in the charts before anything may read them.
+  finishTakingPoints();
   if (!chartRoomMade_) {
     // The sweep adds each point in front of the others: room for all of them (those of this
     // first slice are still to come), made once.
@@ -411,7 +435,8 @@ bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
                      teachingViews_->pointRoom()});
     chartRoomMade_ = true;
   }
-  addPendingPoints();
+  // The first picture shows the first slice's points.
+  if (!chartsDrawnOnce_) addPendingPoints();
   // The charts are drawn from summaries of their points while the sweep runs (a picture costs
   // the same however many points it holds), a few times a second; the progress dialog's own
   // event processing keeps to the same rule.
@@ -426,6 +451,8 @@ bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
     chartsDrawnOnce_ = true;
     chartsDrawnClock_.restart();
   }
+  // This slice's points reach the charts while the next slice is published.
+  startTakingPoints();
   return !((progress_ && progress_->wasCanceled()) || closeRequested_);
 }
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,8 +220,13 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void updateChartViewMenus();
   // Lets the charts be drawn, or keeps them as they are for now, while a sweep runs.
   void drawChartsDuringSweep(bool now);
-  // Hands the points published since the last slice to the charts.
+  // Hands every point published so far to the charts.
   void addPendingPoints();
+  // The points of a slice go to the charts on a thread of their own while the next slice is
+  // published (the three series side by side); the window waits for them before anything reads
+  // the charts again: at the next slice, before a box, at the end of the sweep.
+  void startTakingPoints();
+  void finishTakingPoints();
   void showProgress(const npc::SweepProgress& progress);
   void updateProgress(const npc::SweepProgress& progress);
 
@@ -251,6 +257,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // or shows a box; room for the whole sweep is made in the charts with the first of them.
   std::vector<QPointF> pendingPoints_[3];
   bool chartRoomMade_ = false;
+  // The points being taken by the charts meanwhile, and that work.
+  std::vector<QPointF> takenPoints_[3];
+  std::future<void> pointsTaken_[3];
   std::string shownVerdict_;  // the verdict box's text as last written from a std::string
   QProgressDialog* progress_ = nullptr;
   bool closeRequested_ = false;

@@ -207,6 +207,9 @@ class ChartWidget : public QWidget {
   // The points of a slice of a sweep at once, in the order they came, with one repaint marked;
   // room for `count` more points in front (a sweep's next points) made ahead.
   void addPoints(std::span<const QPointF> points);
+  // addPoints without the repaint: it touches the series only, so it may run on another thread
+  // while nothing else reads or writes this chart. update() shows the points afterwards.
+  void takePoints(std::span<const QPointF> points) { series_.add(points); }
   void reservePointsInFront(std::size_t count) { series_.reserveInFront(count); }
   // While points keep arriving (a sweep), the line may be drawn from block summaries of the
   // series (ChartLineSummary): the same picture to within a pixel at the edges of the pixel
