@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "engine/fast_solver.h"
 #include "engine/fermi_solver.h"
 #include "engine/run_command.h"
@@ -37,6 +41,17 @@ constexpr std::size_t kSmallestBatch = 16;
 constexpr std::size_t kLargestBatch = 512;
 // A sweep is split into at least this many batches per worker.
 constexpr std::size_t kBatchesPerWorker = 8;
+
+// The processors this program may run on: fewer than the machine has when it was started on a
+// set of them (taskset, a container's cpuset), and workers beyond them only take turns.
+unsigned usableProcessors() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 std::size_t batchSize(std::size_t temperatures, unsigned threads) {
   const std::size_t share = temperatures / (kBatchesPerWorker * std::max(1u, threads));
@@ -276,7 +291,7 @@ ParallelSweep::ParallelSweep(EngineState& state, RunView& view, unsigned threads
   sh.nextT = state.sweep.Tstart;
   sh.lastT.store(state.sweep.Tstart);
   sh.total.store(countTemperatures(state.sweep, kCountLimit, sh.totalExact));
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = usableProcessors();
   sh.batchLength = batchSize(sh.total.load(), threads);
   sh.workers.reserve(threads);
   try {

@@ -37,7 +37,8 @@ std::size_t countTemperatures(const SweepParameters& sweep, std::size_t limit, b
 class ParallelSweep {
  public:
   // state: prepared by prepareRun (constants stored, views emptied); the sweep starts at
-  // state.sweep.Tstart and sets state.T to it. threads = 0: one worker per hardware thread.
+  // state.sweep.Tstart and sets state.T to it. threads = 0: one worker per processor the program
+  // may run on.
   // state and view must outlive the sweep and are used only inside publishReady (and here).
   ParallelSweep(EngineState& state, RunView& view, unsigned threads = 0);
   // Stops the workers and waits for them; unpublished results are dropped.

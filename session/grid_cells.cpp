@@ -172,10 +172,11 @@ bool GridCells::appendRow(int row, std::span<const std::string> texts) {
     if (c < numberColumns_.size() && r < numberColumns_[c].values.size()) return false;
   }
   for (std::size_t c = 0; c < texts.size(); ++c) {
-    CellSlot slot{};
+    // Filled where it is kept: a slot filled on the stack by small moves and then copied as a
+    // whole waits for those moves to reach memory, at every cell.
+    CellSlot& slot = columns_[c].emplace_back();
     copyShortText(slot.bytes, texts[c].data(), texts[c].size());
     slot.length = static_cast<std::uint8_t>(texts[c].size());
-    columns_[c].push_back(slot);
   }
   return true;
 }

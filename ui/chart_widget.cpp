@@ -28,9 +28,13 @@ namespace npc {
 // ---------------------------------------------------------------------------------------------
 // ChartSeries
 
+ChartSeries::Point ChartSeries::pointAt(double x, double y) const {
+  return Point{x, y, keepLogarithms_ && y > 0 ? std::log10(y) : std::numeric_limits<double>::quiet_NaN()};
+}
+
 std::size_t ChartSeries::add(double x, double y) {
   const std::size_t index = insertionIndex(x);
-  insertAt(index, Point{x, y, y > 0 ? std::log10(y) : std::numeric_limits<double>::quiet_NaN()});
+  insertAt(index, pointAt(x, y));
   ++(index == 0 ? addedInFront_ : index + 1 == size() ? addedBehind_ : addedBetween_);
   noteExtremes(x, y);
   if (std::isnan(x)) ++unorderedXCount_;
@@ -49,7 +53,7 @@ void ChartSeries::add(std::span<const QPointF> points) {
       double front = buffer_[begin_].x;
       while (i < points.size() && begin_ > 0 && points[i].x() < front) {
         const double x = points[i].x(), y = points[i].y();
-        buffer_[--begin_] = Point{x, y, y > 0 ? std::log10(y) : std::numeric_limits<double>::quiet_NaN()};
+        buffer_[--begin_] = pointAt(x, y);
         noteExtremes(x, y);
         front = x;
         ++i;
@@ -62,6 +66,14 @@ void ChartSeries::add(std::span<const QPointF> points) {
       ++i;
     }
   }
+}
+
+void ChartSeries::setKeepsLogarithms(bool keep) {
+  if (keep == keepLogarithms_) return;
+  keepLogarithms_ = keep;
+  if (!keep) return;
+  for (std::size_t i = begin_; i < end_; ++i) buffer_[i] = pointAt(buffer_[i].x, buffer_[i].y);
+  ++version_;
 }
 
 void ChartSeries::clear() {
@@ -362,7 +374,7 @@ double ChartWidget::VerticalMapping::map(double y) const {
 }
 
 double ChartWidget::VerticalMapping::map(const ChartSeries::Point& p) const {
-  if (centred || scale != AxisScale::Logarithmic || !(p.y > 0) || !(logSpan > 0)) return map(p.y);
+  if (centred || scale != AxisScale::Logarithmic || std::isnan(p.log10y) || !(logSpan > 0)) return map(p.y);
   return clampPixel(bottom - (p.log10y - logLower) / logSpan * (bottom - top));
 }
 
@@ -409,6 +421,7 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent), lineSummary_(std::m
 
 void ChartWidget::setSettings(const ChartSettings& settings) {
   settings_ = settings;
+  series_.setKeepsLogarithms(settings.leftAxisScale == AxisScale::Logarithmic);
   ++settingsVersion_;
   update();
 }

@@ -39,8 +39,9 @@ class ChartSeries {
   struct Point {
     double x;
     double y;
-    // log10(y), formed once when the point is added: a logarithmic axis maps every point at
-    // every repaint, and the logarithm was most of a long run's drawing. NaN unless y > 0.
+    // log10(y), formed once when the point is added to a series that keeps logarithms: a
+    // logarithmic axis maps every point at every repaint, and the logarithm was most of a long
+    // run's drawing. NaN unless y > 0 and the series keeps them (the mapping then forms it).
     double log10y;
   };
 
@@ -53,6 +54,11 @@ class ChartSeries {
   // in one pass, without the search and the bookkeeping of a point that may land anywhere.
   void add(std::span<const QPointF> points);
   void clear();
+  // Whether the points carry log10(y) (on when made). A chart with a linear axis turns it off:
+  // a million logarithms nobody reads were most of what a long run's points cost it. Turned on,
+  // the stored points get theirs at once.
+  void setKeepsLogarithms(bool keep);
+  bool keepsLogarithms() const { return keepLogarithms_; }
 
   std::size_t size() const { return end_ - begin_; }
   bool empty() const { return end_ == begin_; }
@@ -91,6 +97,7 @@ class ChartSeries {
   void insertAt(std::size_t index, Point point);
   void regrow(bool roomInFront);
   void noteExtremes(double x, double y);
+  Point pointAt(double x, double y) const;
 
   std::unique_ptr<Point[]> buffer_;
   std::size_t capacity_ = 0;
@@ -101,6 +108,7 @@ class ChartSeries {
   std::uint64_t clearCount_ = 0;
   double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
   std::uint64_t version_ = 0;
+  bool keepLogarithms_ = true;
 };
 
 enum class AxisScale { Linear, Logarithmic };

@@ -318,6 +318,35 @@ TEST(ChartLine, OnePointDrawsNoLineAndManyPointsStayBoundedByThePlotWidth) {
   EXPECT_TRUE(chart.leftAxisLabels().empty());
 }
 
+TEST(ChartLine, ALogarithmicAxisDrawsTheSameLineWhenItsPointsGotTheirLogarithmsLate) {
+  // A linear axis keeps no logarithms; one turned logarithmic afterwards draws what a chart that
+  // was logarithmic from the start draws, point for point.
+  std::vector<QPointF> points;
+  for (int t = 10; t <= 2000; ++t) points.emplace_back(1000.0 / t, t % 97 == 0 ? 0.0 : 1e8 * std::exp(t / 90.0));
+  ChartWidget fromTheStart, late;
+  configureChart(fromTheStart, 1);
+  configureChart(late, 1);
+  ChartSettings linear = late.settings();
+  linear.leftAxisScale = AxisScale::Linear;
+  late.setSettings(linear);
+  for (ChartWidget* chart : {&fromTheStart, &late}) {
+    chart->resize(385, 345);
+    chart->addPoints(points);
+  }
+  EXPECT_TRUE(fromTheStart.series().keepsLogarithms());
+  EXPECT_FALSE(late.series().keepsLogarithms());
+  late.setSettings(fromTheStart.settings());
+  EXPECT_TRUE(late.series().keepsLogarithms());
+  EXPECT_EQ(late.linePieces(), fromTheStart.linePieces());
+  EXPECT_EQ(late.grab().toImage(), fromTheStart.grab().toImage());
+  // The chart of EF has a linear axis: its points carry none.
+  ChartWidget ef;
+  configureChart(ef, 3);
+  ef.addPoints(points);
+  EXPECT_FALSE(ef.series().keepsLogarithms());
+  EXPECT_TRUE(std::isnan(ef.series()[1].log10y));
+}
+
 TEST(ChartPainting, GrabShowsGradientFrameAndLine) {
   ChartWidget chart;
   configureChart(chart, 1);
