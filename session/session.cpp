@@ -118,6 +118,8 @@ RunOutcome Session::sweep() {
   return sweep.cancelled() ? RunOutcome::Stopped : RunOutcome::Completed;
 }
 
+std::size_t Session::sweepTemperatures() const { return sweep_ ? std::max(sweep_->total(), sweep_->published()) : 0; }
+
 bool Session::admitSweep(const SweepParameters& sweep) {
   if (!options_.keepRows || !options_.refuseSweepsBeyondMemory) return true;
   // Counting stops at a few million temperatures and estimates the rest: plenty to compare

@@ -104,6 +104,9 @@ class Session : private RunView {
   GridCells& grid() { return cells_; }
   const std::string& verdict() const { return verdict_; }
   bool sweepRunning() const { return sweep_ != nullptr; }
+  // The temperatures of the running sweep: counted, or beyond a few million estimated; 0 when
+  // none runs.
+  std::size_t sweepTemperatures() const;
   // The material and statistics the next run computes with, and those of the last run or load
   // (which Save writes with its numbers).
   const ModelChoices& choices() const { return choices_; }

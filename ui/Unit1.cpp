@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "engine/vector_state.h"
 #include "params/parameter_file.h"
 #include "ui/About.h"
 #include "ui/chart_export.h"
@@ -380,7 +381,23 @@ void TForm1::sweepStarted() {
   sweepClock_.start();
   chartsDrawnOnce_ = false;
   chartsDrawnClock_.start();
-  chartRoomMade_ = false;
+  // The sweep adds each point in front of the others: room for all of them, and for the
+  // teaching points, made before the first arrives, and mapped ahead on a thread of its own
+  // (page_prefault.h).
+  constexpr std::size_t kMostPointsAhead = std::size_t{1} << 26;
+  const std::size_t temperatures = std::min(session_.sweepTemperatures(), kMostPointsAhead);
+  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) {
+    c->reservePointsInFront(temperatures - std::min(temperatures, c->series().size()));
+  }
+  teachingViews_->reservePoints(temperatures);
+  prefault_.start({Chart1->series().room(), Chart2->series().room(), Chart3->series().room(), teachingViews_->pointRoom()});
+  // A slice's points wait here for the charts: room for a slice of a fast machine, so that they
+  // seldom grow while the sweep runs.
+  constexpr std::size_t kSlicePointsAhead = std::size_t{1} << 17;
+  for (int number = 1; number <= 3; ++number) {
+    pendingPoints_[number - 1].reserve(std::min(temperatures, kSlicePointsAhead));
+    takenPoints_[number - 1].reserve(std::min(temperatures, kSlicePointsAhead));
+  }
   for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) c->setLiveLine(true);
 }
 
@@ -402,7 +419,10 @@ void TForm1::startTakingPoints() {
     if (pendingPoints_[number - 1].empty()) continue;
     std::swap(takenPoints_[number - 1], pendingPoints_[number - 1]);
     pointsTaken_[number - 1] =
-        std::async(std::launch::async, [this, number] { chart(number)->takePoints(takenPoints_[number - 1]); });
+        std::async(std::launch::async, [this, number] {
+          npc::clearUpperVectorState();  // not this thread's leftovers: the logarithms use SSE (engine/vector_state.h)
+          chart(number)->takePoints(takenPoints_[number - 1]);
+        });
   }
 }
 
@@ -422,19 +442,6 @@ void TForm1::drawChartsDuringSweep(bool now) {
 bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
   // The points of the last slice are in the charts before anything may read them.
   finishTakingPoints();
-  if (!chartRoomMade_) {
-    // The sweep adds each point in front of the others: room for all of them (those of this
-    // first slice are still to come), made once.
-    constexpr std::size_t kMostPointsAhead = std::size_t{1} << 26;
-    for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) {
-      c->reservePointsInFront(std::min(progress.total - std::min(progress.total, c->series().size()), kMostPointsAhead));
-    }
-    teachingViews_->reservePoints(std::min(progress.total, kMostPointsAhead));
-    // Their pages are mapped ahead on a thread of its own (page_prefault.h).
-    prefault_.start({Chart1->series().room(), Chart2->series().room(), Chart3->series().room(),
-                     teachingViews_->pointRoom()});
-    chartRoomMade_ = true;
-  }
   // The first picture shows the first slice's points.
   if (!chartsDrawnOnce_) addPendingPoints();
   // The charts are drawn from summaries of their points while the sweep runs (a picture costs

@@ -256,7 +256,6 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // The points of the current slice, handed to the charts in one go before the window repaints
   // or shows a box; room for the whole sweep is made in the charts with the first of them.
   std::vector<QPointF> pendingPoints_[3];
-  bool chartRoomMade_ = false;
   // The points being taken by the charts meanwhile, and that work.
   std::vector<QPointF> takenPoints_[3];
   std::future<void> pointsTaken_[3];
