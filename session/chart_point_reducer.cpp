@@ -36,9 +36,13 @@ void ChartPointReducer::startGroups() {
   groupSize_ = 4;
   inLastGroup_ = 0;
   groups_.reserve(maxGroups_);
-  const std::vector<double> exact = std::move(exact_);
-  exact_ = {};
-  for (std::size_t i = 0; i < exact.size() / 2; ++i) addToGroups({exact[2 * i], exact[2 * i + 1], i});
+  for (std::size_t i = 0; i < exact_.size() / 2; ++i) addToGroups({exact_[2 * i], exact_[2 * i + 1], i});
+  exact_.clear();  // its room is kept for the next run
+}
+
+void ChartPointReducer::reserveRoom() {
+  exact_.reserve(2 * exactPoints_);
+  groups_.reserve(maxGroups_);
 }
 
 void ChartPointReducer::addToGroups(const Point& point) {

@@ -27,7 +27,13 @@ std::string nothingToHoldText() {
 }
 
 CurrentCurves::CurrentCurves() {
-  for (ChartPointReducer& curve : curves_) curve = ChartPointReducer(kExactPoints, kMaxGroups);
+  // A few hundred kilobytes a curve, taken at once: grown and freed during a long sweep's first
+  // moments, each step waited for the system's lock on the memory map while the sweep's room was
+  // being mapped.
+  for (ChartPointReducer& curve : curves_) {
+    curve = ChartPointReducer(kExactPoints, kMaxGroups);
+    curve.reserveRoom();
+  }
 }
 
 bool CurrentCurves::empty() const {

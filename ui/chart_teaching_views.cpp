@@ -128,7 +128,7 @@ void TeachingChartViews::addCurvePoint(TeachingCurve curve, double x, double y) 
 void TeachingChartViews::addTeachingPoint(double x, const TeachingPoint& point) {
   // Every point is kept plainly, so that a view switched on after the run shows at once; only
   // the views shown draw their lines as the points come.
-  points_.push_back({x, point});
+  points_.emplace_back(x, point);  // in place: a pair formed first and then copied stalls on its own stores
   if (views_.levels || views_.intrinsic || views_.ionisation) {
     for (std::size_t c = 0; c < kTeachingCurveCount; ++c) {
       const auto curve = static_cast<TeachingCurve>(c);
