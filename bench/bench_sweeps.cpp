@@ -8,7 +8,6 @@
 #include <array>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "engine/fast_solver.h"
@@ -107,13 +106,15 @@ BENCHMARK_CAPTURE(BM_ReferenceSolverPerTemperature, step_0_01K, 0.01)->Unit(benc
 enum class Engine { SequentialReference, ParallelOneThread, ParallelAllCores };
 
 template <typename View>
-void runSweep(Engine engine, View& view, EngineState& state, SolverCounters& counters) {
+void runSweep(Engine engine, View& view, EngineState& state, SolverCounters& counters, unsigned& threads) {
+  threads = 1;
   if (engine == Engine::SequentialReference) {
     Button1ClickSequential(state, view);
     return;
   }
   if (prepareRun(state, view) != RunOutcome::Completed) return;
   ParallelSweep sweep(state, view, engine == Engine::ParallelOneThread ? 1 : 0);
+  threads = sweep.threads();
   sweep.publishReady(std::chrono::milliseconds(0));
   counters = sweep.counters();
 }
@@ -122,17 +123,17 @@ template <typename View>
 void BM_Sweep(benchmark::State& st, const char* step, Engine engine) {
   SolverCounters counters;
   std::int64_t rows = 0;
+  unsigned threads = 1;
   for (auto _ : st) {
     View view;
     view.boxes[6] = step;
     if constexpr (requires { view.consentAnswer; }) view.consentAnswer = true;  // OK to a small step
     EngineState state;
-    runSweep(engine, view, state, counters);
+    runSweep(engine, view, state, counters, threads);
     rows = state.rowCount;
   }
   st.counters["temperatures"] = static_cast<double>(rows);
-  st.counters["threads"] = engine == Engine::ParallelAllCores ? std::max(1u, std::thread::hardware_concurrency())
-                                                               : 1;
+  st.counters["threads"] = threads;
   if (engine != Engine::SequentialReference && counters.temperatures > 0) {
     st.counters["fast_evals_per_T"] =
         static_cast<double>(counters.exactEvaluations) / static_cast<double>(counters.temperatures);
