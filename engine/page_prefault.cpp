@@ -1,6 +1,7 @@
 #include "engine/page_prefault.h"
 
 #include <cstdint>
+#include <system_error>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -41,9 +42,13 @@ void PagePrefault::start(std::vector<std::pair<const void*, std::size_t>> region
   std::erase_if(regions, [](const auto& region) { return region.first == nullptr || region.second < kSmallestRegion; });
   if (regions.empty()) return;
   stopRequested_.store(false);
-  thread_ = std::thread([this, regions = std::move(regions)] {
-    for (const auto& [data, bytes] : regions) mapAhead(data, bytes, stopRequested_);
-  });
+  try {
+    thread_ = std::thread([this, regions = std::move(regions)] {
+      for (const auto& [data, bytes] : regions) mapAhead(data, bytes, stopRequested_);
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had (the system's limit on threads): the pages are mapped on first touch.
+  }
 }
 
 void PagePrefault::stop() {

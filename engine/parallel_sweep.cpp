@@ -11,6 +11,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -296,10 +297,16 @@ ParallelSweep::ParallelSweep(EngineState& state, RunView& view, unsigned threads
   sh.workers.reserve(threads);
   try {
     for (unsigned i = 0; i < threads; ++i) {
-      sh.workers.emplace_back([&sh] {
-        clearUpperVectorState();  // not the creating thread's leftovers (engine/vector_state.h)
-        sh.work();
-      });
+      try {
+        sh.workers.emplace_back([&sh] {
+          clearUpperVectorState();  // not the creating thread's leftovers (engine/vector_state.h)
+          sh.work();
+        });
+      } catch (const std::system_error&) {
+        // The system gives no more threads (its limit on them): the sweep runs on those it has.
+        if (sh.workers.empty()) throw;
+        break;
+      }
     }
   } catch (...) {
     sh.stopWorkers();

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <exception>
+#include <system_error>
 #include <tuple>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -416,23 +418,37 @@ void TForm1::startTakingPoints() {
   // Each series is touched by its own task only, and nothing else reads the charts until
   // finishTakingPoints.
   for (int number = 1; number <= 3; ++number) {
+    std::vector<QPointF>& taken = takenPoints_[number - 1];
     if (pendingPoints_[number - 1].empty()) continue;
-    std::swap(takenPoints_[number - 1], pendingPoints_[number - 1]);
-    pointsTaken_[number - 1] =
-        std::async(std::launch::async, [this, number] {
-          npc::clearUpperVectorState();  // not this thread's leftovers: the logarithms use SSE (engine/vector_state.h)
-          chart(number)->takePoints(takenPoints_[number - 1]);
-        });
+    std::swap(taken, pendingPoints_[number - 1]);
+    try {
+      pointsTaken_[number - 1] = std::async(std::launch::async, [this, number] {
+        npc::clearUpperVectorState();  // not this thread's leftovers: the logarithms use SSE (engine/vector_state.h)
+        chart(number)->takePoints(takenPoints_[number - 1]);
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had (the system's limit on threads): the chart takes them here.
+      chart(number)->addPoints(taken);
+      taken.clear();
+    }
   }
 }
 
 void TForm1::finishTakingPoints() {
+  // Every task is waited for before a failure of one (memory for a series) goes on: none may
+  // still be adding points when the charts are read again.
+  std::exception_ptr failure;
   for (int number = 1; number <= 3; ++number) {
     if (!pointsTaken_[number - 1].valid()) continue;
-    pointsTaken_[number - 1].get();
+    try {
+      pointsTaken_[number - 1].get();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
     chart(number)->update();
     takenPoints_[number - 1].clear();
   }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TForm1::drawChartsDuringSweep(bool now) {

@@ -254,7 +254,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   QElapsedTimer chartsDrawnClock_;
   bool chartsDrawnOnce_ = false;
   // The points of the current slice, handed to the charts in one go before the window repaints
-  // or shows a box; room for the whole sweep is made in the charts with the first of them.
+  // or shows a box; room for the whole sweep is made in the charts when it starts.
   std::vector<QPointF> pendingPoints_[3];
   // The points being taken by the charts meanwhile, and that work.
   std::vector<QPointF> takenPoints_[3];
