@@ -94,6 +94,16 @@ RunOutcome Session::sweep() {
   // sweep and reaches the guard as an exception.
   ParallelSweep sweep(state_, *this, options_.threads);
   sweep_ = &sweep;
+  // Whatever raises from here on (memory for the sweep's room, in the session or the view), the
+  // sweep ends as a sweep: no longer running, and the view told once it was told of the start.
+  struct EndOfSweep {
+    Session& session;
+    bool viewTold = false;
+    ~EndOfSweep() {
+      session.sweep_ = nullptr;
+      if (viewTold) session.view_.sweepEnded();
+    }
+  } endOfSweep{*this};
   // The grid's rows are kept in room made once (the header row and one row a temperature), not
   // moved again and again as the sweep fills them, and mapped ahead while the sweep runs.
   PagePrefault prefault;
@@ -102,14 +112,8 @@ RunOutcome Session::sweep() {
                        kDetailedColumns);
     prefault.start(cells_.columnRoom());
   }
+  endOfSweep.viewTold = true;
   view_.sweepStarted();
-  struct EndOfSweep {
-    Session& session;
-    ~EndOfSweep() {
-      session.sweep_ = nullptr;
-      session.view_.sweepEnded();
-    }
-  } endOfSweep{*this};
   while (!sweep.publishReady(options_.progressInterval)) {
     if (!view_.sweepContinues({sweep.published(), std::max(sweep.total(), sweep.published()), sweep.lastPublishedT()})) {
       sweep.cancel();

@@ -57,7 +57,11 @@ class RecordingSessionView : public SessionView {
     publishedRows.push_back(row);
     teachingBeforeRow.push_back(teaching.size());
   }
-  void sweepStarted() override { events.push_back("started"); }
+  std::function<void()> onStart;  // called as the sweep starts, after its event is noted
+  void sweepStarted() override {
+    events.push_back("started");
+    if (onStart) onStart();
+  }
   bool sweepContinues(const SweepProgress&) override {
     ++progressCalls;
     return continuesBeforeStop < 0 || progressCalls <= continuesBeforeStop;

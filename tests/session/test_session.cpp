@@ -95,6 +95,18 @@ TEST_F(SessionTest, AnyExceptionEndsTheCommandWithTheErrorBox) {
     EXPECT_EQ(v.messages[0].text, errorBoxText(exceptionMessage(thrown)));
     EXPECT_EQ(v.events, (std::vector<std::string>{"started", "ended"}));
   }
+
+  // Memory for the view's room as the sweep starts: the sweep still ends, and the next one runs.
+  RecordingSessionView v;
+  v.onStart = [&] { throw std::bad_alloc(); };
+  Session starting(v, options);
+  EXPECT_EQ(starting.run(), RunOutcome::Failed);
+  EXPECT_FALSE(starting.sweepRunning());
+  EXPECT_EQ(v.events, (std::vector<std::string>{"started", "ended"}));
+  ASSERT_EQ(v.messages.size(), 1u);
+  EXPECT_EQ(v.messages[0].kind, MessageBoxKind::Error);
+  v.onStart = nullptr;
+  EXPECT_EQ(starting.run(), RunOutcome::Completed);
 }
 
 TEST_F(SessionTest, StoppedByTheViewKeepsTheRowsSoFar) {
