@@ -78,6 +78,10 @@ PointRow formatPointRow(const EngineState& s) {
   row.cells[2] = formatNumber(pShown, FloatFormat::ffExponent, 8, 4);
   row.cells[3] = formatNumber(s.EF, FloatFormat::ffGeneral, 8, 4);
   row.cells[4] = formatNumber(s.EgShown, FloatFormat::ffGeneral, 8, 4);
+  row.x = storeDouble(1000 / static_cast<Extended>(s.T));
+  row.y[0] = storeDouble(nShown);
+  row.y[1] = storeDouble(pShown);
+  row.y[2] = storeDouble(s.EF);
   return row;
 }
 
@@ -109,14 +113,8 @@ const PublishedTexts& publishedTexts() {
 }  // namespace
 
 PointOutputs pointOutputs(const EngineState& s) {
-  const Extended nShown = static_cast<Extended>(s.n) * 1e-6;  // m^-3 to cm^-3
-  const Extended pShown = static_cast<Extended>(s.p) * 1e-6;
   const PublishedTexts& fixed = publishedTexts();
-  PointOutputs out{storeDouble(1000 / static_cast<Extended>(s.T)),
-                   {storeDouble(nShown), storeDouble(pShown), storeDouble(s.EF)},
-                   fixed.header,
-                   {nullptr, nullptr},
-                   0};
+  PointOutputs out{fixed.header, {nullptr, nullptr}, 0};
   // Three separate tests; equal doping overrides the comparison of n and p (in m^-3).
   if (s.n > s.p) out.verdicts[out.verdictCount++] = &fixed.verdictN;
   if (s.n < s.p) out.verdicts[out.verdictCount++] = &fixed.verdictP;
@@ -124,14 +122,14 @@ PointOutputs pointOutputs(const EngineState& s) {
   return out;
 }
 
-void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& texts, const TeachingPoint* teaching) {
+void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& row, const TeachingPoint* teaching) {
   const PointOutputs out = pointOutputs(s);
-  for (int chart = 1; chart <= 3; ++chart) view.addPoint(chart, out.x, out.y[chart - 1], kChartColours[chart - 1]);
-  if (teaching) view.addTeachingPoint(out.x, *teaching);
+  for (int chart = 1; chart <= 3; ++chart) view.addPoint(chart, row.x, row.y[chart - 1], kChartColours[chart - 1]);
+  if (teaching) view.addTeachingPoint(row.x, *teaching);
 
   for (int col = 0; col < 5; ++col) view.setCell(col, 0, out.header[col]);
   s.rowCount = s.rowCount + 1;
-  view.setRow(s.rowCount, texts.cells);
+  view.setRow(s.rowCount, row.cells);
   view.shapeGrid(s.rowCount + 1, 5, 50);
 
   for (int i = 0; i < out.verdictCount; ++i) view.setVerdict(*out.verdicts[i]);

@@ -71,9 +71,13 @@ bool stepCannotAdvance(const SweepParameters& sweep);
 void publishPoint(EngineState& state, RunView& view);
 
 // The five texts of a solved temperature's data row (T, n and p in cm^-3, EF, Eg), formatted as
-// publishPoint formats them. Touches nothing else: it may run on any thread.
+// publishPoint formats them, and its three chart points at x = 1000/T (n and p in cm^-3, EF), as
+// the charts are given them. Touches nothing else: it may run on any thread (a sweep forms them
+// where the temperature was solved).
 struct PointRow {
   std::string cells[5];
+  double x = 0;
+  double y[3] = {0, 0, 0};
 };
 PointRow formatPointRow(const EngineState& state);
 
@@ -83,12 +87,10 @@ PointRow formatPointRow(const EngineState& state);
 void publishFormattedPoint(EngineState& state, RunView& view, const PointRow& row,
                            const TeachingPoint* teaching = nullptr);
 
-// What publishFormattedPoint shows of a solved temperature besides its data row: the three chart
-// points at x = 1000/T (n and p in cm^-3, EF), the grid's header row, and the verdicts in the
-// order it writes them (none, one or two; the last one stands).
+// What publishFormattedPoint shows of a solved temperature besides its data row's texts and chart
+// points: the grid's header row, and the verdicts in the order it writes them (none, one or two;
+// the last one stands). The texts are those of the thread that publishes.
 struct PointOutputs {
-  double x;
-  double y[3];
   const std::string* header;  // its five texts
   const std::string* verdicts[2];
   int verdictCount;

@@ -14,8 +14,8 @@ struct SweepParameters;
 struct EngineState;
 struct PointRow;
 
-// A solved temperature waiting to be published: the state its solve left, its data row formatted,
-// and its teaching quantities when the view wants them (null otherwise).
+// A solved temperature waiting to be published: the state its solve left, its data row formatted
+// with its chart points, and its teaching quantities when the view wants them (null otherwise).
 struct SolvedPoint {
   const EngineState* state;
   const PointRow* row;

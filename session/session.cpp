@@ -429,14 +429,15 @@ void Session::publishPoints(EngineState& state, std::span<const SolvedPoint> poi
   const std::string* verdict = nullptr;
   for (const SolvedPoint& point : points) {
     const PointOutputs out = pointOutputs(*point.state);
+    const PointRow& values = *point.row;  // its texts and chart points, formed by the worker
     for (int chart = 1; chart <= 3; ++chart) {
-      current_.add(static_cast<HeldCurve>(chart - 1), out.x, out.y[chart - 1]);
-      view_.pointAdded(chart, out.x, out.y[chart - 1]);
+      current_.add(static_cast<HeldCurve>(chart - 1), values.x, values.y[chart - 1]);
+      view_.pointAdded(chart, values.x, values.y[chart - 1]);
     }
     if (point.teaching) {
-      current_.add(HeldDonorsIonised, out.x, point.teaching->donorsIonised);
-      current_.add(HeldAcceptorsIonised, out.x, point.teaching->acceptorsIonised);
-      view_.teachingPointAdded(out.x, *point.teaching);
+      current_.add(HeldDonorsIonised, values.x, point.teaching->donorsIonised);
+      current_.add(HeldAcceptorsIonised, values.x, point.teaching->acceptorsIonised);
+      view_.teachingPointAdded(values.x, *point.teaching);
     }
     ++row;
     if (row <= INT_MAX) {
