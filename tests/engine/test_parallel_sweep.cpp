@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "engine/fermi_solver.h"
 #include "engine/parallel_sweep.h"
 #include "engine/run_command.h"
@@ -244,6 +248,35 @@ TEST(ParallelSweep, ACallFromInsideAMathReportPublishesNothing) {
   actual.view = view;
   expectSameRun(expected, actual);
 }
+
+#if defined(__linux__)
+TEST(ParallelSweep, StartsOneWorkerPerProcessorItMayRunOn) {
+  // Started on one processor of many (taskset, a container's CPU set), a sweep starts one worker.
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  SweepRun run;
+  run.view.boxes = kSweeps[0].boxes;
+  ASSERT_EQ(prepareRun(run.state, run.view), RunOutcome::Completed);
+  unsigned threads = 0;
+  {
+    ParallelSweep sweep(run.state, run.view);
+    threads = sweep.threads();
+    sweep.publishReady(milliseconds(0));
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(threads, 1u);
+  expectSameRun(sequentialRun(kSweeps[0].boxes), run);
+  // On all of them again, as many workers as processors.
+  ParallelSweep again(run.state, run.view);
+  EXPECT_EQ(again.threads(), static_cast<unsigned>(CPU_COUNT(&all)));
+}
+#endif
 
 }  // namespace
 }  // namespace npc
