@@ -378,12 +378,16 @@ void Session::addPoint(int chart, double x, double y, std::uint32_t) {
 }
 
 void Session::addTeachingPoint(double x, const TeachingPoint& point) {
+  pendingTeaching_ = point;
+  teachingPending_ = true;
+  showTeachingPoint(x, point);
+}
+
+void Session::showTeachingPoint(double x, const TeachingPoint& point) {
   if (options_.keepRows) {
     current_.add(HeldDonorsIonised, x, point.donorsIonised);
     current_.add(HeldAcceptorsIonised, x, point.acceptorsIonised);
   }
-  pendingTeaching_ = point;
-  teachingPending_ = true;
   view_.teachingPointAdded(x, point);
 }
 
@@ -398,16 +402,18 @@ void Session::setCell(int col, int row, const std::string& text) { cells_.setCel
 void Session::setRow(std::int64_t row, const std::string (&cells)[5]) {
   if (options_.keepRows && row <= INT_MAX) {
     cells_.setRowCells(static_cast<int>(row), cells);
-    // Numbers, formatted only when read.
-    if (teachingPending_) {
-      std::array<double, kDetailedColumns> values;
-      for (int column = 0; column < kDetailedColumns; ++column) values[column] = detailedValue(column, pendingTeaching_);
-      cells_.setRowNumbers(static_cast<int>(row), kRunColumns, values);
-    }
+    if (teachingPending_) storeDetailedNumbers(static_cast<int>(row), pendingTeaching_);
   }
   teachingPending_ = false;
   if (detailedColumns_) writeDetailedHeaders();
   view_.rowPublished(row, cells);
+}
+
+void Session::storeDetailedNumbers(int row, const TeachingPoint& point) {
+  // Numbers, formatted only when read.
+  std::array<double, kDetailedColumns> numbers;
+  for (int column = 0; column < kDetailedColumns; ++column) numbers[column] = detailedValue(column, point);
+  cells_.setRowNumbers(row, kRunColumns, numbers);
 }
 
 void Session::shapeGrid(std::int64_t rowCount, int colCount, int col0Width) {
@@ -430,25 +436,14 @@ void Session::publishPoints(EngineState& state, std::span<const SolvedPoint> poi
   for (const SolvedPoint& point : points) {
     const PointOutputs out = pointOutputs(*point.state);
     const PointRow& values = *point.row;  // its texts and chart points, formed by the worker
-    for (int chart = 1; chart <= 3; ++chart) {
-      current_.add(static_cast<HeldCurve>(chart - 1), values.x, values.y[chart - 1]);
-      view_.pointAdded(chart, values.x, values.y[chart - 1]);
-    }
-    if (point.teaching) {
-      current_.add(HeldDonorsIonised, values.x, point.teaching->donorsIonised);
-      current_.add(HeldAcceptorsIonised, values.x, point.teaching->acceptorsIonised);
-      view_.teachingPointAdded(values.x, *point.teaching);
-    }
+    for (int chart = 1; chart <= 3; ++chart) Session::addPoint(chart, values.x, values.y[chart - 1], kChartColours[chart - 1]);
+    if (point.teaching) showTeachingPoint(values.x, *point.teaching);
     ++row;
     if (row <= INT_MAX) {
-      cells_.setRowCells(static_cast<int>(row), point.row->cells);
-      if (point.teaching) {
-        std::array<double, kDetailedColumns> values;
-        for (int column = 0; column < kDetailedColumns; ++column) values[column] = detailedValue(column, *point.teaching);
-        cells_.setRowNumbers(static_cast<int>(row), kRunColumns, values);
-      }
+      cells_.setRowCells(static_cast<int>(row), values.cells);
+      if (point.teaching) storeDetailedNumbers(static_cast<int>(row), *point.teaching);
     }
-    view_.rowPublished(row, point.row->cells);
+    view_.rowPublished(row, values.cells);
     header = out.header;
     if (out.verdictCount > 0) verdict = out.verdicts[out.verdictCount - 1];
   }

@@ -192,6 +192,10 @@ class Session : private RunView {
   void showError(const std::exception_ptr& error);
   void writeBox(int box, const std::string& text);
   void writeDetailedHeaders();
+  // A teaching point on its way to the view, kept in the held curves when the rows are kept.
+  void showTeachingPoint(double x, const TeachingPoint& point);
+  // The detailed columns' numbers of a row, from its teaching quantities.
+  void storeDetailedNumbers(int row, const TeachingPoint& point);
   void blankDetailedColumns();
   RunOutcome sweep();
 
