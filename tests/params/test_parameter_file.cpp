@@ -238,91 +238,68 @@ TEST(BoxTextsForLoadedValues, StartingValuesAsBefore) {
                                                        "0", "0"}));
 }
 
-TEST_F(ParameterFileFolder, ReadsSevenNumbersOnOneLine) {
-  const std::string path = pathOf("oneline.n_p");
-  putContent(path, "1.5e16 39 0 0 100 300 5");
-  const ParameterReadResult result = readParameterFile(path);
-  ASSERT_TRUE(result.ok()) << result.errorText;
-  EXPECT_EQ(result.values, (ParameterValues{1.5e16, 39, 0, 0, 100, 300, 5}));
-}
+// What the reader makes of a file: its status, the numbers it read, the error text, and what
+// Open does with them (the fields take the numbers read and keep their values from the first
+// failed read on).
+struct ReadCase {
+  const char* name;
+  enum Target { File, NoFile, TheFolder } target;
+  std::string content;  // of the file, for File
+  ParameterReadResult::Status status;
+  int numbersRead;
+  ParameterValues values;           // the numbers read, then zeros
+  std::string error;                // after 「 and the path; empty when Ok
+  ParameterValues fieldsAfterOpen;  // Open's fields, which held the starting values
+};
 
-TEST_F(ParameterFileFolder, AnyWhiteSpaceSeparatesAndTextAfterTheSeventhIsIgnored) {
-  const std::string path = pathOf("spaced.n_p");
-  putContent(path, "\t1e16\n\n  39\r\n1e10\v45\f10 1000\n10 and then some words 8 9\n");
-  const ParameterReadResult result = readParameterFile(path);
-  ASSERT_TRUE(result.ok()) << result.errorText;
-  EXPECT_EQ(result.values, kStartingValues);
-}
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(ParameterFileFolder, WordOnTheFourthLine) {
-  const std::string path = pathOf("word.n_p");
-  putContent(path, "2e16 \r\n40 \r\n3e10 \r\nabc \r\n10 \r\n1000 \r\n10 \r\n");
-  const ParameterReadResult result = readParameterFile(path);
-  EXPECT_EQ(result.status, ParameterReadResult::NotEnoughNumbers);
-  EXPECT_EQ(result.numbersRead, 3);
-  EXPECT_EQ(result.values, (ParameterValues{2e16, 40, 3e10, 0, 0, 0, 0}));
-  EXPECT_EQ(
-      result.errorText,
-      "ファイル「" + path + "」から7つの数値を読み取れませんでした（4個目が数値ではありません）。");
+class ParameterFileReading : public testing::TemporaryFolder,
+                             public ::testing::WithParamInterface<ReadCase> {};
 
-  // Open's rule: the first three fields take the file's numbers, the others keep theirs.
+TEST_P(ParameterFileReading, GivesStatusNumbersAndText) {
+  const ReadCase& c = GetParam();
+  const std::string path = c.target == ReadCase::TheFolder ? folder_.string() : pathOf("read.n_p");
+  if (c.target == ReadCase::File) putContent(path, c.content);
+  const ParameterReadResult result = readParameterFile(path);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(result.numbersRead, c.numbersRead);
+  EXPECT_EQ(result.values, c.values);
+  EXPECT_EQ(result.errorText, c.error.empty() ? "" : "ファイル「" + path + c.error);
   ParameterValues fields = kStartingValues;
   result.applyTo(fields);
-  EXPECT_EQ(fields, (ParameterValues{2e16, 40, 3e10, 45, 10, 1000, 10}));
+  EXPECT_EQ(fields, c.fieldsAfterOpen);
 }
 
-TEST_F(ParameterFileFolder, ShortFile) {
-  const std::string path = pathOf("short.n_p");
-  putContent(path, "1e16 \r\n39 \r\n");
-  const ParameterReadResult result = readParameterFile(path);
-  EXPECT_EQ(result.status, ParameterReadResult::NotEnoughNumbers);
-  EXPECT_EQ(result.numbersRead, 2);
-  EXPECT_EQ(result.errorText,
-            "ファイル「" + path + "」には数値が2個しかありません（7個必要です）。");
-}
-
-TEST_F(ParameterFileFolder, EmptyFile) {
-  const std::string path = pathOf("empty.n_p");
-  putContent(path, "");
-  const ParameterReadResult result = readParameterFile(path);
-  EXPECT_EQ(result.status, ParameterReadResult::NotEnoughNumbers);
-  EXPECT_EQ(result.numbersRead, 0);
-  EXPECT_EQ(result.errorText, "ファイル「" + path + "」に数値がありません（7個必要です）。");
-  ParameterValues fields = kStartingValues;
-  result.applyTo(fields);
-  EXPECT_EQ(fields, kStartingValues);
-}
-
-TEST_F(ParameterFileFolder, NumberBeyondTheDoubleRange) {
-  const std::string path = pathOf("huge.n_p");
-  putContent(path, "1e16 1e400 0 0 10 100 10");
-  const ParameterReadResult result = readParameterFile(path);
-  EXPECT_EQ(result.status, ParameterReadResult::NotEnoughNumbers);
-  EXPECT_EQ(result.numbersRead, 1);
-  EXPECT_EQ(
-      result.errorText,
-      "ファイル「" + path +
-          "」から7つの数値を読み取れませんでした（2個目の数値が倍精度の範囲を超えています）。");
-}
-
-TEST_F(ParameterFileFolder, MissingFile) {
-  const std::string path = pathOf("missing.n_p");
-  const ParameterReadResult result = readParameterFile(path);
-  EXPECT_EQ(result.status, ParameterReadResult::CannotOpen);
-  EXPECT_EQ(result.numbersRead, 0);
-  EXPECT_EQ(result.errorText,
-            "ファイル「" + path + "」を開けませんでした（ファイルがありません）。");
-  ParameterValues fields = kStartingValues;
-  result.applyTo(fields);
-  EXPECT_EQ(fields, kStartingValues);
-}
-
-TEST_F(ParameterFileFolder, FolderCannotBeOpened) {
-  const ParameterReadResult result = readParameterFile(folder_.string());
-  EXPECT_EQ(result.status, ParameterReadResult::CannotOpen);
-  EXPECT_EQ(result.errorText,
-            "ファイル「" + folder_.string() + "」を開けませんでした（フォルダです）。");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParameterFileReading,
+    ::testing::Values(
+        ReadCase{"SevenNumbersOnOneLine", ReadCase::File, "1.5e16 39 0 0 100 300 5",
+                 ParameterReadResult::Ok, 7, {1.5e16, 39, 0, 0, 100, 300, 5}, "",
+                 {1.5e16, 39, 0, 0, 100, 300, 5}},
+        ReadCase{"AnyWhiteSpaceSeparatesAndTextAfterTheSeventhIsIgnored", ReadCase::File,
+                 "\t1e16\n\n  39\r\n1e10\v45\f10 1000\n10 and then some words 8 9\n",
+                 ParameterReadResult::Ok, 7, kStartingValues, "", kStartingValues},
+        // Open's rule: the first three fields take the file's numbers, the others keep theirs.
+        ReadCase{"WordOnTheFourthLine", ReadCase::File,
+                 "2e16 \r\n40 \r\n3e10 \r\nabc \r\n10 \r\n1000 \r\n10 \r\n",
+                 ParameterReadResult::NotEnoughNumbers, 3, {2e16, 40, 3e10, 0, 0, 0, 0},
+                 "」から7つの数値を読み取れませんでした（4個目が数値ではありません）。",
+                 {2e16, 40, 3e10, 45, 10, 1000, 10}},
+        ReadCase{"ShortFile", ReadCase::File, "1e16 \r\n39 \r\n",
+                 ParameterReadResult::NotEnoughNumbers, 2, {1e16, 39, 0, 0, 0, 0, 0},
+                 "」には数値が2個しかありません（7個必要です）。", kStartingValues},
+        ReadCase{"EmptyFile", ReadCase::File, "", ParameterReadResult::NotEnoughNumbers, 0, kZeros,
+                 "」に数値がありません（7個必要です）。", kStartingValues},
+        ReadCase{"NumberBeyondTheDoubleRange", ReadCase::File, "1e16 1e400 0 0 10 100 10",
+                 ParameterReadResult::NotEnoughNumbers, 1, {1e16, 0, 0, 0, 0, 0, 0},
+                 "」から7つの数値を読み取れませんでした（2個目の数値が倍精度の範囲を超えています）。",
+                 kStartingValues},
+        ReadCase{"MissingFile", ReadCase::NoFile, "", ParameterReadResult::CannotOpen, 0, kZeros,
+                 "」を開けませんでした（ファイルがありません）。", kStartingValues},
+        ReadCase{"FolderCannotBeOpened", ReadCase::TheFolder, "", ParameterReadResult::CannotOpen, 0,
+                 kZeros, "」を開けませんでした（フォルダです）。", kStartingValues}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 // What is not a regular file is refused at once, before anything is read: a FIFO would wait
 // for a writer for ever, a device might never end.
