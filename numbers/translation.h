@@ -8,6 +8,17 @@
 // translations/npcalc_en.ts. A front end that shows another language installs a translator
 // (the window and the batch mode with --lang en install Qt's); without one every text is the
 // Japanese it is written as, byte for byte.
+//
+// Where a text is written: the Qt-free layers keep no catalogue of texts. Each text is written
+// once, in the file whose code raises it, under a name of its own: a function that gives the
+// text and does nothing else (consentText(), regimeName(regime), fileErrorReason(errno)), or a
+// table of NPC_TRANSLATE_NOOP literals that such a function translates. A text that other files
+// show is declared in its file's header; one that only its own file shows stands at the top of
+// that file's .cpp. Code that does other work calls the name and never spells a text in its
+// body, so a file's texts are found together: where its header declares them or where its .cpp
+// begins. The exception classes carry their own messages (numbers/errors.h); session/messages.*
+// holds the message boxes the commands show (kind, caption, buttons) and the session's texts in
+// them. The window's own texts are ui/'s, marked with tr().
 #include <initializer_list>
 #include <string>
 #include <string_view>

@@ -47,10 +47,34 @@ std::string notRegularFileReason(mode_t mode) {
   return S_ISDIR(mode) ? fileErrorReason(EISDIR, false) : translate("Files", "通常のファイルではありません");
 }
 
+std::string noFileNameReason() { return translate("Files", "ファイル名が指定されていません"); }
+
 namespace {
 
 FileWriteResult writeFailure(const std::string& path, const std::string& reason) {
   return {false, substitute(translate("Files", "ファイル「%1」に保存できませんでした（%2）。"), {path, reason})};
+}
+
+// An existing target that may not be written.
+std::string readOnlyFileReason() { return translate("Files", "読み取り専用のファイルです"); }
+
+// The file of a descriptor, as the messages name it.
+std::string descriptorName(int fd) {
+  switch (fd) {
+    case 0:
+      return translate("Files", "標準入力");
+    case 1:
+      return translate("Files", "標準出力");
+    case 2:
+      return translate("Files", "標準エラー出力");
+    default:
+      return substitute(translate("Files", "開いているファイル（記述子%1）"), {std::to_string(fd)});
+  }
+}
+
+// A target that is the very file behind one of the program's own descriptors.
+std::string sameFileReason(int fd) {
+  return substitute(translate("Files", "%1と同じファイルです"), {descriptorName(fd)});
 }
 
 // The permission bits that a newly created file gets from the process's file-creation mask.
@@ -127,7 +151,7 @@ struct StagedFile {
 // permissions, and flushes it to the disk. On failure nothing is left behind.
 FileWriteResult stageFile(const std::string& path, std::string_view bytes, StagedFile& staged) {
   staged.path = path;
-  if (path.empty()) return writeFailure(path, translate("Files", "ファイル名が指定されていません"));
+  if (path.empty()) return writeFailure(path, noFileNameReason());
 
   struct stat info {};
   if (!resolveTarget(path, staged.target, staged.targetExists, info))
@@ -139,11 +163,11 @@ FileWriteResult stageFile(const std::string& path, std::string_view bytes, Stage
     // any write permission bit counts as read-only for everyone.
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
         ::access(staged.target.c_str(), W_OK) != 0) {
-      return writeFailure(path, translate("Files", "読み取り専用のファイルです"));
+      return writeFailure(path, readOnlyFileReason());
     }
   }
   const fs::path targetPath(staged.target);
-  if (!targetPath.has_filename()) return writeFailure(path, translate("Files", "ファイル名が指定されていません"));
+  if (!targetPath.has_filename()) return writeFailure(path, noFileNameReason());
   staged.folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
 
   staged.temporary = (staged.folder / ".npcalc-save-XXXXXX").string();
@@ -225,20 +249,6 @@ void removeKeptFile(const KeptFile& kept) {
   ::rmdir(kept.folder.c_str());
 }
 
-// The file of a descriptor, as the messages name it.
-std::string descriptorName(int fd) {
-  switch (fd) {
-    case 0:
-      return translate("Files", "標準入力");
-    case 1:
-      return translate("Files", "標準出力");
-    case 2:
-      return translate("Files", "標準エラー出力");
-    default:
-      return substitute(translate("Files", "開いているファイル（記述子%1）"), {std::to_string(fd)});
-  }
-}
-
 }  // namespace
 
 FileWriteResult writeFileAtomically(const std::string& path, std::string_view bytes) {
@@ -303,7 +313,7 @@ std::string replacementRefusal(const std::string& path, const std::vector<int>& 
   const auto refusal = [&path](const std::string& reason) {
     return writeFailure(path, reason).errorText;
   };
-  if (path.empty()) return refusal(translate("Files", "ファイル名が指定されていません"));
+  if (path.empty()) return refusal(noFileNameReason());
   // stat() follows every link, the kernel's own too: /dev/stdout leads through /proc/self/fd/1
   // to whatever the output goes to, a pipe or a file.
   struct stat info {};
@@ -313,7 +323,7 @@ std::string replacementRefusal(const std::string& path, const std::vector<int>& 
     for (const int fd : descriptors) {
       struct stat open {};
       if (::fstat(fd, &open) == 0 && open.st_dev == info.st_dev && open.st_ino == info.st_ino)
-        return refusal(substitute(translate("Files", "%1と同じファイルです"), {descriptorName(fd)}));
+        return refusal(sameFileReason(fd));
     }
     return {};
   }
@@ -325,7 +335,7 @@ std::string replacementRefusal(const std::string& path, const std::vector<int>& 
   bool exists = false;
   if (!resolveTarget(path, target, exists, info)) return refusal(fileErrorReason(errno, false));
   const fs::path targetPath(target);
-  if (!targetPath.has_filename()) return refusal(translate("Files", "ファイル名が指定されていません"));
+  if (!targetPath.has_filename()) return refusal(noFileNameReason());
   const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
   if (::stat(folder.c_str(), &info) != 0) return refusal(fileErrorReason(errno, false));
   if (!S_ISDIR(info.st_mode)) return refusal(fileErrorReason(ENOTDIR, false));

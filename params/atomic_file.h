@@ -12,7 +12,8 @@ namespace npc {
 
 struct FileWriteResult {
   bool ok = false;
-  std::string errorText;  // empty when ok; a Japanese sentence naming the file and the reason
+  std::string errorText;  // empty when ok; a sentence naming the file and the reason, in the
+                          // user's language
 
   explicit operator bool() const { return ok; }
 };
@@ -43,8 +44,8 @@ struct FileToWrite {
 // carries that rename's failure. Messages as writeFileAtomically's, naming the file that failed.
 FileWriteResult writeFilesTogether(const std::vector<FileToWrite>& files);
 
-// Why the file at `path` may not be replaced by a file this program writes, as a Japanese
-// sentence naming the file; empty when it may. Refused: a path that leads (after symbolic links,
+// Why the file at `path` may not be replaced by a file this program writes, as a sentence in the
+// user's language naming the file; empty when it may. Refused: a path that leads (after symbolic links,
 // the system's own such as /dev/stdout included) to anything but a regular file, and a path that
 // leads to the very file (device and inode) that stands behind one of `descriptors`: the batch
 // mode passes its standard output and error, so that `--save /dev/stdout > res.csv` never
@@ -57,9 +58,12 @@ std::string replacementRefusal(const std::string& path, const std::vector<int>& 
 // "通常のファイルではありません" for a FIFO, device or socket); empty for a regular file.
 std::string notRegularFileReason(mode_t mode);
 
-// A short Japanese reason for an errno value of a failed file operation ("フォルダがありません").
-// `reading` picks the wording for a file being read rather than written.
+// A short reason for an errno value of a failed file operation ("フォルダがありません"), in the
+// user's language. `reading` picks the wording for a file being read rather than written.
 std::string fileErrorReason(int error, bool reading);
+
+// The reason for an empty path ("ファイル名が指定されていません").
+std::string noFileNameReason();
 
 namespace detail {
 // writeFilesTogether with what its tests need: `beforeRenaming` runs once every file is staged

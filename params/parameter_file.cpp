@@ -15,6 +15,38 @@
 
 namespace npc {
 
+namespace {
+
+// Why the seven numbers of a file were not all read: after `numbersRead` numbers the reading
+// failed as `failure` says.
+std::string notEnoughNumbersText(const std::string& fileName, DoubleStreamInput::Failure failure,
+                                 int numbersRead) {
+  const std::string read = std::to_string(numbersRead);
+  const std::string ordinal = std::to_string(numbersRead + 1);
+  switch (failure) {
+    case DoubleStreamInput::Failure::BeyondDoubleRange:
+      return substitute(
+          translate("Files", "ファイル「%1」から7つの数値を読み取れませんでした（%2個目の数値が倍精度の範囲を超えています）。"),
+          {fileName, ordinal});
+    case DoubleStreamInput::Failure::EndOfText:
+      return numbersRead == 0
+                 ? substitute(translate("Files", "ファイル「%1」に数値がありません（7個必要です）。"), {fileName})
+                 : substitute(translate("Files", "ファイル「%1」には数値が%2個しかありません（7個必要です）。"),
+                              {fileName, read});
+    default:
+      return substitute(
+          translate("Files", "ファイル「%1」から7つの数値を読み取れませんでした（%2個目が数値ではありません）。"),
+          {fileName, ordinal});
+  }
+}
+
+// A file that was not opened, and why (fileErrorReason, notRegularFileReason, noFileNameReason).
+std::string cannotOpenText(const std::string& path, const std::string& reason) {
+  return substitute(translate("Files", "ファイル「%1」を開けませんでした（%2）。"), {path, reason});
+}
+
+}  // namespace
+
 std::string parameterFileText(const ParameterValues& values) {
   // As many digits as give each number back: a file loaded again runs the numbers that were
   // saved, not their 6-digit roundings.
@@ -94,26 +126,7 @@ ParameterReadResult readParameterNumbers(DoubleStreamInput& input, const std::st
   }
 
   result.status = ParameterReadResult::NotEnoughNumbers;
-  const std::string read = std::to_string(result.numbersRead);
-  const std::string ordinal = std::to_string(result.numbersRead + 1);
-  switch (input.failure()) {
-    case DoubleStreamInput::Failure::BeyondDoubleRange:
-      result.errorText = substitute(
-          translate("Files", "ファイル「%1」から7つの数値を読み取れませんでした（%2個目の数値が倍精度の範囲を超えています）。"),
-          {fileName, ordinal});
-      break;
-    case DoubleStreamInput::Failure::EndOfText:
-      result.errorText =
-          result.numbersRead == 0
-              ? substitute(translate("Files", "ファイル「%1」に数値がありません（7個必要です）。"), {fileName})
-              : substitute(translate("Files", "ファイル「%1」には数値が%2個しかありません（7個必要です）。"), {fileName, read});
-      break;
-    default:
-      result.errorText = substitute(
-          translate("Files", "ファイル「%1」から7つの数値を読み取れませんでした（%2個目が数値ではありません）。"),
-          {fileName, ordinal});
-      break;
-  }
+  result.errorText = notEnoughNumbersText(fileName, input.failure(), result.numbersRead);
   return result;
 }
 
@@ -136,10 +149,10 @@ ParameterReadResult readParameterFileInPieces(const std::string& path, std::size
   auto cannotOpen = [&](const std::string& reason) {
     ParameterReadResult result;
     result.status = ParameterReadResult::CannotOpen;
-    result.errorText = substitute(translate("Files", "ファイル「%1」を開けませんでした（%2）。"), {path, reason});
+    result.errorText = cannotOpenText(path, reason);
     return result;
   };
-  if (path.empty()) return cannotOpen(translate("Files", "ファイル名が指定されていません"));
+  if (path.empty()) return cannotOpen(noFileNameReason());
   // Only a regular file is read. A FIFO would wait for a writer and a device might never end
   // (or act on being opened): they are refused before they are opened where the path already
   // names one, and by what the descriptor holds in case the path changed meanwhile. Opening

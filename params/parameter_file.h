@@ -56,7 +56,7 @@ struct ParameterReadResult {
   Status status = CannotOpen;
   int numbersRead = 0;       // 0 to 7: the numbers read before the first failed read
   ParameterValues values{};  // values[0 .. numbersRead-1] hold the file's numbers; the rest 0
-  std::string errorText;     // empty when Ok; a Japanese sentence naming the file and the fault
+  std::string errorText;     // empty when Ok; a sentence naming the file and the fault
   // How many characters the reader took from the file: up to the end of the piece that holds
   // the end of the numbers read (or of the failed read), however long the file.
   std::size_t charactersRead = 0;

@@ -1,7 +1,11 @@
 #pragma once
-// Every message and caption the program shows, whatever the front end: the window puts them in
-// its message boxes, the batch mode writes them as lines on the error stream. Each message is
-// described once here: its kind, caption, text, buttons and icon.
+// The message boxes the commands show, whatever the front end: the window puts them in its
+// message boxes, the batch mode writes them as lines on the error stream. Here are each box's
+// kind, caption, buttons and icon, the captions of the buttons, the message of an exception that
+// ends a command, the session's own texts in them (Exit's question, Save's failure, a sweep of
+// more temperatures than memory holds, --save skipped), a sweep's progress and the program's
+// version. The texts that other files raise are written where they are raised
+// (numbers/translation.h says where).
 #include <exception>
 #include <string>
 

@@ -21,6 +21,26 @@ const std::array<std::string, 2> kStatisticsKeys = {"mb", "fd"};
 // The file's keys of the six parameters.
 const MaterialTexts kParameterKeys = {"eg0", "alpha", "beta", "me", "valleys", "mh"};
 
+// What the checks of a user-defined material say when they refuse it, in the order they check.
+std::string notANumberRefusal(const std::string& label, const std::string& text) {
+  return substitute(translate("Materials", "%1：'%2' は数値ではありません。"), {label, text});
+}
+std::string gapAtZeroNotPositiveRefusal() { return translate("Materials", "Eg0 は 0 より大きくしてください。"); }
+std::string gapAtZeroTooWideRefusal() { return translate("Materials", "Eg0 は 10 eV 以下にしてください。"); }
+std::string negativeAlphaRefusal() { return translate("Materials", "α は 0 以上にしてください。"); }
+std::string betaNotPositiveRefusal() { return translate("Materials", "β は 0 より大きくしてください。"); }
+// The gap closes within the temperatures a sweep may reach: gapAt1000 is Eg(1000 K).
+std::string gapClosesRefusal(double gapAt1000) {
+  return substitute(
+      translate("Materials", "禁制帯幅 Eg(T) = Eg0 − αT²/(T + β) が 1000 K までに 0 以下になります（1000 K で %1 eV）。"),
+      {formatNumber(gapAt1000, FloatFormat::ffGeneral, 6, 0)});
+}
+std::string electronMassNotPositiveRefusal() { return translate("Materials", "電子の質量は 0 より大きくしてください。"); }
+std::string valleysNotAWholeNumberRefusal() {
+  return translate("Materials", "谷の数は 1 から 12 までの整数にしてください。");
+}
+std::string holeMassNotPositiveRefusal() { return translate("Materials", "正孔の質量は 0 より大きくしてください。"); }
+
 std::array<double, kMaterialParameterCount> parametersOf(const Material& m) {
   return {m.Eg0, m.alpha, m.beta, m.electronMass, m.valleys, m.holeMass};
 }
@@ -107,8 +127,7 @@ MaterialCheck materialFromTexts(const MaterialTexts& texts, const Material& curr
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::optional<double> value = numberOfText(texts[i]);
     if (!value) {
-      return {std::nullopt, substitute(translate("Materials", "%1：'%2' は数値ではありません。"),
-                                       {materialParameterLabels()[i], texts[i]})};
+      return {std::nullopt, notANumberRefusal(materialParameterLabels()[i], texts[i])};
     }
     v[i] = *value;
   }
@@ -118,24 +137,22 @@ MaterialCheck materialFromTexts(const MaterialTexts& texts, const Material& curr
 MaterialCheck checkedMaterial(const std::array<double, kMaterialParameterCount>& parameters) {
   const auto [Eg0, alpha, beta, me, valleys, mh] = parameters;
   const auto refuse = [](const std::string& message) { return MaterialCheck{std::nullopt, message}; };
-  if (!(Eg0 > 0)) return refuse(translate("Materials", "Eg0 は 0 より大きくしてください。"));
+  if (!(Eg0 > 0)) return refuse(gapAtZeroNotPositiveRefusal());
   // Wider than any semiconductor's (diamond's is 5.5 eV): beyond it the impurities' exponents
   // leave the extended range at every ordinary temperature, and each step would report.
-  if (!(Eg0 <= 10)) return refuse(translate("Materials", "Eg0 は 10 eV 以下にしてください。"));
-  if (!(alpha >= 0)) return refuse(translate("Materials", "α は 0 以上にしてください。"));
-  if (!(beta > 0)) return refuse(translate("Materials", "β は 0 より大きくしてください。"));
+  if (!(Eg0 <= 10)) return refuse(gapAtZeroTooWideRefusal());
+  if (!(alpha >= 0)) return refuse(negativeAlphaRefusal());
+  if (!(beta > 0)) return refuse(betaNotPositiveRefusal());
   // Eg(T) = Eg0 - alpha T^2/(T + beta) falls as T rises: its least value in 0..1000 K is at 1000 K.
   const double gapAt1000 = Eg0 - alpha * 1000 * 1000 / (1000 + beta);
   if (!(gapAt1000 > 0)) {
-    return refuse(
-        substitute(translate("Materials", "禁制帯幅 Eg(T) = Eg0 − αT²/(T + β) が 1000 K までに 0 以下になります（1000 K で %1 eV）。"),
-                   {formatNumber(gapAt1000, FloatFormat::ffGeneral, 6, 0)}));
+    return refuse(gapClosesRefusal(gapAt1000));
   }
-  if (!(me > 0)) return refuse(translate("Materials", "電子の質量は 0 より大きくしてください。"));
+  if (!(me > 0)) return refuse(electronMassNotPositiveRefusal());
   if (!(valleys >= 1 && valleys <= 12 && valleys == std::floor(valleys))) {
-    return refuse(translate("Materials", "谷の数は 1 から 12 までの整数にしてください。"));
+    return refuse(valleysNotAWholeNumberRefusal());
   }
-  if (!(mh > 0)) return refuse(translate("Materials", "正孔の質量は 0 より大きくしてください。"));
+  if (!(mh > 0)) return refuse(holeMassNotPositiveRefusal());
   return {materialFromParameters(Eg0, alpha, beta, me, valleys, mh), ""};
 }
 

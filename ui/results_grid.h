@@ -1,6 +1,7 @@
 #pragma once
-// The results grid: a cell store that keeps texts by column and row independently of the
-// grid's row and column counts, shown by a plain table view with fixed sizes.
+// The results grid on the screen: the Qt item model over a cell store (session/grid_cells.h,
+// which keeps the texts by column and row), and the plain table view with fixed sizes that shows
+// it.
 #include <QAbstractTableModel>
 #include <QTableView>
 
