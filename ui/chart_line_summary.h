@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/chart_widget.h"
+#include "ui/chart_series.h"
 
 namespace npc {
 

@@ -29,7 +29,6 @@ const std::array<LevelLine, 5> kLevelLines = {{
 
 const QColor kIntrinsicColour(216, 112, 0);
 const QColor kAcceptorsColour(0, 0, 255);
-const QColor kDonorsColour(255, 0, 0);
 
 QColor regimeShade(Regime regime) {
   switch (regime) {
@@ -51,23 +50,6 @@ OverlayStyle heldStyle(std::size_t set, const QString& label, Qt::PenStyle pen =
 }
 
 }  // namespace
-
-ChartSettings ionisationChartSettings() {
-  ChartSettings s = ChartWidget::settingsForChart(3);
-  s.title = TeachingChartViews::tr("イオン化率");
-  s.titleColour = QColor(160, 0, 80);
-  s.leftAxisScale = AxisScale::Linear;
-  s.leftLabelPattern = "#0.##";
-  s.leftAxisTitle = QStringLiteral("ND+/ND, NA-/NA");
-  s.readoutSymbol = QStringLiteral("ND+/ND");
-  s.readoutUnit.clear();
-  s.readoutInExponentForm = false;
-  s.gradientEndColour = QColor(255, 236, 184);
-  s.lineColour = kDonorsColour;
-  s.legendLabel = QStringLiteral("ND+/ND");
-  s.fixedLeftRange = AxisRange{0, 1};
-  return s;
-}
 
 TeachingChartViews::TeachingChartViews(ChartWidget& electrons, ChartWidget& holes, ChartWidget& level,
                                        ChartWidget& ionisation)

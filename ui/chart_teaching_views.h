@@ -18,13 +18,10 @@
 #include "session/held_sets.h"
 #include "session/regime_ranges.h"
 #include "session/teaching_curves.h"
+#include "ui/chart_catalogue.h"  // ionisationChartSettings(), the chart these views draw on
 #include "ui/chart_widget.h"
 
 namespace npc {
-
-// The settings of the ionisation chart: ND+/ND (the main line) and NA-/NA against the same x,
-// on a linear axis from 0 to 1.
-ChartSettings ionisationChartSettings();
 
 class TeachingChartViews {
   Q_DECLARE_TR_FUNCTIONS(TeachingChartViews)

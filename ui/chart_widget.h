@@ -1,8 +1,11 @@
 #pragma once
-// The result charts: a fast line series kept sorted by x, and the widget that draws it against
-// 1000/T with a linear bottom axis and a logarithmic or linear left axis.
+// The result chart widget: it draws a ChartSeries against 1000/T (or T) with a linear bottom
+// axis and a logarithmic or linear left axis, as its ChartSettings say, with the teaching views'
+// overlays, and offers zoom, the pointer readout and its picture. The points live in
+// chart_series.h, the axis mathematics in chart_axes.h, the charts' settings in
+// chart_catalogue.h. The widget's own parts: chart_widget.cpp (layout, zoom, mouse, painting),
+// chart_line_reduction.cpp, chart_readout.cpp, chart_overlays.cpp and chart_legend.cpp.
 #include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QPolygonF>
@@ -15,9 +18,12 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <utility>
 #include <vector>
+
+#include "ui/chart_axes.h"
+#include "ui/chart_catalogue.h"
+#include "ui/chart_series.h"
 
 class QAction;
 class QMenu;
@@ -26,132 +32,6 @@ class QPainter;
 namespace npc {
 
 class ChartLineSummary;
-
-// The points of one line, always in ascending x. Per-point labels and colours are not kept:
-// a fast line draws its whole line in the series colour and the run passes empty labels, so
-// neither can change the picture.
-//
-// The points live in one array with free room at both ends. A temperature sweep adds every new
-// point in front of all earlier ones (x = 1000/T falls as T rises), so inserting at the front
-// must cost as little as appending at the back.
-class ChartSeries {
- public:
-  struct Point {
-    double x;
-    double y;
-    // log10(y), formed once when the point is added to a series that keeps logarithms: a
-    // logarithmic axis maps every point at every repaint, and the logarithm was most of a long
-    // run's drawing. NaN unless y > 0 and the series keeps them (the mapping then forms it).
-    double log10y;
-  };
-
-  // Inserts the point where the ascending order of x puts it: at the end when the series is
-  // empty or x is not smaller than the last x; otherwise right after the last point whose x is
-  // not larger than the new one (so after all equal ones), or at the front when there is none.
-  // Returns the index the point now has.
-  std::size_t add(double x, double y);
-  // add(x, y) for each point in turn. A sweep's points each land in front of all others: those go
-  // in one pass, without the search and the bookkeeping of a point that may land anywhere.
-  void add(std::span<const QPointF> points);
-  void clear();
-  // Whether the points carry log10(y) (on when made). A chart with a linear axis turns it off:
-  // a million logarithms nobody reads were most of what a long run's points cost it. Turned on,
-  // the stored points get theirs at once.
-  void setKeepsLogarithms(bool keep);
-  bool keepsLogarithms() const { return keepLogarithms_; }
-
-  std::size_t size() const { return end_ - begin_; }
-  bool empty() const { return end_ == begin_; }
-  const Point& operator[](std::size_t index) const { return buffer_[begin_ + index]; }
-  const Point* begin() const { return buffer_.get() + begin_; }
-  const Point* end() const { return buffer_.get() + end_; }
-
-  // Extremes of the stored values; 0 for an empty series.
-  double minX() const { return minX_; }
-  double maxX() const { return maxX_; }
-  double minY() const { return minY_; }
-  double maxY() const { return maxY_; }
-
-  // True while every stored x is a number, so that the points can be found by binary search.
-  bool xOrdered() const { return unorderedXCount_ == 0; }
-
-  // Changes with every add and clear; the chart keys its drawing caches on it.
-  std::uint64_t version() const { return version_; }
-  // Where the points went since the last clear: in front of all earlier ones (the first point
-  // included), behind all of them, or between; and the number of clears. A summary of the
-  // series follows it by these while it grows at its ends only (ChartLineSummary).
-  std::size_t addedInFront() const { return addedInFront_; }
-  std::size_t addedBehind() const { return addedBehind_; }
-  std::size_t addedBetween() const { return addedBetween_; }
-  std::uint64_t clearCount() const { return clearCount_; }
-  // Makes room for `count` more points in front without moving the points again (a sweep adds
-  // each new point in front of all others).
-  void reserveInFront(std::size_t count);
-  // Bytes held by the point store, free room included.
-  std::size_t storageBytes() const { return capacity_ * sizeof(Point); }
-  // The point store with its free room, as (start, bytes).
-  std::pair<const void*, std::size_t> room() const { return {buffer_.get(), storageBytes()}; }
-
- private:
-  std::size_t insertionIndex(double x) const;
-  void insertAt(std::size_t index, Point point);
-  void regrow(bool roomInFront);
-  void noteExtremes(double x, double y);
-  Point pointAt(double x, double y) const;
-
-  std::unique_ptr<Point[]> buffer_;
-  std::size_t capacity_ = 0;
-  std::size_t begin_ = 0;  // live points are buffer_[begin_, end_)
-  std::size_t end_ = 0;
-  std::size_t unorderedXCount_ = 0;  // x values that are NaN: they defeat a binary search
-  std::size_t addedInFront_ = 0, addedBehind_ = 0, addedBetween_ = 0;
-  std::uint64_t clearCount_ = 0;
-  double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
-  std::uint64_t version_ = 0;
-  bool keepLogarithms_ = true;
-};
-
-enum class AxisScale { Linear, Logarithmic };
-
-// The values an axis runs between: lower at the left or bottom edge, upper at the right or top.
-struct AxisRange {
-  double lower = 0;
-  double upper = 0;
-  bool operator==(const AxisRange&) const = default;
-};
-
-// What distinguishes the three charts of the main window.
-struct ChartSettings {
-  QString title;
-  QFont titleFont;
-  QColor titleColour;
-  // A second line under the title, in a smaller face: what the results were computed with when
-  // that is not silicon with Maxwell-Boltzmann statistics ("ゲルマニウム、フェルミ・ディラック統計").
-  QString subtitle;
-  AxisScale leftAxisScale = AxisScale::Linear;
-  std::string leftLabelPattern = "#,##0.###";  // a formatPattern() pattern
-  QString leftAxisTitle;
-  QColor gradientEndColour = Qt::white;  // top of the background blend; the bottom is white
-  QColor panelColour = QColor(212, 208, 200);  // covered by the gradient, so never seen
-  QColor lineColour = Qt::red;
-  // The pointer readout: the quantity's symbol and unit, and whether its values are written in
-  // exponent form (n, p) or plainly (EF), with the digits the results grid uses.
-  QString readoutSymbol = QStringLiteral("y");
-  QString readoutUnit;
-  bool readoutInExponentForm = false;
-  // The teaching views; left empty, none of these changes the chart.
-  // The main line's entry in the legend, which shows once an overlay has an entry of its own.
-  QString legendLabel;
-  // Written beside the plot at the right-hand end of the main line ("EF").
-  QString lineEndLabel;
-  // An automatic range of the left axis that does not follow the data (0 to 1 for the ionised
-  // fractions); zoom still applies.
-  std::optional<AxisRange> fixedLeftRange;
-};
-
-// The horizontal axis of the charts: 1000/T, as the points are stored, or the temperature T
-// (= 1000/x).
-enum class BottomAxis { InverseTemperature, Temperature };
 
 // A further line of a chart (an overlay): an energy level, ni, a held set's curve.
 struct OverlayStyle {
@@ -178,20 +58,6 @@ struct ShadedRange {
   QString name;
 };
 
-// One label of an axis: its value, its text and where it stands (pixel y for the left axis,
-// pixel x for the bottom axis, in widget coordinates).
-struct AxisLabel {
-  double value;
-  QString text;
-  double position;
-};
-
-// The caption under every plot: U+3000 between the two words, two blanks before "[".
-QString chartFootText();
-QString chartFootText(BottomAxis axis);
-// Pattern of the bottom-axis labels.
-inline constexpr const char* kBottomLabelPattern = "#,##0.###";
-
 class ChartWidget : public QWidget {
   Q_OBJECT
 
@@ -203,7 +69,7 @@ class ChartWidget : public QWidget {
   const ChartSettings& settings() const { return settings_; }
 
   // The exact settings of Chart1 (n), Chart2 (p) and Chart3 (EF); any other number gives
-  // the settings of Chart1.
+  // the settings of Chart1 (the catalogue's settingsForChart).
   static ChartSettings settingsForChart(int chartNumber);
 
   // The series operations of the Run and Clear commands. Both only mark the widget for
@@ -344,32 +210,6 @@ class ChartWidget : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  // Maps values of the left axis to pixel rows.
-  struct VerticalMapping {
-    AxisScale scale = AxisScale::Linear;
-    bool centred = true;      // no data, or every y equal: everything at mid-height
-    double lowerEnd = 0;      // value at the bottom edge
-    double upperEnd = 0;      // value at the top edge
-    double logLower = 0;      // log10(lowerEnd), logarithmic scale only
-    double logSpan = 0;       // log10(upperEnd) - logLower
-    double top = 0, bottom = 0;
-    double map(double y) const;
-    // The same for a stored point, from its logarithm where the axis is logarithmic.
-    double map(const ChartSeries::Point& p) const;
-    // The value drawn at pixel row py; nothing for a centred axis or one without a span.
-    std::optional<double> valueAt(double py) const;
-    bool operator==(const VerticalMapping&) const = default;
-  };
-  // Maps x to pixel columns.
-  struct HorizontalMapping {
-    bool centred = true;
-    bool temperature = false;  // the axis shows T = 1000/x; min and max are temperatures then
-    double min = 0, max = 0;
-    double left = 0, right = 0;
-    double map(double x) const;
-    std::optional<double> valueAt(double px) const;
-    bool operator==(const HorizontalMapping&) const = default;
-  };
   struct Layout {
     std::uint64_t seriesVersion = ~std::uint64_t{0};
     std::uint64_t settingsVersion = 0;
@@ -409,9 +249,17 @@ class ChartWidget : public QWidget {
   };
 
   const Layout& layout() const;
-  const std::vector<PointBox>& readoutBoxes() const;
   void rebuildLayout() const;
-  void paintOverlays(QPainter& painter) const;
+  // What only the screen shows: the zoom rectangle being dragged and the pointer readout.
+  void paintDragAndReadout(QPainter& painter) const;
+
+  // The lines as drawn (chart_line_reduction.cpp), for the main series and the overlays alike.
+  void rebuildLine(const ChartSeries& series, LineCache& cache) const;
+  // The points a zoomed bottom axis shows, with one neighbour on each side; all when unzoomed.
+  std::pair<std::size_t, std::size_t> pointsInXRange(const ChartSeries& series) const;
+
+  // The pointer readout (chart_readout.cpp).
+  const std::vector<PointBox>& readoutBoxes() const;
   void hideReadout();
 
   // The teaching views (chart_overlays.cpp, chart_legend.cpp).
@@ -437,8 +285,6 @@ class ChartWidget : public QWidget {
   // The axes, the lines and their caches follow the view: every change of it counts as one of
   // the settings.
   void viewChanged();
-  void rebuildLine(const ChartSeries& series, LineCache& cache) const;
-  std::pair<std::size_t, std::size_t> pointsInXRange(const ChartSeries& series) const;
   void paintShadedRanges(QPainter& painter) const;
   void paintShadedRangeNames(QPainter& painter) const;
   void paintOverlayLines(QPainter& painter) const;
@@ -473,9 +319,5 @@ class ChartWidget : public QWidget {
   std::vector<ShadedRange> shaded_;
   BottomAxis bottomAxis_ = BottomAxis::InverseTemperature;
 };
-
-// Applies the settings of Chart1, Chart2 or Chart3 of the main window (chartNumber 1 to 3), with
-// the subtitle that names what the results were computed with (none for the default).
-void configureChart(ChartWidget& chart, int chartNumber, const QString& subtitle = QString());
 
 }  // namespace npc

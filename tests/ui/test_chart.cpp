@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "mouse_events.h"
+#include "ui/chart_catalogue.h"
+#include "ui/chart_series.h"
 #include "ui/chart_widget.h"
 
 namespace npc {

@@ -1,0 +1,72 @@
+#pragma once
+// The catalogue of the charts: what the n, p, EF and ionisation charts look like and say (titles,
+// colours, faces, the left axis's scale, labels and title, the readout, the legend), kept as one
+// table in chart_catalogue.cpp, and the functions that read it. The texts shared by every chart
+// (the foot, the bottom axis's label pattern, the faces of the axes) are here too.
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "ui/chart_axes.h"
+
+namespace npc {
+
+class ChartWidget;
+
+// What distinguishes the charts of the main window.
+struct ChartSettings {
+  QString title;
+  QFont titleFont;
+  QColor titleColour;
+  // A second line under the title, in a smaller face: what the results were computed with when
+  // that is not silicon with Maxwell-Boltzmann statistics ("ゲルマニウム、フェルミ・ディラック統計").
+  QString subtitle;
+  AxisScale leftAxisScale = AxisScale::Linear;
+  std::string leftLabelPattern = "#,##0.###";  // a formatPattern() pattern
+  QString leftAxisTitle;
+  QColor gradientEndColour = Qt::white;  // top of the background blend; the bottom is white
+  QColor panelColour = QColor(212, 208, 200);  // covered by the gradient, so never seen
+  QColor lineColour = Qt::red;
+  // The pointer readout: the quantity's symbol and unit, and whether its values are written in
+  // exponent form (n, p) or plainly (EF), with the digits the results grid uses.
+  QString readoutSymbol = QStringLiteral("y");
+  QString readoutUnit;
+  bool readoutInExponentForm = false;
+  // The teaching views; left empty, none of these changes the chart.
+  // The main line's entry in the legend, which shows once an overlay has an entry of its own.
+  QString legendLabel;
+  // Written beside the plot at the right-hand end of the main line ("EF").
+  QString lineEndLabel;
+  // An automatic range of the left axis that does not follow the data (0 to 1 for the ionised
+  // fractions); zoom still applies.
+  std::optional<AxisRange> fixedLeftRange;
+};
+
+// The exact settings of Chart1 (n), Chart2 (p) and Chart3 (EF); any other number gives the
+// settings of Chart1.
+ChartSettings settingsForChart(int chartNumber);
+
+// The settings of the ionisation chart: ND+/ND (the main line) and NA-/NA against the same x,
+// on a linear axis from 0 to 1.
+ChartSettings ionisationChartSettings();
+
+// Applies the settings of Chart1, Chart2 or Chart3 of the main window (chartNumber 1 to 3), with
+// the subtitle that names what the results were computed with (none for the default).
+void configureChart(ChartWidget& chart, int chartNumber, const QString& subtitle = QString());
+
+// The caption under every plot: U+3000 between the two words, two blanks before "[".
+QString chartFootText();
+QString chartFootText(BottomAxis axis);
+// Pattern of the bottom-axis labels.
+inline constexpr const char* kBottomLabelPattern = "#,##0.###";
+
+// The faces every chart shares: the foot and the left axis's title, the axes' labels, and the
+// subtitle.
+QFont chartAxisTitleFont();
+QFont chartAxisLabelFont();
+QFont chartSubtitleFont();
+
+}  // namespace npc
