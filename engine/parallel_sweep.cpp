@@ -9,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -16,14 +17,12 @@
 #include <utility>
 #include <vector>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 #include "engine/fast_solver.h"
 #include "engine/fermi_solver.h"
 #include "engine/run_command.h"
-#include "engine/vector_state.h"
+#include "platform/processors.h"
+#include "platform/threads.h"
+#include "platform/vector_registers.h"
 
 namespace npc {
 
@@ -42,17 +41,6 @@ constexpr std::size_t kSmallestBatch = 16;
 constexpr std::size_t kLargestBatch = 512;
 // A sweep is split into at least this many batches per worker.
 constexpr std::size_t kBatchesPerWorker = 8;
-
-// The processors this program may run on: fewer than the machine has when it was started on a
-// set of them (taskset, a container's cpuset), and workers beyond them only take turns.
-unsigned usableProcessors() {
-#if defined(__linux__)
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 std::size_t batchSize(std::size_t temperatures, unsigned threads) {
   const std::size_t share = temperatures / (kBatchesPerWorker * std::max(1u, threads));
@@ -292,21 +280,18 @@ ParallelSweep::ParallelSweep(EngineState& state, RunView& view, unsigned threads
   sh.nextT = state.sweep.Tstart;
   sh.lastT.store(state.sweep.Tstart);
   sh.total.store(countTemperatures(state.sweep, kCountLimit, sh.totalExact));
-  if (threads == 0) threads = usableProcessors();
+  if (threads == 0) threads = usableProcessorCount();
   sh.batchLength = batchSize(sh.total.load(), threads);
   sh.workers.reserve(threads);
   try {
     for (unsigned i = 0; i < threads; ++i) {
-      try {
-        sh.workers.emplace_back([&sh] {
-          clearUpperVectorState();  // not the creating thread's leftovers (engine/vector_state.h)
-          sh.work();
-        });
-      } catch (const std::system_error&) {
+      std::optional<std::thread> worker = startThread([&sh] { sh.work(); });
+      if (!worker) {
         // The system gives no more threads (its limit on them): the sweep runs on those it has.
-        if (sh.workers.empty()) throw;
+        if (sh.workers.empty()) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         break;
       }
+      sh.workers.push_back(std::move(*worker));
     }
   } catch (...) {
     sh.stopWorkers();
@@ -317,11 +302,11 @@ ParallelSweep::ParallelSweep(EngineState& state, RunView& view, unsigned threads
 ParallelSweep::~ParallelSweep() { shared_->stopWorkers(); }
 
 bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
+  const CalledFromLibraryCode fromEventLoop;  // the window calls this from Qt's event loop
   Shared& sh = *shared_;
   if (sh.endedFlag.load()) return true;
   if (sh.publishing) return false;
   sh.publishing = true;
-  clearUpperVectorState();  // the caller may come from a GUI library's code (engine/vector_state.h)
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/memory.h"
+
 class QAction;
 class QMenu;
 class QPainter;
@@ -89,8 +91,8 @@ class ChartSeries {
   void reserveInFront(std::size_t count);
   // Bytes held by the point store, free room included.
   std::size_t storageBytes() const { return capacity_ * sizeof(Point); }
-  // The point store with its free room, as (start, bytes).
-  std::pair<const void*, std::size_t> room() const { return {buffer_.get(), storageBytes()}; }
+  // The point store with its free room.
+  MemoryRegion room() const { return {buffer_.get(), storageBytes()}; }
 
  private:
   std::size_t insertionIndex(double x) const;
