@@ -10,8 +10,8 @@
 // faulting solve, by rethrowing the fault on the calling thread.
 //
 // The temperatures are T := Tstart, then T := T + Tstep (nextTemperature) while T <= Tend, formed
-// in order by the workers as they claim them: the sequence is never stored. Workers run at most
-// a window of some sixteen thousand temperatures ahead of the publishing, so memory stays bounded
+// in order by the workers as they claim them: the sequence is never stored. The workers solve at
+// most some sixteen thousand temperatures ahead of the publishing, so memory stays bounded
 // whatever the number of temperatures.
 //
 // Use: prepareRun(state, view), then construct the sweep and call publishReady until it returns
@@ -38,7 +38,8 @@ class ParallelSweep {
  public:
   // state: prepared by prepareRun (constants stored, views emptied); the sweep starts at
   // state.sweep.Tstart and sets state.T to it. threads = 0: one worker per processor the program
-  // may run on.
+  // may run on (usableProcessorCount). Where the system gives fewer threads (its limit on them),
+  // the sweep runs on those it gives; with none, std::system_error is thrown.
   // state and view must outlive the sweep and are used only inside publishReady (and here).
   ParallelSweep(EngineState& state, RunView& view, unsigned threads = 0);
   // Stops the workers and waits for them; unpublished results are dropped.
@@ -48,7 +49,8 @@ class ParallelSweep {
 
   // Publishes, in temperature order, every solved temperature that is ready, for at most
   // `budget` (0: no limit, wait until the sweep ends). For each temperature its math reports go
-  // to view.mathReport, then publishFormattedPoint publishes it and the state takes its values.
+  // to view.mathReport, then view.publishPoints publishes it (with the ready temperatures after
+  // it that bring no reports) and the state takes its values.
   // The first fault in temperature order is rethrown here, after the reports its solve showed;
   // the sweep has then ended. Returns true once the sweep has ended: every temperature published,
   // stopped by cancel(), or faulted.
@@ -77,8 +79,8 @@ class ParallelSweep {
   SolverCounters counters() const;
 
  private:
-  struct Shared;
-  std::unique_ptr<Shared> shared_;
+  struct SweepMachine;  // the workers, the slots they solve into, and the publishing
+  std::unique_ptr<SweepMachine> machine_;
 };
 
 }  // namespace npc

@@ -196,16 +196,23 @@ void GridCells::setRowCells(int row, std::span<const std::string> texts) {
   if (firstChanged >= 0) changed(row, row, firstChanged, lastChanged);
 }
 
-void GridCells::reserveRows(int rows, int cols, int numberCols) {
-  if (rows <= 0 || cols <= 0) return;
+std::vector<MemoryRegion> GridCells::reserveRows(int rows, int cols, int numberCols) {
+  std::vector<MemoryRegion> reserved;
+  if (rows <= 0 || cols <= 0) return reserved;
   if (static_cast<std::size_t>(cols) > columns_.size()) columns_.resize(static_cast<std::size_t>(cols));
-  for (int col = 0; col < cols; ++col) columns_[static_cast<std::size_t>(col)].reserve(static_cast<std::size_t>(rows));
-  if (numberCols <= 0) return;
+  for (int col = 0; col < cols; ++col) {
+    std::vector<CellSlot>& column = columns_[static_cast<std::size_t>(col)];
+    column.reserve(static_cast<std::size_t>(rows));
+    reserved.push_back(regionOf(column));
+  }
+  if (numberCols <= 0) return reserved;
   const auto numbersEnd = static_cast<std::size_t>(cols + numberCols);
   if (numbersEnd > numberColumns_.size()) numberColumns_.resize(numbersEnd);
   for (std::size_t col = static_cast<std::size_t>(cols); col < numbersEnd; ++col) {
     numberColumns_[col].values.reserve(static_cast<std::size_t>(rows));
+    reserved.push_back(regionOf(numberColumns_[col].values));
   }
+  return reserved;
 }
 
 CellText GridCells::cell(int col, int row) const {
@@ -285,15 +292,6 @@ void GridCells::setColCount(int cols) {
   if (cols == colCount_) return;
   colCount_ = cols;
   if (listener_) listener_->countsChanged();
-}
-
-std::vector<std::pair<const void*, std::size_t>> GridCells::columnRoom() const {
-  std::vector<std::pair<const void*, std::size_t>> room;
-  for (const std::vector<CellSlot>& column : columns_) room.emplace_back(column.data(), column.capacity() * sizeof(CellSlot));
-  for (const NumberColumn& column : numberColumns_) {
-    room.emplace_back(column.values.data(), column.values.capacity() * sizeof(double));
-  }
-  return room;
 }
 
 std::size_t GridCells::storageBytes() const {

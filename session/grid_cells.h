@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "numbers/number_text.h"
+#include "platform/memory.h"
 
 namespace npc {
 
@@ -98,8 +99,9 @@ class GridCells {
   void setRowCells(int row, std::span<const std::string> texts);
   // Makes room in columns 0 to cols - 1 for rows 0 to rows - 1 (texts), and in columns cols to
   // cols + numberCols - 1 for as many numbers, so that a run filling them row by row never moves
-  // the cells again.
-  void reserveRows(int rows, int cols, int numberCols = 0);
+  // the cells again. Returns the memory of the columns reserved, free room included (to be
+  // mapped ahead; valid until the columns next grow or are cleared).
+  std::vector<MemoryRegion> reserveRows(int rows, int cols, int numberCols = 0);
   // Replaces the cell's text (or number) by a number, read as gridNumberText(value, the
   // column's number form).
   void setNumberCell(int col, int row, double value);
@@ -123,9 +125,6 @@ class GridCells {
   // The whole grid as a CSV file: UTF-8 with a byte-order mark, "," between cells, every row
   // ended by CR LF, cells quoted only where they need it.
   std::string csvFileText() const;
-
-  // The room of every column, texts and numbers, as (start, bytes): reserved room included.
-  std::vector<std::pair<const void*, std::size_t>> columnRoom() const;
 
   // Bytes held by the store (slots, free room and long texts).
   std::size_t storageBytes() const;

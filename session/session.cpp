@@ -2,28 +2,16 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 
-#include "engine/page_prefault.h"
 #include "engine/parallel_sweep.h"
 #include "engine/run_command.h"
 #include "params/parameter_file.h"
+#include "platform/memory.h"
 #include "session/exploration.h"
 
 namespace npc {
 
 int exitStatusOf(RunOutcome outcome) { return outcome == RunOutcome::Completed ? 0 : 1; }
-
-std::uint64_t availableMemoryBytes() {
-  std::ifstream meminfo("/proc/meminfo");
-  std::string key;
-  std::uint64_t kilobytes = 0;
-  std::string unit;
-  while (meminfo >> key >> kilobytes >> unit) {
-    if (key == "MemAvailable:") return kilobytes * 1024;
-  }
-  return 0;
-}
 
 Session::Session(SessionView& view, SessionOptions options) : view_(view), options_(std::move(options)) {
   if (!options_.availableMemory) options_.availableMemory = availableMemoryBytes;
@@ -105,12 +93,12 @@ RunOutcome Session::sweep() {
     }
   } endOfSweep{*this};
   // The grid's rows are kept in room made once (the header row and one row a temperature), not
-  // moved again and again as the sweep fills them, and mapped ahead while the sweep runs.
-  PagePrefault prefault;
+  // moved again and again as the sweep fills them, and mapped ahead while the sweep runs. The
+  // mapping ahead ends here, before anything can clear the grid.
+  MemoryMapAhead gridMapAhead;
   if (options_.keepRows) {
-    cells_.reserveRows(static_cast<int>(std::min<std::size_t>(sweep.total(), kRowsReservedAhead) + 1), kRunColumns,
-                       kDetailedColumns);
-    prefault.start(cells_.columnRoom());
+    gridMapAhead.start(cells_.reserveRows(static_cast<int>(std::min<std::size_t>(sweep.total(), kRowsReservedAhead) + 1),
+                                          kRunColumns, kDetailedColumns));
   }
   endOfSweep.viewTold = true;
   view_.sweepStarted();
@@ -119,6 +107,7 @@ RunOutcome Session::sweep() {
       sweep.cancel();
     }
   }
+  gridMapAhead.stop();
   return sweep.cancelled() ? RunOutcome::Stopped : RunOutcome::Completed;
 }
 

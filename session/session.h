@@ -70,8 +70,8 @@ struct SessionOptions {
   // keeps rows always computes them, so that a view switched on after a run shows at once.
   bool teachingPoints = false;
   // Refuse, before anything is cleared, a sweep whose kept rows would need more than half of
-  // the memory available. The available memory in bytes (/proc/meminfo's MemAvailable unless
-  // replaced).
+  // the memory available. The available memory in bytes (availableMemoryBytes of
+  // platform/memory.h unless replaced).
   bool refuseSweepsBeyondMemory = false;
   std::function<std::uint64_t()> availableMemory;
   // Worker threads of the sweep (0: one per hardware thread) and how long the session publishes
@@ -79,9 +79,6 @@ struct SessionOptions {
   unsigned threads = 0;
   std::chrono::milliseconds progressInterval{40};
 };
-
-// MemAvailable of /proc/meminfo in bytes, 0 when unknown.
-std::uint64_t availableMemoryBytes();
 
 class Session : private RunView {
  public:

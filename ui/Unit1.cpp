@@ -25,8 +25,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "engine/vector_state.h"
 #include "params/parameter_file.h"
+#include "platform/vector_registers.h"
 #include "ui/About.h"
 #include "ui/chart_export.h"
 #include "ui/explore_window.h"
@@ -385,7 +385,7 @@ void TForm1::sweepStarted() {
   chartsDrawnClock_.start();
   // The sweep adds each point in front of the others: room for all of them, and for the
   // teaching points, made before the first arrives, and mapped ahead on a thread of its own
-  // (page_prefault.h).
+  // (platform/memory.h).
   constexpr std::size_t kMostPointsAhead = std::size_t{1} << 26;
   const std::size_t temperatures = std::min(session_.sweepTemperatures(), kMostPointsAhead);
   for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) {
@@ -423,7 +423,7 @@ void TForm1::startTakingPoints() {
     std::swap(taken, pendingPoints_[number - 1]);
     try {
       pointsTaken_[number - 1] = std::async(std::launch::async, [this, number] {
-        npc::clearUpperVectorState();  // not this thread's leftovers: the logarithms use SSE (engine/vector_state.h)
+        npc::clearUpperVectorRegisters();  // not this thread's leftovers: the logarithms use SSE (platform/vector_registers.h)
         chart(number)->takePoints(takenPoints_[number - 1]);
       });
     } catch (const std::system_error&) {

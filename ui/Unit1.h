@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/engine_state.h"
-#include "engine/page_prefault.h"
+#include "platform/memory.h"
 #include "session/session.h"
 #include "ui/chart_teaching_views.h"
 #include "ui/chart_widget.h"
@@ -265,7 +265,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   std::unique_ptr<npc::TeachingChartViews> teachingViews_;
   // The room made for the sweep's points, mapped ahead; last, so that it stops before the room
   // it maps goes.
-  npc::PagePrefault prefault_;
+  npc::MemoryMapAhead prefault_;
 };
 
 // The main window, created first at start-up.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/page_prefault.h"
 #include "engine/teaching_quantities.h"
+#include "platform/memory.h"
 #include "session/chart_views.h"
 #include "session/held_sets.h"
 #include "session/regime_ranges.h"
@@ -40,7 +40,7 @@ class TeachingChartViews {
   void clearWithChart(int chart);
   // Room for a run of this many teaching points, made once for a long sweep.
   void reservePoints(std::size_t points) { points_.reserve(points); }
-  std::pair<const void*, std::size_t> pointRoom() const { return PagePrefault::roomOf(points_); }
+  MemoryRegion pointRoom() const { return regionOf(points_); }
 
   // Shows what the switches choose. The ionisation chart's place (a tab, a picture) is the
   // caller's to show or hide.

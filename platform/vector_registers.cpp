@@ -1,4 +1,4 @@
-#include "engine/vector_state.h"
+#include "platform/vector_registers.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -14,7 +14,7 @@ __attribute__((target("avx"))) void zeroUpperHalves() { _mm256_zeroupper(); }
 
 }  // namespace
 
-void clearUpperVectorState() {
+void clearUpperVectorRegisters() {
   // VZEROUPPER exists only with AVX; without it there are no upper halves to clear.
   static const bool hasAvx = __builtin_cpu_supports("avx");
   if (hasAvx) zeroUpperHalves();
@@ -22,7 +22,7 @@ void clearUpperVectorState() {
 
 #else
 
-void clearUpperVectorState() {}
+void clearUpperVectorRegisters() {}
 
 #endif
 

@@ -1,0 +1,151 @@
+#pragma once
+// The machine behind ParallelSweep (parallel_sweep.h): what its workers and its publisher share,
+// and the steps of each. The workers' side is in sweep_workers.cpp, the publishing side and the
+// sweep itself in parallel_sweep.cpp.
+//
+// Temperature i is solved into slot i % kMostSolvedAhead. A worker claims a batch of
+// temperatures in order (forming the sequence as it goes), solves each into its slot and flags it
+// ready; the publisher takes the slots in order, hands their reports and points to the view and
+// gives them back, and so hands the workers the space to solve further ahead.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/engine_state.h"
+#include "engine/fermi_solver.h"
+#include "engine/parallel_sweep.h"
+#include "engine/run_command.h"
+#include "engine/run_view.h"
+#include "engine/teaching_quantities.h"
+
+namespace npc {
+
+struct ParallelSweep::SweepMachine {
+  // The most temperatures the workers may have solved ahead of the publishing, and how many they
+  // take at a time: long sweeps in large batches, for a worker wakes the waiting publisher only
+  // once its whole batch is ready (each wake-up costs the kernel a few microseconds on both
+  // sides), short ones in small batches, so that every worker gets a share. The window's thread
+  // stops publishing for a few milliseconds now and then (a repaint, or the system running
+  // something else); the workers keep solving meanwhile for some 20 ms before they have to wait.
+  static constexpr std::size_t kMostSolvedAhead = 16384;
+  static constexpr std::size_t kSmallestBatch = 16;
+  static constexpr std::size_t kLargestBatch = 512;
+  // A sweep is split into at least this many batches per worker.
+  static constexpr std::size_t kBatchesPerWorker = 8;
+  // Ready temperatures handed to the view in one publishPoints call, at most.
+  static constexpr std::size_t kPublishedTogether = 64;
+  // The publishing hands the workers space this many temperatures at a time.
+  static constexpr std::size_t kSpaceHandedOnEvery = 64;
+  static constexpr std::size_t kNoIndex = std::numeric_limits<std::size_t>::max();
+
+  // The math reports of one solve, compact: the three the model can show by code, anything else
+  // by its text.
+  enum ReportCode : std::uint8_t { kOtherReport, kPowDomain, kExpOverflow, kExplOverflow };
+
+  // One solved temperature waiting to be published.
+  struct Slot {
+    EngineState state;  // after the solve, or as the solve left it at its fault
+    PointRow row;       // its data row, formatted
+    TeachingPoint teaching;  // its teaching quantities, when the view wants them
+    std::vector<std::uint8_t> reports;
+    std::vector<std::string> otherReports;  // texts of the kOtherReport entries, in order
+    std::exception_ptr fault;
+    std::atomic<bool> ready{false};
+  };
+
+  // Temperatures claimed by a worker, (index, T), in order.
+  using Batch = std::vector<std::pair<std::size_t, double>>;
+  // The points handed to the view in one publishPoints call.
+  using PointBlock = std::array<SolvedPoint, kPublishedTogether>;
+
+  // How long one call of publishReady may publish: no limit for a budget of 0.
+  struct Deadline {
+    explicit Deadline(std::chrono::milliseconds budget)
+        : limited(budget.count() > 0), at(std::chrono::steady_clock::now() + budget) {}
+    const bool limited;
+    const std::chrono::steady_clock::time_point at;
+  };
+
+  EngineState& state;
+  RunView& view;
+  const EngineState base;  // what every worker's state starts from
+  const bool teaching;     // the view wants the teaching quantities of every point
+  std::vector<Slot> slots;  // kMostSolvedAhead of them, used in turn
+  std::vector<std::thread> workers;
+
+  std::mutex mutex;
+  std::condition_variable spaceChanged;  // workers wait here for space to solve ahead into
+  std::condition_variable resultReady;   // the publisher waits here for the next result
+  // The temperature sequence, formed in order under the mutex.
+  std::size_t nextIndex = 0;
+  double nextT = 0;
+  bool exhausted = false;
+  std::size_t endIndex = kNoIndex;  // the number of temperatures once exhausted
+  double endT = 0;                  // the first T above Tend
+  std::exception_ptr walkFault;     // forming the temperature at endIndex faulted
+  // The publishing position the workers' space ahead is measured from, and the workers waiting
+  // for space. The publisher stores the position and then looks for waiters; a worker counts
+  // itself among them and then looks at the position (both sequentially consistent): one of the
+  // two sees the other, so a worker never sleeps through the space it waits for.
+  std::atomic<std::size_t> publishedForWorkers{0};
+  std::atomic<unsigned> spaceWaiters{0};
+  std::size_t lastSpaceWake = 0;  // the publishing position of the last wake-up (publisher only)
+  bool stopping = false;
+  SolverCounters counters;
+
+  std::atomic<bool> stopRequested{false};
+  std::atomic<bool> cancelRequested{false};
+  std::atomic<bool> publisherWaiting{false};
+  std::atomic<std::size_t> waitingFor{kNoIndex};  // the index the publisher waits for
+  std::atomic<std::size_t> faultIndex{kNoIndex};
+  std::atomic<std::size_t> total{0};
+  bool totalExact = true;  // set before the workers start
+  std::size_t batchLength = kSmallestBatch;  // temperatures a worker claims at a time, set before they start
+  std::atomic<std::size_t> publishedCount{0};
+  std::atomic<double> lastT{0};
+  std::atomic<bool> endedFlag{false};
+  bool publishing = false;  // publishReady is running (guards against re-entry from a modal loop)
+
+  SweepMachine(EngineState& s, RunView& v)
+      : state(s), view(v), base(s), teaching(v.wantsTeachingPoints()), slots(kMostSolvedAhead) {}
+
+  Slot& slotOf(std::size_t index) { return slots[index % kMostSolvedAhead]; }
+
+  // ---- The workers (sweep_workers.cpp) --------------------------------------------------------
+  // A solve's math reports, kept in its slot for the publisher to show.
+  class SlotReports;
+  // The temperatures a worker claims at a time, for a sweep of this many on this many workers.
+  static std::size_t batchSize(std::size_t temperatures, unsigned threads);
+  // Starts up to `threads` workers: as many as the system gives, at least one.
+  void startWorkers(unsigned threads);
+  void work();
+  // The next batch of temperatures, once there is space ahead for it; false when there is none.
+  bool claim(Batch& batch);
+  void lowerFaultIndex(std::size_t index);
+  void wakePublisherIfWaitingIn(const Batch& batch);
+  void stopWorkers();
+
+  // ---- The publishing, step by step (parallel_sweep.cpp, on the calling thread) ---------------
+  enum class Waited { SlotReady, OutOfTime, SweepEnd };
+  Waited waitForSlot(std::size_t index, const Deadline& deadline);
+  void handMathReports(const Slot& slot);
+  std::size_t gatherReadyBlock(std::size_t first, PointBlock& points);
+  void handBackSlots(std::size_t& published, std::size_t count);
+  void giveWorkersSpace(std::size_t published);
+  bool endOnCancel(std::size_t published);
+  bool endAtSweepEnd();
+  [[noreturn]] void endOnFault(const Slot& slot);
+  void endSweep();
+};
+
+}  // namespace npc

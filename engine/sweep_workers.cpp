@@ -1,0 +1,173 @@
+// The workers of the parallel sweep: each claims batches of temperatures in order, solves them
+// with the fast solver on its own copy of the engine state and leaves each result in its slot.
+#include <algorithm>
+#include <optional>
+#include <system_error>
+
+#include "engine/fast_solver.h"
+#include "engine/sweep_machine.h"
+#include "platform/threads.h"
+
+namespace npc {
+
+class ParallelSweep::SweepMachine::SlotReports : public MathReportSink {
+ public:
+  Slot* slot = nullptr;
+  void mathReport(const std::string& text) override {
+    if (text == kExplOverflowReport) {
+      slot->reports.push_back(kExplOverflow);
+    } else if (text == kExpOverflowReport) {
+      slot->reports.push_back(kExpOverflow);
+    } else if (text == kPowDomainReport) {
+      slot->reports.push_back(kPowDomain);
+    } else {
+      slot->reports.push_back(kOtherReport);
+      slot->otherReports.push_back(text);
+    }
+  }
+};
+
+std::size_t ParallelSweep::SweepMachine::batchSize(std::size_t temperatures, unsigned threads) {
+  const std::size_t share = temperatures / (kBatchesPerWorker * std::max(1u, threads));
+  return std::clamp(share, kSmallestBatch, kLargestBatch);
+}
+
+void ParallelSweep::SweepMachine::startWorkers(unsigned threads) {
+  workers.reserve(threads);
+  try {
+    for (unsigned i = 0; i < threads; ++i) {
+      std::optional<std::thread> worker = startThread([this] { work(); });
+      if (!worker) {
+        // The system gives no more threads (its limit on them): the sweep runs on those it has.
+        if (workers.empty()) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        break;
+      }
+      workers.push_back(std::move(*worker));
+    }
+  } catch (...) {
+    stopWorkers();
+    throw;
+  }
+}
+
+bool ParallelSweep::SweepMachine::claim(Batch& batch) {
+  std::unique_lock lock(mutex);
+  const auto finished = [&] { return stopping || stopRequested.load() || exhausted || nextIndex > faultIndex.load(); };
+  // A worker waits for space for a whole batch: woken for less, it would claim a sliver and be
+  // back at once (with every worker ahead of a busy publisher, that was most of the publisher's
+  // time spent waking workers).
+  const auto spaceForBatch = [&] { return nextIndex + batchLength <= publishedForWorkers.load() + kMostSolvedAhead; };
+  if (!finished() && !spaceForBatch()) {
+    spaceWaiters.fetch_add(1);
+    spaceChanged.wait(lock, [&] { return finished() || spaceForBatch(); });
+    spaceWaiters.fetch_sub(1);
+  }
+  if (finished()) return false;
+  const std::size_t limit = std::min(publishedForWorkers.load() + kMostSolvedAhead, nextIndex + batchLength);
+  while (nextIndex < limit) {
+    if (!(nextT <= base.sweep.Tend)) {
+      exhausted = true;
+      endIndex = nextIndex;
+      endT = nextT;
+      break;
+    }
+    batch.emplace_back(nextIndex, nextT);
+    ++nextIndex;
+    try {
+      nextT = nextTemperature(nextT, base.sweep.Tstep);
+    } catch (...) {
+      // Only a sweep walking far below 0 K gets here, after the faulting temperatures; the
+      // sequential sweep would raise this after publishing the temperature before it.
+      exhausted = true;
+      endIndex = nextIndex;
+      walkFault = std::current_exception();
+      break;
+    }
+  }
+  if (exhausted) {
+    if (!totalExact) total.store(endIndex);
+    resultReady.notify_all();
+  }
+  return !batch.empty();
+}
+
+void ParallelSweep::SweepMachine::lowerFaultIndex(std::size_t index) {
+  std::size_t current = faultIndex.load();
+  while (index < current && !faultIndex.compare_exchange_weak(current, index)) {
+  }
+  std::lock_guard lock(mutex);
+  spaceChanged.notify_all();
+}
+
+void ParallelSweep::SweepMachine::work() {
+  EngineState local = base;
+  SlotReports reports;
+  SolverCounters solved;
+  Batch batch;
+  batch.reserve(batchLength);
+  // A batch is a run of neighbouring temperatures: each solve passes on where its neutral level lay.
+  NeighbourLevels hints;
+  while (claim(batch)) {
+    hints.forget();
+    for (const auto& [index, T] : batch) {
+      if (stopRequested.load() || index > faultIndex.load()) break;
+      Slot& slot = slotOf(index);
+      // The publisher read this slot last, on another core: its lines are fetched for writing
+      // while the temperature is solved, not when the results are stored.
+      for (std::size_t line = 0; line < sizeof(Slot); line += 64) {
+        __builtin_prefetch(reinterpret_cast<const char*>(&slot) + line, 1);
+      }
+      slot.reports.clear();
+      slot.otherReports.clear();
+      slot.fault = nullptr;
+      reports.slot = &slot;
+      local.T = T;
+      try {
+        solveTemperatureFast(local, reports, &solved, &hints);
+        slot.row = formatPointRow(local);
+        if (teaching) slot.teaching = teachingPoint(local);
+      } catch (...) {
+        slot.fault = std::current_exception();
+        lowerFaultIndex(index);
+      }
+      slot.state = local;
+      // Release: the publisher that sees the flag sees the slot. (A sequentially consistent store
+      // would drain the store buffer at every temperature.)
+      slot.ready.store(true, std::memory_order_release);
+    }
+    wakePublisherIfWaitingIn(batch);
+    batch.clear();
+  }
+  std::lock_guard lock(mutex);
+  counters += solved;
+}
+
+void ParallelSweep::SweepMachine::wakePublisherIfWaitingIn(const Batch& batch) {
+  // The publisher is woken only by the batch that holds the temperature it waits for, once the
+  // whole batch is ready: it then catches up in bursts. The fence orders the batch's flags
+  // before the look at publisherWaiting, as the publisher sets publisherWaiting before it looks
+  // at the flag it waits for: one of the two always sees the other.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (!publisherWaiting.load()) return;
+  const std::size_t wanted = waitingFor.load();
+  if (!batch.empty() && wanted >= batch.front().first && wanted <= batch.back().first) {
+    // Taking the mutex waits until the publisher sleeps (or has not looked yet); the call
+    // after it wakes the publisher without a mutex still held to run into.
+    { std::lock_guard lock(mutex); }
+    resultReady.notify_one();
+  }
+}
+
+void ParallelSweep::SweepMachine::stopWorkers() {
+  stopRequested.store(true);
+  {
+    std::lock_guard lock(mutex);
+    stopping = true;
+    spaceChanged.notify_all();
+  }
+  for (auto& worker : workers) {
+    if (worker.joinable()) worker.join();
+  }
+}
+
+}  // namespace npc

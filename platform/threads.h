@@ -1,0 +1,19 @@
+#pragma once
+// Starting a thread of the program's own.
+#include <functional>
+#include <optional>
+#include <thread>
+
+namespace npc {
+
+// Starts `work` on a new thread that first clears the upper halves of its vector registers
+// (vector_registers.h), so that no caller has to remember it. Returns the thread, to be joined by
+// the caller, or std::nullopt when the system gives no thread (its limit on threads: the
+// std::system_error of the start is taken here, never thrown). Memory for the thread's own copy
+// of `work` is not the system's limit: std::bad_alloc goes on to the caller.
+//
+// An exception that escapes `work` ends the program (std::terminate), as with any thread: work
+// that can fail catches its exceptions itself and hands them to the thread that joins.
+std::optional<std::thread> startThread(std::function<void()> work);
+
+}  // namespace npc
