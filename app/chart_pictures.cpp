@@ -39,7 +39,7 @@ ChartPictures drawChartPictures(const ChartPictureData& data) {
   ionisation.subtitle = subtitle;
   charts[3].setSettings(ionisation);
   TeachingChartViews views(charts[0], charts[1], charts[2], charts[3]);
-  views.show(data.views);
+  views.showViews(data.views);
   views.showHeldSets(data.held);
   for (std::size_t curve = 0; curve < kTeachingCurveCount; ++curve) {
     const std::vector<double>& xy = data.teaching[curve];

@@ -189,7 +189,7 @@ void BM_PublishTeachingPoints(benchmark::State& state) {
   npc::ChartViews shown;
   shown.regimes = state.range(0) != 0;
   shown.levels = shown.intrinsic = shown.ionisation = state.range(0) == 2;
-  views.show(shown);
+  views.showViews(shown);
   std::vector<npc::TeachingPoint> points;
   for (int i = 0; i < kPoints; ++i) points.push_back(teachingPointAt(temperature(i)));
   for (auto _ : state) {
@@ -212,7 +212,7 @@ void BM_RepaintChartsWithEveryOverlay(benchmark::State& state) {
   npc::ChartViews all;
   all.levels = all.intrinsic = all.ionisation = all.regimes = true;
   if (state.range(0) == 2) all.xAxis = npc::ChartXAxis::Temperature;
-  views.show(all);
+  views.showViews(all);
   fillCharts(charts, kPoints);
   for (int i = 0; i < kPoints; ++i) views.addTeachingPoint(1000.0 / temperature(i), teachingPointAt(temperature(i)));
   // Eight held sets, each reduced as the session keeps them.

@@ -2,8 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <exception>
-#include <system_error>
+#include <array>
 #include <tuple>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -26,7 +25,6 @@
 #include <QTimer>
 
 #include "params/parameter_file.h"
-#include "platform/vector_registers.h"
 #include "ui/About.h"
 #include "ui/chart_export.h"
 #include "ui/explore_window.h"
@@ -154,14 +152,15 @@ void TForm1::buildResultViews(QWidget* client) {
     return c;
   };
   Chart1 = makeChart(TabSheet1, "Chart1", 1);
-  Series1 = new npc::SeriesRef(Chart1);
   Chart2 = makeChart(TabSheet2, "Chart2", 2);
-  Series2 = new npc::SeriesRef(Chart2);
   Chart3 = makeChart(TabSheet3, "Chart3", 3);
-  Series3 = new npc::SeriesRef(Chart3);
   Chart4 = makeChart(TabSheet5, "Chart4", 3);
   Chart4->setSettings(npc::ionisationChartSettings());
   teachingViews_ = std::make_unique<npc::TeachingChartViews>(*Chart1, *Chart2, *Chart3, *Chart4);
+  sweepFeed_ = std::make_unique<npc::SweepFeed>(std::array{Chart1, Chart2, Chart3}, Chart4, teachingViews_.get());
+  Series1 = new npc::FedSeries(*sweepFeed_, 1);
+  Series2 = new npc::FedSeries(*sweepFeed_, 2);
+  Series3 = new npc::FedSeries(*sweepFeed_, 3);
 
   StringGrid1 = new npc::ResultsGridView(TabSheet4, &session_.grid());
   StringGrid1->setObjectName("StringGrid1");
@@ -381,110 +380,27 @@ void TForm1::updateProgress(const npc::SweepProgress& progress) {
 void TForm1::sweepStarted() {
   updateCommands();
   sweepClock_.start();
-  chartsDrawnOnce_ = false;
-  chartsDrawnClock_.start();
-  // The sweep adds each point in front of the others: room for all of them, and for the
-  // teaching points, made before the first arrives, and mapped ahead on a thread of its own
-  // (platform/memory.h).
-  constexpr std::size_t kMostPointsAhead = std::size_t{1} << 26;
-  const std::size_t temperatures = std::min(session_.sweepTemperatures(), kMostPointsAhead);
-  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) {
-    c->reservePointsInFront(temperatures - std::min(temperatures, c->series().size()));
-  }
-  teachingViews_->reservePoints(temperatures);
-  prefault_.start({Chart1->series().room(), Chart2->series().room(), Chart3->series().room(), teachingViews_->pointRoom()});
-  // A slice's points wait here for the charts: room for a slice of a fast machine, so that they
-  // seldom grow while the sweep runs.
-  constexpr std::size_t kSlicePointsAhead = std::size_t{1} << 17;
-  for (int number = 1; number <= 3; ++number) {
-    pendingPoints_[number - 1].reserve(std::min(temperatures, kSlicePointsAhead));
-    takenPoints_[number - 1].reserve(std::min(temperatures, kSlicePointsAhead));
-  }
-  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) c->setLiveLine(true);
-}
-
-void TForm1::addPendingPoints() {
-  finishTakingPoints();
-  for (int number = 1; number <= 3; ++number) {
-    std::vector<QPointF>& points = pendingPoints_[number - 1];
-    if (points.empty()) continue;
-    chart(number)->addPoints(points);
-    points.clear();
-  }
-}
-
-void TForm1::startTakingPoints() {
-  finishTakingPoints();
-  // Each series is touched by its own task only, and nothing else reads the charts until
-  // finishTakingPoints.
-  for (int number = 1; number <= 3; ++number) {
-    std::vector<QPointF>& taken = takenPoints_[number - 1];
-    if (pendingPoints_[number - 1].empty()) continue;
-    std::swap(taken, pendingPoints_[number - 1]);
-    try {
-      pointsTaken_[number - 1] = std::async(std::launch::async, [this, number] {
-        npc::clearUpperVectorRegisters();  // not this thread's leftovers: the logarithms use SSE (platform/vector_registers.h)
-        chart(number)->takePoints(takenPoints_[number - 1]);
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had (the system's limit on threads): the chart takes them here.
-      chart(number)->addPoints(taken);
-      taken.clear();
-    }
-  }
-}
-
-void TForm1::finishTakingPoints() {
-  // Every task is waited for before a failure of one (memory for a series) goes on: none may
-  // still be adding points when the charts are read again.
-  std::exception_ptr failure;
-  for (int number = 1; number <= 3; ++number) {
-    if (!pointsTaken_[number - 1].valid()) continue;
-    try {
-      pointsTaken_[number - 1].get();
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
-    }
-    chart(number)->update();
-    takenPoints_[number - 1].clear();
-  }
-  if (failure) std::rethrow_exception(failure);
-}
-
-void TForm1::drawChartsDuringSweep(bool now) {
-  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3, Chart4}) c->setUpdatesEnabled(now);
+  sweepFeed_->sweepStarted(session_.sweepTemperatures());
 }
 
 bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
-  // The points of the last slice are in the charts before anything may read them.
-  finishTakingPoints();
-  // The first picture shows the first slice's points.
-  if (!chartsDrawnOnce_) addPendingPoints();
-  // The charts are drawn from summaries of their points while the sweep runs (a picture costs
-  // the same however many points it holds), a few times a second; the progress dialog's own
-  // event processing keeps to the same rule.
-  const bool chartsDue = !chartsDrawnOnce_ || chartsDrawnClock_.elapsed() >= kChartDrawingIntervalMs;
-  drawChartsDuringSweep(chartsDue);
+  sweepFeed_->pausingForEvents();
+  const bool goOn = runEventsDuringSweep(progress);
+  sweepFeed_->resumingAfterEvents();
+  return goOn;
+}
+
+bool TForm1::runEventsDuringSweep(const npc::SweepProgress& progress) {
   // The window keeps repainting; after a moment a modal progress dialog offers "中止". Until it
   // shows, the window only repaints: it takes no input.
   if (!progress_ && sweepClock_.elapsed() >= progressDelayMs) showProgress(progress);
   if (progress_) updateProgress(progress);
   QCoreApplication::processEvents(progress_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-  if (chartsDue) {
-    chartsDrawnOnce_ = true;
-    chartsDrawnClock_.restart();
-  }
-  // This slice's points reach the charts while the next slice is published.
-  startTakingPoints();
   return !((progress_ && progress_->wasCanceled()) || closeRequested_);
 }
 
 void TForm1::sweepEnded() {
-  prefault_.stop();
-  addPendingPoints();
-  // Drawn once more, with every point.
-  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) c->setLiveLine(false);
-  drawChartsDuringSweep(true);
+  sweepFeed_->sweepEnded();
   delete progress_;
   progress_ = nullptr;
   updateCommands();
@@ -535,7 +451,7 @@ void TForm1::RadioGroup1Click(QObject*) {
       row.unit->move(row.unit->x(), 32 * position);
       row.box->move(row.box->x(), 32 * position - 8);
     };
-    const auto show = [](const Row& row, bool visible) {
+    const auto setRowVisible = [](const Row& row, bool visible) {
       row.name->setVisible(visible);
       row.unit->setVisible(visible);
       row.box->setVisible(visible);
@@ -545,10 +461,10 @@ void TForm1::RadioGroup1Click(QObject*) {
     if (index < 0 || index > 2) return;
     const auto mode = static_cast<npc::DopingMode>(index);
     const bool donors = mode != npc::AcceptorsOnly, acceptors = mode != npc::DonorsOnly;
-    show(donorDensity, donors);
-    show(donorLevel, donors);
-    show(acceptorDensity, acceptors);
-    show(acceptorLevel, acceptors);
+    setRowVisible(donorDensity, donors);
+    setRowVisible(donorLevel, donors);
+    setRowVisible(acceptorDensity, acceptors);
+    setRowVisible(acceptorLevel, acceptors);
     if (mode == npc::AcceptorsOnly) {
       // Their rows move up; the donor rows hide where they are.
       place(acceptorDensity, 1);
@@ -655,7 +571,7 @@ void TForm1::updateChartViewMenus() {
 
 void TForm1::chartViewsChanged() {
   const npc::ChartViews& views = session_.chartViews();
-  teachingViews_->show(views);
+  teachingViews_->showViews(views);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), views.ionisation);
   updateChartViewMenus();
 }
@@ -785,29 +701,23 @@ npc::ChartWidget* TForm1::chart(int number) const {
   }
 }
 
+npc::FedSeries* TForm1::series(int number) const {
+  npc::FedSeries* const series[] = {Series1, Series2, Series3};
+  return series[number - 1];
+}
+
 QLineEdit* TForm1::box(int number) const {
   QLineEdit* const boxes[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
   return boxes[number - 1];
 }
 
 bool TForm1::showMessage(const npc::MessageBoxRequest& message) {
-  addPendingPoints();  // a box runs the event loop: the charts show every point published so far
+  sweepFeed_->showEveryPoint();  // a box runs the event loop, which paints the charts
   return boxes_.show(message);
 }
 void TForm1::boxTextChanged(int number, const std::string& text) { box(number)->setText(QString::fromStdString(text)); }
-void TForm1::seriesCleared(int number) {
-  pendingPoints_[number - 1].clear();
-  chart(number)->clearSeries();
-  teachingViews_->clearWithChart(number);
-}
-void TForm1::pointAdded(int number, double x, double y) {
-  // During a sweep the points of a slice reach the charts together (addPendingPoints).
-  if (sweepRunning()) {
-    pendingPoints_[number - 1].emplace_back(x, y);
-  } else {
-    chart(number)->addPoint(x, y);
-  }
-}
+void TForm1::seriesCleared(int number) { series(number)->Clear(); }
+void TForm1::pointAdded(int number, double x, double y) { series(number)->AddXY(x, y); }
 void TForm1::gridShaped(int col0Width) {
   StringGrid1->shapeGrid(session_.grid().rowCount(), session_.grid().colCount(), col0Width);
 }

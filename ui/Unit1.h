@@ -5,13 +5,10 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
-#include <future>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/engine_state.h"
-#include "platform/memory.h"
 #include "session/session.h"
 #include "ui/chart_teaching_views.h"
 #include "ui/chart_widget.h"
@@ -20,6 +17,7 @@
 #include "ui/message_boxes.h"
 #include "ui/radio_group.h"
 #include "ui/results_grid.h"
+#include "ui/sweep_feed.h"
 
 class QAction;
 class QCloseEvent;
@@ -37,15 +35,6 @@ class QTabWidget;
 
 namespace npc {
 class ExploreWindow;
-// A chart's first (and only) series, reached through its chart.
-class SeriesRef {
- public:
-  explicit SeriesRef(ChartWidget* chart) : chart_(chart) {}
-  void Clear() { chart_->clearSeries(); }
-
- private:
-  ChartWidget* chart_;
-};
 }  // namespace npc
 
 class TForm1 : public QMainWindow, private npc::SessionView {
@@ -81,12 +70,12 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   QLabel* Label8;
   QPushButton* Button1;
   npc::ChartWidget* Chart1;
-  npc::SeriesRef* Series1;
+  npc::FedSeries* Series1;
   npc::ChartWidget* Chart2;
-  npc::SeriesRef* Series2;
+  npc::FedSeries* Series2;
   QWidget* TabSheet4;
   npc::ChartWidget* Chart3;
-  npc::SeriesRef* Series3;
+  npc::FedSeries* Series3;
   npc::ResultsGridView* StringGrid1;
   npc::FileDialog* SaveDialog1;
   npc::FileDialog* OpenDialog1;
@@ -175,6 +164,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   npc::EngineState& state;
 
   npc::ChartWidget* chart(int number) const;
+  // Series1, Series2 or Series3: the series of chart 1, 2 or 3 as a run reaches it.
+  npc::FedSeries* series(int number) const;
   QLineEdit* box(int number) const;
 
   // Opens a parameter file as 開く does, without the dialog (a file named on the command line, or
@@ -218,15 +209,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void updateChoiceMenus();
   // Checks the 表示 items of the session's chart views.
   void updateChartViewMenus();
-  // Lets the charts be drawn, or keeps them as they are for now, while a sweep runs.
-  void drawChartsDuringSweep(bool now);
-  // Hands every point published so far to the charts.
-  void addPendingPoints();
-  // The points of a slice go to the charts on a thread of their own while the next slice is
-  // published (the three series side by side); the window waits for them before anything reads
-  // the charts again: at the next slice, before a box, at the end of the sweep.
-  void startTakingPoints();
-  void finishTakingPoints();
+  // A progress step of a sweep: the progress dialog once the sweep has run a moment, and the
+  // window's events. False when 中止 or the close box asked the sweep to stop.
+  bool runEventsDuringSweep(const npc::SweepProgress& progress);
   void showProgress(const npc::SweepProgress& progress);
   void updateProgress(const npc::SweepProgress& progress);
 
@@ -248,24 +233,12 @@ class TForm1 : public QMainWindow, private npc::SessionView {
 
   QString resultsFolder_;  // the folder last used by the dialogs that save results
   QElapsedTimer sweepClock_;
-  // The charts during a sweep: drawn at most this often, from block summaries of their points
-  // (ChartWidget::setLiveLine), so that a picture costs the same however many points it holds.
-  static constexpr int kChartDrawingIntervalMs = 100;
-  QElapsedTimer chartsDrawnClock_;
-  bool chartsDrawnOnce_ = false;
-  // The points of the current slice, handed to the charts in one go before the window repaints
-  // or shows a box; room for the whole sweep is made in the charts when it starts.
-  std::vector<QPointF> pendingPoints_[3];
-  // The points being taken by the charts meanwhile, and that work.
-  std::vector<QPointF> takenPoints_[3];
-  std::future<void> pointsTaken_[3];
   std::string shownVerdict_;  // the verdict box's text as last written from a std::string
   QProgressDialog* progress_ = nullptr;
   bool closeRequested_ = false;
   std::unique_ptr<npc::TeachingChartViews> teachingViews_;
-  // The room made for the sweep's points, mapped ahead; last, so that it stops before the room
-  // it maps goes.
-  npc::MemoryMapAhead prefault_;
+  // A run's points on their way to the charts (sweep_feed.h: its thread rule).
+  std::unique_ptr<npc::SweepFeed> sweepFeed_;
 };
 
 // The main window, created first at start-up.

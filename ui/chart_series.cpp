@@ -64,15 +64,17 @@ void ChartSeries::clear() {
   ++version_;
 }
 
-void ChartSeries::reserveInFront(std::size_t count) {
-  if (begin_ >= count) return;
-  const std::size_t n = size();
-  std::unique_ptr<Point[]> grown(new Point[count + n + (capacity_ - end_)]);
-  std::copy(begin(), end(), grown.get() + count);
-  capacity_ = count + n + (capacity_ - end_);
-  buffer_ = std::move(grown);
-  begin_ = count;
-  end_ = count + n;
+MemoryRegion ChartSeries::reserveInFront(std::size_t count) {
+  if (begin_ < count) {
+    const std::size_t n = size();
+    std::unique_ptr<Point[]> grown(new Point[count + n + (capacity_ - end_)]);
+    std::copy(begin(), end(), grown.get() + count);
+    capacity_ = count + n + (capacity_ - end_);
+    buffer_ = std::move(grown);
+    begin_ = count;
+    end_ = count + n;
+  }
+  return {buffer_.get(), storageBytes()};
 }
 
 std::size_t ChartSeries::insertionIndex(double x) const {

@@ -4,6 +4,8 @@
 // line summary condenses it, and both only read it.
 #include <QPointF>
 
+#include "platform/memory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -70,12 +72,11 @@ class ChartSeries {
   std::size_t addedBetween() const { return addedBetween_; }
   std::uint64_t clearCount() const { return clearCount_; }
   // Makes room for `count` more points in front without moving the points again (a sweep adds
-  // each new point in front of all others).
-  void reserveInFront(std::size_t count);
+  // each new point in front of all others). Returns the whole store with its free room, for the
+  // sweep to map ahead.
+  MemoryRegion reserveInFront(std::size_t count);
   // Bytes held by the point store, free room included.
   std::size_t storageBytes() const { return capacity_ * sizeof(Point); }
-  // The point store with its free room, as (start, bytes).
-  std::pair<const void*, std::size_t> room() const { return {buffer_.get(), storageBytes()}; }
 
  private:
   std::size_t insertionIndex(double x) const;

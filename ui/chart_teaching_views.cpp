@@ -195,7 +195,7 @@ void TeachingChartViews::showRegimes() {
   holes_.setShadedRanges(shaded);
 }
 
-void TeachingChartViews::show(const ChartViews& views) {
+void TeachingChartViews::showViews(const ChartViews& views) {
   const ChartViews before = views_;
   views_ = views;
   // A view switched on draws the points kept so far; one switched off lets its lines go.

@@ -38,13 +38,16 @@ class TeachingChartViews {
   // The series of chart 1 (n), 2 (p) or 3 (EF) was cleared: the teaching quantities drawn with
   // it go too (with chart 1 the regimes and the ionisation chart).
   void clearWithChart(int chart);
-  // Room for a run of this many teaching points, made once for a long sweep.
-  void reservePoints(std::size_t points) { points_.reserve(points); }
-  MemoryRegion pointRoom() const { return regionOf(points_); }
+  // Room for a run of this many teaching points, made once for a long sweep; returns it, for
+  // the sweep to map ahead.
+  MemoryRegion reservePoints(std::size_t points) {
+    points_.reserve(points);
+    return regionOf(points_);
+  }
 
   // Shows what the switches choose. The ionisation chart's place (a tab, a picture) is the
   // caller's to show or hide.
-  void show(const ChartViews& views);
+  void showViews(const ChartViews& views);
   const ChartViews& shown() const { return views_; }
   // Draws the held sets (up to kMaxHeldSets) under the live lines.
   void showHeldSets(const std::vector<HeldSet>& sets);

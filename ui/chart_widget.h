@@ -78,18 +78,12 @@ class ChartWidget : public QWidget {
   void addPoint(double x, double y);
   void clearSeries();
   const ChartSeries& series() const { return series_; }
-  // The points of a slice of a sweep at once, in the order they came, with one repaint marked;
-  // room for `count` more points in front (a sweep's next points) made ahead.
+  // The points of a slice of a sweep at once, in the order they came, with one repaint marked.
   void addPoints(std::span<const QPointF> points);
-  // addPoints without the repaint: it touches the series only, so it may run on another thread
-  // while nothing else reads or writes this chart. update() shows the points afterwards.
-  void takePoints(std::span<const QPointF> points) { series_.add(points); }
-  void reservePointsInFront(std::size_t count) { series_.reserveInFront(count); }
-  // While points keep arriving (a sweep), the line may be drawn from block summaries of the
-  // series (ChartLineSummary): the same picture to within a pixel at the edges of the pixel
+  // Whether the line is drawn from block summaries of the series (ChartLineSummary) while a
+  // sweep's points keep arriving: the same picture to within a pixel at the edges of the pixel
   // columns, at a cost that does not grow with the points. Off (the default), and so for the
-  // picture after the sweep, it is drawn through every point.
-  void setLiveLine(bool live);
+  // picture after the sweep, it is drawn through every point. Set by the sweep feed.
   bool liveLine() const { return liveLine_; }
 
   // The current picture's geometry, for the current data and widget size.
@@ -199,6 +193,17 @@ class ChartWidget : public QWidget {
  signals:
   // "画像を保存…" was chosen: the window asks for a file and writes the picture.
   void saveImageRequested();
+
+ private:
+  // What the window's sweep feed does with a chart while a sweep runs (sweep_feed.h, with the
+  // rule under which they may run on another thread), and nothing else does.
+  friend class SweepFeed;
+  // addPoints without the repaint: it touches the series only, so it may run on another thread
+  // while nothing else reads or writes this chart's series. update() shows the points afterwards.
+  void takePoints(std::span<const QPointF> points) { series_.add(points); }
+  // Room for `count` more points in front (a sweep's next points); the series' whole store.
+  MemoryRegion reservePointsInFront(std::size_t count) { return series_.reserveInFront(count); }
+  void setLiveLine(bool live);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

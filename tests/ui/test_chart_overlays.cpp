@@ -81,14 +81,14 @@ TEST(ChartOverlays, EveryViewOffDrawsExactlyTheChartWithoutThem) {
   all.levels = all.intrinsic = all.ionisation = all.regimes = true;
   all.xAxis = ChartXAxis::Temperature;
   all.carrierScale = CarrierAxisScale::Linear;
-  charts.views.show(all);
+  charts.views.showViews(all);
   HeldSet held;
   held.label = "held";
   for (auto& curve : held.curves) curve = {50, 1e12, 2, 2e12};
   charts.views.showHeldSets({held, held});
   for (int c = 0; c < 3; ++c) EXPECT_FALSE(samePicture(plain[c], charts.charts[c])) << "switched on, chart " << c + 1;
 
-  charts.views.show(ChartViews{});
+  charts.views.showViews(ChartViews{});
   charts.views.showHeldSets({});
   for (int c = 0; c < 3; ++c) EXPECT_TRUE(samePicture(plain[c], charts.charts[c])) << "switched off, chart " << c + 1;
 }
@@ -152,7 +152,7 @@ TEST(ChartOverlays, IntrinsicDensityNeverStretchesTheLogarithmicAxis) {
   const AxisRange range = charts.electrons().leftAxisRange();
   ChartViews views;
   views.intrinsic = true;
-  charts.views.show(views);
+  charts.views.showViews(views);
   EXPECT_LT(charts.electrons().overlaySeries(charts.electrons().overlayCount() - 1).minY(), 1e-200);
   EXPECT_EQ(charts.electrons().leftAxisRange(), range);
   EXPECT_EQ(charts.electrons().leftAxisLabels().size(), before.size());
@@ -182,7 +182,7 @@ TEST(ChartOverlays, LevelsWidenTheAxisAndTheIonisationChartRunsFromZeroToOne) {
   ChartViews views;
   views.levels = true;
   views.ionisation = true;
-  charts.views.show(views);
+  charts.views.showViews(views);
   const AxisRange left = charts.level().leftAxisRange();
   EXPECT_EQ(left.lower, 0.0);                                 // Ev
   EXPECT_EQ(left.upper, teachingPointAt(10).Ec);              // Ec at the lowest temperature
@@ -207,7 +207,7 @@ TEST(ChartTemperatureAxis, MapsZoomsAndReadsOutInKelvin) {
   ChartWidget& chart = charts.level();
   ChartViews views;
   views.xAxis = ChartXAxis::Temperature;
-  charts.views.show(views);
+  charts.views.showViews(views);
   EXPECT_EQ(chart.bottomAxis(), BottomAxis::Temperature);
   EXPECT_EQ(chart.bottomAxisRange(), (AxisRange{10, 1000}));
   const QRect plot = chart.plotRect();
@@ -237,7 +237,7 @@ TEST(ChartTemperatureAxis, MapsZoomsAndReadsOutInKelvin) {
   EXPECT_LE(leftmost, plot.left());
   EXPECT_GE(rightmost, plot.left() + plot.width());
   // Back to 1000/T: unzoomed, as the points are stored.
-  charts.views.show(ChartViews{});
+  charts.views.showViews(ChartViews{});
   EXPECT_FALSE(chart.isZoomed());
   EXPECT_EQ(chart.bottomAxisRange(), (AxisRange{1, 100}));
 }
@@ -247,7 +247,7 @@ TEST(ChartOverlays, ShadedRangesFollowTheAxis) {
   charts.run();
   ChartViews views;
   views.regimes = true;
-  charts.views.show(views);
+  charts.views.showViews(views);
   ChartWidget& chart = charts.electrons();
   ASSERT_EQ(chart.shadedRanges().size(), 3u);
   // The border between freeze-out (below 100 K) and extrinsic lies halfway between 90 K and 100 K
@@ -262,7 +262,7 @@ TEST(ChartOverlays, ShadedRangesFollowTheAxis) {
   const QColor freezeOut = colourAt(30);
   EXPECT_NE(freezeOut, colourAt(300));
   views.xAxis = ChartXAxis::Temperature;
-  charts.views.show(views);
+  charts.views.showViews(views);
   EXPECT_EQ(colourAt(30), freezeOut);
   EXPECT_LT(chart.mapToPixels(1000.0 / 30, 0).x(), chart.mapToPixels(1000.0 / 300, 0).x());
 }
@@ -275,7 +275,7 @@ TEST(ChartLegend, NamesTheLinesOnlyBesideHeldSetsAndAvoidsTheLines) {
   EXPECT_TRUE(chart.legendRect().isEmpty());
   ChartViews views;
   views.intrinsic = true;  // ni is labelled at its end, not in a legend
-  charts.views.show(views);
+  charts.views.showViews(views);
   EXPECT_TRUE(chart.legendEntries().empty());
 
   HeldSet first, second;
@@ -307,7 +307,7 @@ TEST(ChartLegend, NamesTheLinesOnlyBesideHeldSetsAndAvoidsTheLines) {
   }
   // The ionisation chart always names its two lines.
   views.ionisation = true;
-  charts.views.show(views);
+  charts.views.showViews(views);
   const std::vector<ChartWidget::LegendEntry> ionisation = charts.ionisation().legendEntries();
   ASSERT_EQ(ionisation.size(), 2u);
   EXPECT_EQ(ionisation[0].text, "ND+/ND");

@@ -1,7 +1,7 @@
-// The charts while a sweep fills them: the line drawn from block summaries of the points gives
-// the picture of the line through every point, and once the sweep has ended it is that line,
-// vertex for vertex. The
-// series' room made ahead and its record of where points went, which the summaries follow.
+// The charts while the window's sweep feed fills them: the line drawn from block summaries of the
+// points gives the picture of the line through every point, and once the sweep has ended it is
+// that line, vertex for vertex. The feed's points reach their charts at the steps of the sweep.
+// The series' room made ahead and its record of where points went, which the summaries follow.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/chart_widget.h"
+#include "ui/sweep_feed.h"
 
 namespace npc {
 namespace {
@@ -37,28 +38,32 @@ class LiveChartLine : public ::testing::TestWithParam<LiveLineCase> {};
 
 TEST_P(LiveChartLine, LooksAsTheLineThroughEveryPointAndIsThatLineOnceTheSweepEnds) {
   const LiveLineCase& c = GetParam();
-  ChartWidget live, full;
+  ChartWidget live, holes, level, full;
   for (ChartWidget* chart : {&live, &full}) {
     configureChart(*chart, c.chartNumber);
     chart->resize(385, 345);
   }
-  live.setLiveLine(true);
-  live.reservePointsInFront(c.falling ? c.count : 0);
-  std::vector<QPointF> slice;
+  // Fed as the window feeds a sweep: slices of points taken on the charts' own threads between
+  // the progress steps, the line drawn from its summaries meanwhile.
+  SweepFeed feed({&live, &holes, &level}, nullptr, nullptr);
+  feed.sweepStarted(c.falling ? c.count : 0);
   for (std::size_t i = 0; i < c.count; ++i) {
     const double T = 10 + 990.0 * static_cast<double>(c.falling ? i : c.count - 1 - i) / static_cast<double>(c.count);
-    slice.emplace_back(1000 / T, c.y(i));
+    feed.addPoint(1, 1000 / T, c.y(i));
     full.addPoint(1000 / T, c.y(i));
-    if (slice.size() == 100'000 || i + 1 == c.count) {
-      live.addPoints(slice);
-      slice.clear();
+    if ((i + 1) % 100'000 == 0) {
+      feed.pausingForEvents();
       (void)live.linePieces();  // drawn as a sweep draws it, slice after slice
+      feed.resumingAfterEvents();
     }
   }
+  feed.showEveryPoint();
+  ASSERT_TRUE(live.liveLine());
   ASSERT_EQ(live.series().size(), c.count);
   EXPECT_EQ(differingPixels(live.picture(), full.picture()), 0);
 
-  live.setLiveLine(false);
+  feed.sweepEnded();
+  EXPECT_FALSE(live.liveLine());
   EXPECT_EQ(live.linePieces(), full.linePieces());
 }
 
@@ -84,15 +89,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LiveLineCase>& info) { return info.param.name; });
 
 TEST(LiveChartLine, APointAddedBetweenOthersDrawsThroughEveryPoint) {
-  ChartWidget live, full;
+  ChartWidget live, holes, level, full;
   for (ChartWidget* chart : {&live, &full}) chart->resize(385, 345);
-  live.setLiveLine(true);
-  for (ChartWidget* chart : {&live, &full}) {
-    for (int i = 0; i < 400'000; ++i) chart->addPoint(100 - i * 1e-4, 1e10 + (i % 1000) * 1e9);
-    chart->addPoint(70, 1e20);  // between the others
+  SweepFeed feed({&live, &holes, &level}, nullptr, nullptr);
+  feed.sweepStarted(0);
+  for (int i = 0; i < 400'000; ++i) {
+    feed.addPoint(1, 100 - i * 1e-4, 1e10 + (i % 1000) * 1e9);
+    full.addPoint(100 - i * 1e-4, 1e10 + (i % 1000) * 1e9);
   }
+  feed.addPoint(1, 70, 1e20);  // between the others
+  full.addPoint(70, 1e20);
+  feed.showEveryPoint();
   (void)live.linePieces();
   EXPECT_EQ(live.linePieces(), full.linePieces());
+}
+
+// Outside a sweep a point goes straight into its chart; during one the points wait for a
+// progress step or a message box, a cleared series drops those collected, and the end of the
+// sweep leaves every point in its chart, each chart with its own.
+TEST(SweepFeed, PointsReachTheirChartsAtTheStepsOfTheSweep) {
+  ChartWidget electrons, holes, level;
+  SweepFeed feed({&electrons, &holes, &level}, nullptr, nullptr);
+  feed.addPoint(2, 5, 50);
+  EXPECT_EQ(holes.series().size(), 1u);
+
+  feed.sweepStarted(1000);
+  EXPECT_TRUE(feed.sweepRunning());
+  for (int chart = 1; chart <= 3; ++chart) feed.addPoint(chart, 4, 40);
+  EXPECT_EQ(electrons.series().size(), 0u);
+  feed.pausingForEvents();  // the first step shows the first slice
+  EXPECT_EQ(electrons.series().size(), 1u);
+  feed.resumingAfterEvents();
+  for (int chart = 1; chart <= 3; ++chart) feed.addPoint(chart, 3, 30);
+  feed.resumingAfterEvents();  // a slice on its way on the charts' threads
+  feed.addPoint(1, 2, 20);
+  feed.showEveryPoint();
+  EXPECT_EQ(electrons.series().size(), 3u);
+  EXPECT_EQ(holes.series().size(), 3u);
+  feed.addPoint(3, 1, 10);
+  feed.clearSeries(3);
+  feed.addPoint(3, 0.5, 5);
+  feed.sweepEnded();
+  EXPECT_FALSE(feed.sweepRunning());
+  EXPECT_EQ(electrons.series().size(), 3u);
+  EXPECT_EQ(holes.series().size(), 3u);
+  ASSERT_EQ(level.series().size(), 1u);
+  EXPECT_EQ(level.series()[0].y, 5);
+  EXPECT_EQ(electrons.series()[0].x, 2);  // each in front of the earlier ones
+  EXPECT_EQ(holes.series()[2].y, 50);
 }
 
 TEST(ChartSeries, RoomMadeInFrontKeepsThePointsAndWhereEachPointWentIsCounted) {
