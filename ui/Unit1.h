@@ -1,7 +1,9 @@
 #pragma once
 // The main window: the input panel, the Run and Clear buttons, the verdict box, the tabbed
 // charts and results grid, the menu and the file dialogs. It owns the session (the whole
-// calculation state and the commands) and shows what the session tells it.
+// calculation state and the commands), runs the commands the controls ask for, and shows what
+// the session tells it; a run's chart points go to the charts through its sweep feed. The form
+// is built in main_window_form.cpp, the commands and what the session shows in Unit1.cpp.
 #include <QElapsedTimer>
 #include <QMainWindow>
 
