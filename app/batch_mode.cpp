@@ -210,7 +210,7 @@ bool writeChartPictures(BatchView& view, Session& session, const ChartPictureDra
   for (std::size_t chart = 0; chart < 3; ++chart) contents.push_back({files[chart], pictures.png[chart]});
   if (ionisation) contents.push_back({files[3], pictures.png[3]});
   const FileWriteResult written = writeFilesTogether(contents);
-  if (!written) session.show(warningMessage(written.errorText));
+  if (!written) session.showMessage(warningMessage(written.errorText));
   return static_cast<bool>(written);
 }
 
@@ -314,7 +314,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (const std::string& target : targets) {
     const std::string refusal = replacementRefusal(target, kOutputDescriptors);
     if (!refusal.empty()) {
-      session.show(warningMessage(refusal));
+      session.showMessage(warningMessage(refusal));
       return 1;
     }
   }
@@ -340,7 +340,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   // for before that was known, so the file stays as it was.
   if (savePath) {
     if (outcome == RunOutcome::InputRejected) {
-      session.show(warningMessage(saveSkippedText(*savePath)));
+      session.showMessage(warningMessage(saveSkippedText(*savePath)));
       status = 1;
     } else if (!session.save(*savePath)) {
       status = 1;
