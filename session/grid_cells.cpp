@@ -115,7 +115,8 @@ namespace {
 
 // Copies a text of 1 to 15 bytes without a library call (a run stores millions of them): two
 // moves of 8, 4 or 1 bytes from both ends cover every length, overlapping where it is short.
-void copyShortText(char* to, const char* from, std::size_t length) {
+// Inline in the row's loop, where it is a handful of moves.
+[[gnu::always_inline]] inline void copyShortText(char* to, const char* from, std::size_t length) {
   if (length >= 8) {
     std::uint64_t head, tail;
     std::memcpy(&head, from, 8);
