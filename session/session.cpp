@@ -441,7 +441,8 @@ void Session::storeGridShape(std::int64_t rowCount) {
 }
 
 void Session::setVerdict(const std::string& text) {
-  // Written at every row; the view shows it (and may skip a write that changes nothing).
+  // Written as a run starts and after every block of its points; the view shows it (and may skip
+  // a write that changes nothing).
   if (verdict_ != text) verdict_ = text;
   view_.verdictChanged(text);
 }
