@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
+#include "app/batch_options.h"
 #include "session/chart_point_reducer.h"
 #include "params/atomic_file.h"
 #include "params/delimited_text.h"
@@ -53,22 +55,8 @@ std::string versionLine() { return "npcalc " + kVersionNumber + "\n"; }
 
 namespace {
 
-// Option name -> input box (1..7).
-const std::map<std::string, int> kBoxOptions = {{"--nd", 1},     {"--ded", 2},    {"--na", 3},
-                                                {"--dea", 4},    {"--tstart", 5}, {"--tend", 6},
-                                                {"--tstep", 7}};
-
-// Option name -> parameter of the material (the order of MaterialTexts).
-const std::map<std::string, int> kMaterialOptions = {{"--eg0", 0}, {"--alpha", 1}, {"--beta", 2},
-                                                     {"--me", 3},  {"--valleys", 4}, {"--mh", 5}};
-
 // The descriptors whose files --save and --png-dir never replace: stdout and stderr.
 const std::vector<int> kOutputDescriptors = {1, 2};
-
-int usageError(std::ostream& err, const std::string& problem) {
-  err << withVisibleControlCharacters("npcalc: " + problem) << "\n" << kBatchUsage;
-  return 2;
-}
 
 // What the batch mode shows of the session: messages as lines on the error stream, rows as CSV
 // lines on the output as they are published, the charts' points for their pictures.
@@ -210,154 +198,111 @@ bool writeChartPictures(BatchView& view, Session& session, const ChartPictureDra
   for (std::size_t chart = 0; chart < 3; ++chart) contents.push_back({files[chart], pictures.png[chart]});
   if (ionisation) contents.push_back({files[3], pictures.png[3]});
   const FileWriteResult written = writeFilesTogether(contents);
-  if (!written) session.show(warningMessage(written.errorText));
+  if (!written) session.showMessage(warningMessage(written.errorText));
   return static_cast<bool>(written);
+}
+
+// ---- The steps of a batch run ----------------------------------------------------------------
+
+// The files the run will write, checked before it starts so that a long run does not end in a
+// refusal. False after the warning about the first that may not be replaced.
+bool outputFilesMayBeReplaced(const BatchOptions& options, Session& session) {
+  std::vector<std::string> targets;
+  if (options.savePath) targets.push_back(*options.savePath);
+  if (options.pictureFolder) {
+    for (const std::string& file : pictureFiles(*options.pictureFolder, session.chartViews().ionisation)) {
+      targets.push_back(file);
+    }
+  }
+  for (const std::string& target : targets) {
+    const std::string refusal = replacementRefusal(target, kOutputDescriptors);
+    if (!refusal.empty()) {
+      session.showMessage(warningMessage(refusal));
+      return false;
+    }
+  }
+  return true;
+}
+
+// As the Open command: the numbers and the box texts come from the file; then the options replace
+// box texts and choose the model. An exit status when the run cannot start (the message said why).
+std::optional<int> loadAndChooseModel(const BatchOptions& options, Session& session) {
+  if (options.loadPath && !session.load(*options.loadPath)) return 1;
+  for (const auto& [box, text] : options.replacedBoxes) session.setInputText(box, text);
+  if (options.material) session.selectMaterial(*options.material);
+  if (options.statistics) session.selectStatistics(*options.statistics);
+  if (options.materialParameters.empty()) return std::nullopt;
+  MaterialTexts texts = materialTexts(session.choices().material);
+  for (const auto& [parameter, text] : options.materialParameters) texts[static_cast<std::size_t>(parameter)] = text;
+  if (!session.defineMaterial(texts, /*keepUnchanged=*/false)) return 2;
+  return std::nullopt;
+}
+
+// The run, its rows on the output as they come; a signal (the view's stop flag) stops it as 中止
+// does. A run that published no row writes the grid as it stands.
+RunOutcome runWithRowsStreamed(Session& session, BatchView& view) {
+  const RunOutcome outcome = session.run();
+  view.writeGridUnlessRowsWent();
+  view.flush();
+  return outcome;
+}
+
+// Saved whatever way the run ended, as the Save command writes them: the numbers the run read.
+// A box text that is not a number stopped the run before it read them all: the save was asked
+// for before that was known, so the file stays as it was. False when nothing was saved.
+bool saveAfterRun(const std::string& path, RunOutcome outcome, Session& session) {
+  if (outcome == RunOutcome::InputRejected) {
+    session.showMessage(warningMessage(saveSkippedText(path)));
+    return false;
+  }
+  return session.save(path);
+}
+
+// The closing lines on the error stream: what the results were computed with (when not silicon
+// with Maxwell-Boltzmann statistics), the verdict, and an output that failed. False for that.
+bool reportTheEnd(const Session& session, BatchView& view) {
+  if (!session.runChoices().isDefault()) view.line("material: " + modelDescriptionWithParameters(session.runChoices()));
+  view.line("verdict: " + session.verdict());
+  if (!view.outputFailed()) return true;
+  view.line(std::string("npcalc: the results could not be written to the standard output") +
+            (view.outputErrno() ? std::string(": ") + std::strerror(view.outputErrno()) : std::string()));
+  return false;
 }
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const std::string& programName, const ChartPictureDrawer& drawCharts,
              const std::atomic<int>* stopSignal) {
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    out << kBatchUsage << std::flush;
-    return out ? 0 : 1;
-  }
-  if (!args.empty() && args[0] == "--version") {
-    out << versionLine() << std::flush;
-    return out ? 0 : 1;
-  }
-  if (args.empty() || args[0] != "--csv") return usageError(err, "the batch mode starts with --csv");
+  BatchOptions options;
+  if (const std::optional<int> ended = readBatchArguments(args, options, out, err)) return *ended;
 
+  const ChartViews chosen = options.chosenViews();
   BatchView view(out, err, stopSignal);
-  std::map<int, std::string> replacedBoxes;
-  std::optional<std::string> loadPath, savePath, pictureFolder;
-  std::optional<int> pictureScale;
-  std::optional<ChartViews> views;
-  std::optional<ChartXAxis> xAxis;
-  std::optional<MaterialKind> material;
-  std::optional<Statistics> statistics;
-  std::map<int, std::string> materialParameters;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      out << kBatchUsage << std::flush;
-      return out ? 0 : 1;
-    } else if (arg == "--version") {
-      out << versionLine() << std::flush;
-      return out ? 0 : 1;
-    } else if (arg == "--yes") {
-      view.consentAnswer = true;
-    } else if (arg == "--extra-columns") {
-      view.extraColumns = true;
-    } else if (const auto box = kBoxOptions.find(arg); box != kBoxOptions.end()) {
-      if (i + 1 >= args.size()) return usageError(err, "missing text after " + arg);
-      replacedBoxes[box->second] = args[++i];
-    } else if (const auto parameter = kMaterialOptions.find(arg); parameter != kMaterialOptions.end()) {
-      if (i + 1 >= args.size()) return usageError(err, "missing text after " + arg);
-      materialParameters[parameter->second] = args[++i];
-    } else if (arg == "--material") {
-      material = i + 1 < args.size() ? materialKindOfKey(args[++i]) : std::nullopt;
-      if (!material || *material == MaterialKind::UserDefined) {
-        return usageError(err, "--material takes si, ge or gaas");
-      }
-    } else if (arg == "--statistics") {
-      statistics = i + 1 < args.size() ? statisticsOfKey(args[++i]) : std::nullopt;
-      if (!statistics) return usageError(err, "--statistics takes mb or fd");
-    } else if (arg == "--save") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return usageError(err, "missing file name after --save");
-      savePath = args[++i];
-    } else if (arg == "--png-dir") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return usageError(err, "missing folder after --png-dir");
-      pictureFolder = args[++i];
-    } else if (arg == "--scale") {
-      const std::string scale = i + 1 < args.size() ? args[++i] : "";
-      if (scale.size() != 1 || scale[0] < '1' || scale[0] > '4') {
-        return usageError(err, "--scale takes a whole number from 1 to 4");
-      }
-      pictureScale = scale[0] - '0';
-    } else if (arg == "--show") {
-      views = i + 1 < args.size() ? chartViewsOfList(args[++i], views.value_or(ChartViews{})) : std::nullopt;
-      if (!views) return usageError(err, "--show takes a comma-separated list of levels, ni, ionisation, regimes");
-    } else if (arg == "--x-axis") {
-      xAxis = i + 1 < args.size() ? chartXAxisOfKey(args[++i]) : std::nullopt;
-      if (!xAxis) return usageError(err, "--x-axis takes 1000/t or t");
-    } else if (arg.rfind("--", 0) != 0 && !loadPath) {
-      loadPath = arg;
-    } else {
-      return usageError(err, "unknown argument '" + arg + "'");
-    }
-  }
-  if (pictureScale && !pictureFolder) return usageError(err, "--scale needs --png-dir");
-  if (views && !pictureFolder) return usageError(err, "--show needs --png-dir");
-  if (xAxis && !pictureFolder) return usageError(err, "--x-axis needs --png-dir");
-  ChartViews chosen = views.value_or(ChartViews{});
-  if (xAxis) chosen.xAxis = *xAxis;
-  view.keepPoints = pictureFolder.has_value();
+  view.consentAnswer = options.consentAnswer;
+  view.extraColumns = options.extraColumns;
+  view.keepPoints = options.pictureFolder.has_value();
   view.keepTeaching = view.keepPoints && (chosen.levels || chosen.intrinsic || chosen.ionisation || chosen.regimes);
-
   // The session keeps no rows: they go out as they come, and memory stays flat.
-  SessionOptions options;
-  options.programName = programName;
-  options.keepRows = false;
-  options.teachingPoints = view.keepTeaching || view.extraColumns;
-  Session session(view, options);
+  SessionOptions sessionOptions;
+  sessionOptions.programName = programName;
+  sessionOptions.keepRows = false;
+  sessionOptions.teachingPoints = view.keepTeaching || view.extraColumns;
+  Session session(view, sessionOptions);
   view.session = &session;
   session.setChartViews(chosen);
   session.setDetailedColumns(view.extraColumns);
 
-  // The files the run will write are checked before it starts, so that a long run does not end
-  // in a refusal.
-  std::vector<std::string> targets;
-  if (savePath) targets.push_back(*savePath);
-  if (pictureFolder) {
-    for (const std::string& file : pictureFiles(*pictureFolder, chosen.ionisation)) targets.push_back(file);
-  }
-  for (const std::string& target : targets) {
-    const std::string refusal = replacementRefusal(target, kOutputDescriptors);
-    if (!refusal.empty()) {
-      session.show(warningMessage(refusal));
-      return 1;
-    }
-  }
+  if (!outputFilesMayBeReplaced(options, session)) return 1;
+  if (const std::optional<int> refused = loadAndChooseModel(options, session)) return *refused;
+  const RunOutcome outcome = runWithRowsStreamed(session, view);
 
-  // As the Open command: the numbers and the box texts come from the file.
-  if (loadPath && !session.load(*loadPath)) return 1;
-  for (const auto& [box, text] : replacedBoxes) session.setInputText(box, text);
-  if (material) session.selectMaterial(*material);
-  if (statistics) session.selectStatistics(*statistics);
-  if (!materialParameters.empty()) {
-    MaterialTexts texts = materialTexts(session.choices().material);
-    for (const auto& [parameter, text] : materialParameters) texts[static_cast<std::size_t>(parameter)] = text;
-    if (!session.defineMaterial(texts, /*keepUnchanged=*/false)) return 2;  // the message said why
-  }
-
-  const RunOutcome outcome = session.run();
   int status = exitStatusOf(outcome);
-  view.writeGridUnlessRowsWent();
-  view.flush();
-
-  // Saved whatever way the run ended, as the Save command writes them: the numbers the run read.
-  // A box text that is not a number stopped the run before it read them all: the save was asked
-  // for before that was known, so the file stays as it was.
-  if (savePath) {
-    if (outcome == RunOutcome::InputRejected) {
-      session.show(warningMessage(saveSkippedText(*savePath)));
-      status = 1;
-    } else if (!session.save(*savePath)) {
-      status = 1;
-    }
-  }
+  if (options.savePath && !saveAfterRun(*options.savePath, outcome, session)) status = 1;
   // The charts as the window would show them after the run, however it ended.
-  if (pictureFolder && !writeChartPictures(view, session, drawCharts, *pictureFolder, pictureScale.value_or(1))) {
+  if (options.pictureFolder &&
+      !writeChartPictures(view, session, drawCharts, *options.pictureFolder, options.pictureScale.value_or(1))) {
     status = 1;
   }
-  // What the results were computed with, when not silicon with Maxwell-Boltzmann statistics.
-  if (!session.runChoices().isDefault()) view.line("material: " + modelDescriptionWithParameters(session.runChoices()));
-  view.line("verdict: " + session.verdict());
-  if (view.outputFailed()) {
-    view.line(std::string("npcalc: the results could not be written to the standard output") +
-              (view.outputErrno() ? std::string(": ") + std::strerror(view.outputErrno()) : std::string()));
-    status = 1;
-  }
+  if (!reportTheEnd(session, view)) status = 1;
   return status;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The whole calculation state of the main window: the seven input numbers of the last run or
-// load, the material and the statistics of the run, the model's constants, every quantity of the
-// carrier model and the solver, T and rowCount.
-// One plain struct, zero (and silicon with Boltzmann statistics) when the window is created, owned
-// by the window by composition.
+// The whole calculation state of a session: the seven input numbers of the last run or load, the
+// material and the statistics of the run, the model's constants, every quantity of the carrier
+// model and the solver, T and rowCount.
+// One plain struct, zero (and silicon with Boltzmann statistics) when the session is created,
+// owned by the session by composition (session/session.h); a sweep's workers solve on copies.
 #include <array>
 #include <cstdint>
 

@@ -85,72 +85,75 @@ PointRow formatPointRow(const EngineState& s) {
   return row;
 }
 
-namespace {
-
-// The header row and the verdicts, which every published point sets again: translated once for
-// each translator a thread publishes under.
-struct PublishedTexts {
-  TextTranslator translatedBy = nullptr;
-  bool filled = false;
-  std::string header[5];
-  std::string verdictN, verdictP, verdictIntrinsic;
-};
-
 const PublishedTexts& publishedTexts() {
-  thread_local PublishedTexts texts;
+  // Every published point shows them again: translated once for each translator a thread
+  // publishes under.
+  struct Translated {
+    TextTranslator translatedBy = nullptr;
+    bool filled = false;
+    PublishedTexts texts;
+  };
+  thread_local Translated cache;
   const TextTranslator translator = installedTextTranslator();
-  if (!texts.filled || texts.translatedBy != translator) {
-    for (int col = 0; col < 5; ++col) texts.header[col] = headerText(col);
-    texts.verdictN = verdictNText();
-    texts.verdictP = verdictPText();
-    texts.verdictIntrinsic = verdictIntrinsicText();
-    texts.translatedBy = translator;
-    texts.filled = true;
+  if (!cache.filled || cache.translatedBy != translator) {
+    for (int col = 0; col < 5; ++col) cache.texts.header[col] = headerText(col);
+    cache.texts.verdictN = verdictNText();
+    cache.texts.verdictP = verdictPText();
+    cache.texts.verdictIntrinsic = verdictIntrinsicText();
+    cache.translatedBy = translator;
+    cache.filled = true;
   }
-  return texts;
+  return cache.texts;
 }
 
-}  // namespace
-
-PointOutputs pointOutputs(const EngineState& s) {
-  const PublishedTexts& fixed = publishedTexts();
-  PointOutputs out{fixed.header, {nullptr, nullptr}, 0};
+PointOutputs formPointOutputs(const SolvedPoint& point, const PublishedTexts& texts) {
+  const EngineState& s = *point.state;
+  PointOutputs out{point.row, point.teaching, texts.header, {nullptr, nullptr}, 0};
   // Three separate tests; equal doping overrides the comparison of n and p (in m^-3).
-  if (s.n > s.p) out.verdicts[out.verdictCount++] = &fixed.verdictN;
-  if (s.n < s.p) out.verdicts[out.verdictCount++] = &fixed.verdictP;
-  if (s.sweep.ND == s.sweep.NA) out.verdicts[out.verdictCount++] = &fixed.verdictIntrinsic;
+  if (s.n > s.p) out.verdicts[out.verdictCount++] = &texts.verdictN;
+  if (s.n < s.p) out.verdicts[out.verdictCount++] = &texts.verdictP;
+  if (s.sweep.ND == s.sweep.NA) out.verdicts[out.verdictCount++] = &texts.verdictIntrinsic;
   return out;
 }
 
-void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& row, const TeachingPoint* teaching) {
-  const PointOutputs out = pointOutputs(s);
-  for (int chart = 1; chart <= 3; ++chart) view.addPoint(chart, row.x, row.y[chart - 1], kChartColours[chart - 1]);
-  if (teaching) view.addTeachingPoint(row.x, *teaching);
-
-  for (int col = 0; col < 5; ++col) view.setCell(col, 0, out.header[col]);
-  s.rowCount = s.rowCount + 1;
-  view.setRow(s.rowCount, row.cells);
-  view.shapeGrid(s.rowCount + 1, 5, 50);
-
-  for (int i = 0; i < out.verdictCount; ++i) view.setVerdict(*out.verdicts[i]);
+PointOutputs pointOutputs(const EngineState& s) {
+  return formPointOutputs(SolvedPoint{&s, nullptr, nullptr}, publishedTexts());
 }
+
+namespace {
+
+// The stages of a view told point by point through its operations: the chart points, the
+// teaching quantities, the header row, the data row; then the grid's shape and the verdicts.
+// Given blocks of one, they tell each point as the sequential sweep always has.
+struct OperationsOneByOne {
+  RunView& view;
+  const std::string* header = nullptr;
+
+  void headerRow(const std::string* texts) { header = texts; }
+  void point(const PointOutputs& out, std::int64_t row) {
+    const PointRow& values = *out.row;
+    for (int chart = 1; chart <= 3; ++chart) {
+      view.addPoint(chart, values.x, values.y[chart - 1], kChartColours[chart - 1]);
+    }
+    if (out.teaching) view.addTeachingPoint(values.x, *out.teaching);
+    for (int col = 0; col < 5; ++col) view.setCell(col, 0, header[col]);
+    view.setRow(row, values.cells);
+  }
+  void blockEnd(const PointOutputs& last, std::int64_t rowCount) {
+    view.shapeGrid(rowCount + 1, 5, kShapedCol0Width);
+    for (int i = 0; i < last.verdictCount; ++i) view.setVerdict(*last.verdicts[i]);
+  }
+};
+
+}  // namespace
 
 void RunView::publishPoints(EngineState& s, std::span<const SolvedPoint> points) {
-  for (const SolvedPoint& point : points) {
-    const std::int64_t rows = s.rowCount;
-    s = *point.state;
-    s.rowCount = rows;
-    publishFormattedPoint(s, *this, *point.row, point.teaching);
-  }
+  for (const SolvedPoint& point : points) publishInOrder(s, std::span(&point, 1), OperationsOneByOne{*this});
 }
 
-void publishPoint(EngineState& s, RunView& view) {
-  if (view.wantsTeachingPoints()) {
-    const TeachingPoint teaching = teachingPoint(s);
-    publishFormattedPoint(s, view, formatPointRow(s), &teaching);
-    return;
-  }
-  publishFormattedPoint(s, view, formatPointRow(s));
+void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& row, const TeachingPoint* teaching) {
+  const SolvedPoint point{&s, &row, teaching};
+  view.publishPoints(s, std::span(&point, 1));
 }
 
 RunOutcome Button1Click(EngineState& s, RunView& view) {
@@ -164,10 +167,16 @@ RunOutcome Button1Click(EngineState& s, RunView& view) {
 RunOutcome Button1ClickSequential(EngineState& s, RunView& view) {
   const RunOutcome prepared = prepareRun(s, view);
   if (prepared != RunOutcome::Completed) return prepared;
+  // Each temperature formed where it was solved, as a sweep's worker forms it, then published.
+  const bool teaching = view.wantsTeachingPoints();
+  TeachingPoint teachingValues;
   s.T = s.sweep.Tstart;
   while (s.T <= s.sweep.Tend) {
     solveTemperature(s, view);
-    publishPoint(s, view);
+    const PointRow row = formatPointRow(s);
+    if (teaching) teachingValues = teachingPoint(s);
+    const SolvedPoint point{&s, &row, teaching ? &teachingValues : nullptr};
+    view.publishPoints(s, std::span(&point, 1));
     s.T = nextTemperature(s.T, s.sweep.Tstep);
   }
   return RunOutcome::Completed;

@@ -2,6 +2,7 @@
 // The Run command: reads the seven input boxes, applies the checks, sweeps the temperature range
 // and publishes every point through the RunView.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/engine_state.h"
@@ -42,8 +43,10 @@ enum class RunOutcome {
   InputRejected,  // a box text is not a number, or overflows a double
   Failed,         // any other exception ended the command
 };
-// A window that stays responsive during a long sweep runs prepareRun and a ParallelSweep itself
-// (engine/parallel_sweep.h), publishing from its event loop, where "中止" cancels the sweep.
+// A front end that stays responsive during a long sweep lets the session drive it: the session
+// runs prepareRun's two halves and a ParallelSweep itself (engine/parallel_sweep.h), publishing a
+// slice at a time between the front end's progress calls, where "中止" cancels the sweep
+// (session/session.cpp).
 
 // The Run command. The temperatures are solved on worker threads (ParallelSweep) and published
 // in order on the calling thread, which blocks until the sweep has ended; the views, the messages
@@ -66,36 +69,75 @@ RunOutcome checkAndClear(EngineState& state, RunView& view);
 // the sweep would never end.
 bool stepCannotAdvance(const SweepParameters& sweep);
 
-// Publishes the solved temperature of state (one point per chart, the header and data row, the
-// grid's shape, the verdict); increments state.rowCount.
-void publishPoint(EngineState& state, RunView& view);
+// The road of a temperature: solved (solveTemperature, or a sweep's worker), formed where it was
+// solved (formatPointRow, teachingPoint), published in temperature order through the view's one
+// entry (RunView::publishPoints), whose stages store and show it.
 
-// The five texts of a solved temperature's data row (T, n and p in cm^-3, EF, Eg), formatted as
-// publishPoint formats them, and its three chart points at x = 1000/T (n and p in cm^-3, EF), as
-// the charts are given them. Touches nothing else: it may run on any thread (a sweep forms them
-// where the temperature was solved).
+// The five texts of a solved temperature's data row (T, n and p in cm^-3, EF, Eg) and its three
+// chart points at x = 1000/T (n and p in cm^-3, EF), as the charts are given them. Touches nothing
+// else: it may run on any thread (a sweep forms them where the temperature was solved).
 struct PointRow {
   std::string cells[5];
   double x = 0;
   double y[3] = {0, 0, 0};
 };
 PointRow formatPointRow(const EngineState& state);
+inline constexpr std::uint32_t kChartColours[3] = {kSeriesOwnColour, kColourBlue, kSeriesOwnColour};
+// After each row the grid is shaped to the rows so far and the header row, five columns, and
+// column 0 this wide.
+inline constexpr int kShapedCol0Width = 50;
 
-// publishPoint with the data row already formatted by formatPointRow from the same state, and
-// the teaching quantities of that state when the view wants them (teachingPoint(state), null
-// otherwise).
-void publishFormattedPoint(EngineState& state, RunView& view, const PointRow& row,
-                           const TeachingPoint* teaching = nullptr);
+// The texts every published point shows besides its own: the grid's header row and the three
+// verdicts, translated once for each translator a thread publishes under.
+struct PublishedTexts {
+  std::string header[5];
+  std::string verdictN, verdictP, verdictIntrinsic;
+};
+// Those of the calling thread's translator.
+const PublishedTexts& publishedTexts();
 
-// What publishFormattedPoint shows of a solved temperature besides its data row's texts and chart
-// points: the grid's header row, and the verdicts in the order it writes them (none, one or two;
-// the last one stands). The texts are those of the thread that publishes.
+// What a solved point shows, formed once: its data row's texts and chart points, its teaching
+// quantities (null unless the view wants them), the grid's header row, and the verdicts in the
+// order they are written (none, one or two; the last one stands).
 struct PointOutputs {
+  const PointRow* row;
+  const TeachingPoint* teaching;
   const std::string* header;  // its five texts
   const std::string* verdicts[2];
   int verdictCount;
 };
-inline constexpr std::uint32_t kChartColours[3] = {kSeriesOwnColour, kColourBlue, kSeriesOwnColour};
+PointOutputs formPointOutputs(const SolvedPoint& point, const PublishedTexts& texts);
+
+// The publishing of a block of solved points, in their order: each point's outputs are formed
+// once and handed to the view's stages, which store and show them:
+//
+//   stages.headerRow(header)          the grid's header row (five texts), which the points share
+//   stages.point(outputs, row)        each point, with its row number (1, 2, ... of the run)
+//   stages.blockEnd(last, rowCount)   after the last: its outputs, and the rows counted so far
+//
+// Afterwards state holds the last point's values and rowCount counts the rows. The stages are
+// the view's own type: a view that stores a block at a time is called with no virtual call.
+template <class Stages>
+void publishInOrder(EngineState& state, std::span<const SolvedPoint> points, Stages&& stages) {
+  if (points.empty()) return;
+  const PublishedTexts& texts = publishedTexts();
+  stages.headerRow(texts.header);
+  std::int64_t row = state.rowCount;
+  PointOutputs outputs{};
+  for (const SolvedPoint& point : points) {
+    outputs = formPointOutputs(point, texts);
+    stages.point(outputs, ++row);
+  }
+  if (points.back().state != &state) state = *points.back().state;  // a sequential sweep's point is state itself
+  state.rowCount = row;
+  stages.blockEnd(outputs, row);
+}
+
+// Kept for callers of the names these had before the road above: publishFormattedPoint publishes
+// the solved state with its formed row through view.publishPoints; pointOutputs gives the header
+// and the verdicts of a solved state (no row, no teaching quantities).
+void publishFormattedPoint(EngineState& state, RunView& view, const PointRow& row,
+                           const TeachingPoint* teaching = nullptr);
 PointOutputs pointOutputs(const EngineState& state);
 
 // T + step as the sweep accumulates it.

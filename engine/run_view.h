@@ -1,6 +1,7 @@
 #pragma once
-// The one interface through which the Run command reaches the window. The main window
-// implements it on its widgets, the batch mode on plain memory, tests as a recording fake.
+// The one interface through which the Run command reaches its views. The session implements it
+// on its own state (session/session.h), which the window and the batch mode show as
+// SessionViews; tests implement it as a recording fake, the benchmarks on plain memory.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,39 +32,46 @@ class RunView : public MathReportSink {
   // Text of input box Edit1..Edit7 (box = 1..7), exactly as the user left it.
   virtual std::string boxText(int box) const = 0;
 
-  // OK/Cancel box owned by the main window, caption "お知らせ", no icon. True for OK.
+  // OK/Cancel box, caption "お知らせ", no icon. True for OK.
   virtual bool askConsent(const std::string& text) = 0;
   // The simple message box: one OK button, the application title as caption.
   virtual void inform(const std::string& text) = 0;
-  // Charts: 1 = Chart1 (n), 2 = Chart2 (p), 3 = Chart3 (EF); each holds one series.
-  virtual void clearSeries(int chart) = 0;
-  virtual void addPoint(int chart, double x, double y, std::uint32_t colour) = 0;
-  // The teaching quantities of the point just added to the charts at x = 1000/T (before its row).
-  virtual void addTeachingPoint(double /*x*/, const TeachingPoint& /*point*/) {}
-  // True when addTeachingPoint should be called: the quantities are then computed on the worker
-  // threads next to each row. Asked once when a sweep starts.
-  virtual bool wantsTeachingPoints() const { return false; }
-
-  // Results grid StringGrid1.
-  virtual void blankRow(int row) = 0;
-  virtual void blankColumn(int col) = 0;
-  virtual void setCell(int col, int row, const std::string& text) = 0;
-  // The five texts of a solved temperature's data row, row 1, 2, ... of the run.
-  virtual void setRow(std::int64_t row, const std::string (&cells)[5]) = 0;
-  virtual void shapeGrid(std::int64_t rowCount, int colCount, int col0Width) = 0;
 
   // Asked once the checks have passed and before anything is cleared: false refuses the sweep
   // (the view has said why), and the Run command ends as it is.
   virtual bool admitSweep(const SweepParameters&) { return true; }
-
-  // Verdict box Edit8.
+  // What the Run command empties before its sweep. Charts: 1 = Chart1 (n), 2 = Chart2 (p),
+  // 3 = Chart3 (EF); each holds one series. The results grid StringGrid1's rows and columns, and
+  // the verdict box Edit8.
+  virtual void clearSeries(int chart) = 0;
+  virtual void blankRow(int row) = 0;
+  virtual void blankColumn(int col) = 0;
   virtual void setVerdict(const std::string& text) = 0;
 
-  // Publishes solved temperatures in their order, each as publishFormattedPoint does after state
-  // has taken its values (its rowCount counting on). Afterwards state holds the last one's values
-  // and rowCount counts their rows. A view that keeps every row may store them together, as long
-  // as it ends as the calls one by one leave it.
+  // True when the solved points should bring their teaching quantities: they are then computed
+  // on the worker threads next to each row. Asked once when a sweep starts.
+  virtual bool wantsTeachingPoints() const { return false; }
+
+  // The one entry through which solved temperatures reach the view, in their order. Afterwards
+  // state holds the last one's values and rowCount counts their rows (row 1, 2, ... of the run).
+  // Each point's outputs are formed once (formPointOutputs, engine/run_command.h); a view that
+  // stores a block of points at a time overrides this and goes the same road with its own
+  // stages (publishInOrder), as long as it ends as the points one by one leave it.
+  //
+  // By default the points come one by one through the operations below, each point: its three
+  // chart points, its teaching quantities (when wanted), the grid's header row (setCell in row
+  // 0), its data row, the grid's shape, its verdicts (none, one or two; the last one stands).
   virtual void publishPoints(EngineState& state, std::span<const SolvedPoint> points);
+
+  // The operations the default publishPoints tells a view point by point; a view that overrides
+  // publishPoints needs none of them.
+  virtual void addPoint(int /*chart*/, double /*x*/, double /*y*/, std::uint32_t /*colour*/) {}
+  // The teaching quantities of the point just added to the charts at x = 1000/T (before its row).
+  virtual void addTeachingPoint(double /*x*/, const TeachingPoint& /*point*/) {}
+  virtual void setCell(int /*col*/, int /*row*/, const std::string& /*text*/) {}
+  // The five texts of a solved temperature's data row.
+  virtual void setRow(std::int64_t /*row*/, const std::string (& /*cells*/)[5]) {}
+  virtual void shapeGrid(std::int64_t /*rowCount*/, int /*colCount*/, int /*col0Width*/) {}
 };
 
 // The colour value that tells a series to use its own colour, and clBlue (0x00BBGGRR).

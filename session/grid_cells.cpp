@@ -78,7 +78,7 @@ void GridCells::emptySlot(CellSlot& slot) {
   slot.length = 0;
 }
 
-void GridCells::storeInSlot(CellSlot& slot, std::string_view text) {
+void GridCells::fillSlot(CellSlot& slot, std::string_view text) {
   if (slot.length == kLongText && text.size() > sizeof slot.bytes) {
     std::uint32_t index;
     std::memcpy(&index, slot.bytes, sizeof index);
@@ -111,37 +111,12 @@ const GridCells::CellSlot* GridCells::findSlot(int col, int row) const {
   return &column[row];
 }
 
-bool GridCells::storeCell(int col, int row, std::string_view text) {
-  // A run writes every cell of its caption row again at every point, and each data row once, at
-  // the end of its columns: those two come first and cheaply, and only a column that holds
-  // numbers is looked at for one (a number in the cell gives way to the text).
-  const auto c = static_cast<std::size_t>(col);
-  const auto r = static_cast<std::size_t>(row);
-  const bool numberRemoved = c < numberColumns_.size() && removeNumber(col, row);
-  if (c < columns_.size() && r < columns_[c].size()) {
-    CellSlot& slot = columns_[c][r];
-    if (slotText(slot) == text) return numberRemoved;
-    storeInSlot(slot, text);
-    return true;
-  }
-  if (text.empty()) return numberRemoved;  // a cell never written is empty already
-  if (c >= columns_.size()) columns_.resize(c + 1);
-  std::vector<CellSlot>& column = columns_[c];
-  if (r > column.size()) column.resize(r, CellSlot{{}, 0});
-  column.push_back(CellSlot{{}, 0});  // a run's next row
-  storeInSlot(column.back(), text);
-  return true;
-}
-
-void GridCells::replaceCell(int col, int row, std::string_view text) {
-  if (storeCell(col, row, text)) changed(row, row, col, col);
-}
-
 namespace {
 
 // Copies a text of 1 to 15 bytes without a library call (a run stores millions of them): two
 // moves of 8, 4 or 1 bytes from both ends cover every length, overlapping where it is short.
-void copyShortText(char* to, const char* from, std::size_t length) {
+// Inline in the row's loop, where it is a handful of moves.
+[[gnu::always_inline]] inline void copyShortText(char* to, const char* from, std::size_t length) {
   if (length >= 8) {
     std::uint64_t head, tail;
     std::memcpy(&head, from, 8);
@@ -163,37 +138,66 @@ void copyShortText(char* to, const char* from, std::size_t length) {
 
 }  // namespace
 
-bool GridCells::appendRow(int row, std::span<const std::string> texts) {
-  const auto r = static_cast<std::size_t>(row);
-  if (texts.size() > columns_.size()) return false;
-  for (std::size_t c = 0; c < texts.size(); ++c) {
+template <class Text>
+bool GridCells::continuesColumns(std::size_t first, std::size_t r, std::span<const Text> texts) const {
+  if (first + texts.size() > columns_.size()) return false;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::size_t c = first + i;
     // Lengths 1 to 15 (an empty text wraps round to the largest).
-    if (texts[c].size() - 1 >= sizeof(CellSlot::bytes) || columns_[c].size() != r) return false;
+    if (texts[i].size() - 1 >= sizeof(CellSlot::bytes) || columns_[c].size() != r) return false;
     if (c < numberColumns_.size() && r < numberColumns_[c].values.size()) return false;
-  }
-  for (std::size_t c = 0; c < texts.size(); ++c) {
-    // Filled where it is kept: a slot filled on the stack by small moves and then copied as a
-    // whole waits for those moves to reach memory, at every cell.
-    CellSlot& slot = columns_[c].emplace_back();
-    copyShortText(slot.bytes, texts[c].data(), texts[c].size());
-    slot.length = static_cast<std::uint8_t>(texts[c].size());
   }
   return true;
 }
 
-void GridCells::setRowCells(int row, std::span<const std::string> texts) {
-  if (row < 0 || texts.empty()) return;
-  if (appendRow(row, texts)) {
-    changed(row, row, 0, static_cast<int>(texts.size()) - 1);
+template <class Text>
+void GridCells::storeTexts(int firstCol, int row, std::span<const Text> texts) {
+  const auto first = static_cast<std::size_t>(firstCol);
+  const auto r = static_cast<std::size_t>(row);
+  // A run writes each data row once, at the end of its columns: that comes first and cheaply.
+  if (continuesColumns(first, r, texts)) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      // Filled where it is kept: a slot filled on the stack by small moves and then copied as a
+      // whole waits for those moves to reach memory, at every cell.
+      CellSlot& slot = columns_[first + i].emplace_back();
+      copyShortText(slot.bytes, texts[i].data(), texts[i].size());
+      slot.length = static_cast<std::uint8_t>(texts[i].size());
+    }
+    changed(row, row, firstCol, firstCol + static_cast<int>(texts.size()) - 1);
     return;
   }
   int firstChanged = -1, lastChanged = -1;
-  for (int col = 0; col < static_cast<int>(texts.size()); ++col) {
-    if (!storeCell(col, row, texts[static_cast<std::size_t>(col)])) continue;
-    if (firstChanged < 0) firstChanged = col;
-    lastChanged = col;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::size_t c = first + i;
+    const std::string_view text = texts[i];
+    // Only a column that holds numbers is looked at for one.
+    bool cellChanged = c < numberColumns_.size() && removeNumber(static_cast<int>(c), row);
+    if (c < columns_.size() && r < columns_[c].size()) {
+      CellSlot& slot = columns_[c][r];
+      if (slotText(slot) != text) {
+        fillSlot(slot, text);
+        cellChanged = true;
+      }
+    } else if (!text.empty()) {  // a cell never written is empty already
+      if (c >= columns_.size()) columns_.resize(c + 1);
+      std::vector<CellSlot>& column = columns_[c];
+      if (r > column.size()) column.resize(r, CellSlot{{}, 0});
+      fillSlot(column.emplace_back(CellSlot{{}, 0}), text);
+      cellChanged = true;
+    }
+    if (!cellChanged) continue;
+    if (firstChanged < 0) firstChanged = static_cast<int>(c);
+    lastChanged = static_cast<int>(c);
   }
   if (firstChanged >= 0) changed(row, row, firstChanged, lastChanged);
+}
+
+template void GridCells::storeTexts(int, int, std::span<const std::string>);
+template void GridCells::storeTexts(int, int, std::span<const std::string_view>);
+
+void GridCells::setRowCells(int row, std::span<const std::string> texts) {
+  if (row < 0 || texts.empty()) return;
+  storeTexts(0, row, texts);
 }
 
 std::vector<MemoryRegion> GridCells::reserveRows(int rows, int cols, int numberCols) {

@@ -93,7 +93,7 @@ class GridCells {
   // are ignored.
   void setCell(int col, int row, std::string_view text) {
     if (col < 0 || row < 0 || holdsText(col, row, text)) return;  // a run's caption row, again
-    replaceCell(col, row, text);
+    storeTexts(col, row, std::span<const std::string_view>(&text, 1));
   }
   // setCell for columns 0, 1, ... of one row, told to the listener as one change.
   void setRowCells(int row, std::span<const std::string> texts);
@@ -147,16 +147,19 @@ class GridCells {
     std::memcpy(&index, slot.bytes, sizeof index);
     return longTexts_[index];
   }
-  void storeInSlot(CellSlot& slot, std::string_view text);
+  // The one way a text is stored: texts[i] into column firstCol + i of the row, each unless the
+  // cell holds it already (a number there gives way to the text); the cells that changed are
+  // told to the listener as one change. (Text: std::string or std::string_view.)
+  template <class Text>
+  void storeTexts(int firstCol, int row, std::span<const Text> texts);
+  // True when the texts are the next row of their columns, as a run writes them: every text short
+  // and not empty, every column stored up to this row and holding no number there.
+  template <class Text>
+  bool continuesColumns(std::size_t firstCol, std::size_t row, std::span<const Text> texts) const;
+  // The slot takes the text, inline or in the side table.
+  void fillSlot(CellSlot& slot, std::string_view text);
   void emptySlot(CellSlot& slot);
   const CellSlot* findSlot(int col, int row) const;
-  // setCell of a cell that does not hold the text.
-  void replaceCell(int col, int row, std::string_view text);
-  // A run's next row: every text short and not empty, every column of it stored up to this row and
-  // holding no number there. Stores the texts and returns true; false, storing nothing, otherwise.
-  bool appendRow(int row, std::span<const std::string> texts);
-  // Stores the text unless the cell holds it already; true when the cell changed.
-  bool storeCell(int col, int row, std::string_view text);
   void changed(int firstRow, int lastRow, int firstCol, int lastCol) {
     if (holdingChanges_ > 0) {
       HeldChange& held = heldChange_;

@@ -20,7 +20,7 @@ Session::Session(SessionView& view, SessionOptions options) : view_(view), optio
 
 Session::~Session() = default;
 
-bool Session::show(const MessageBoxRequest& message) {
+bool Session::showMessage(const MessageBoxRequest& message) {
   if (!(exploring_ && running_)) return view_.showMessage(visibleMessage(message));
   // Once per exploration: the slider runs again at every move.
   const std::string key = std::to_string(static_cast<int>(message.kind)) + '\n' + message.caption + '\n' + message.text;
@@ -31,7 +31,7 @@ bool Session::show(const MessageBoxRequest& message) {
 }
 
 void Session::showError(const std::exception_ptr& error) {
-  show(errorMessage(exceptionMessage(error), options_.programName));
+  showMessage(errorMessage(exceptionMessage(error), options_.programName));
 }
 
 void Session::writeBox(int box, const std::string& text) {
@@ -124,8 +124,9 @@ bool Session::admitSweep(const SweepParameters& sweep) {
   const std::uint64_t needed = temperatures > UINT64_MAX / bytesPerRow ? UINT64_MAX : temperatures * bytesPerRow;
   if (needed <= available / 2) return true;
   constexpr std::uint64_t kMegabyte = 1 << 20;
-  show(informMessage(tooManyTemperaturesText(temperatures, exact, (needed + kMegabyte - 1) / kMegabyte, available / kMegabyte),
-                     options_.programName));
+  showMessage(informMessage(
+      tooManyTemperaturesText(temperatures, exact, (needed + kMegabyte - 1) / kMegabyte, available / kMegabyte),
+      options_.programName));
   return false;
 }
 
@@ -138,7 +139,7 @@ bool Session::load(const std::string& path) {
     const ParameterReadResult file = readParameterFile(path);
     if (!file.ok()) {
       // Nothing changes: the numbers, the boxes and the results stay as they were.
-      show(warningMessage(file.errorText));
+      showMessage(warningMessage(file.errorText));
       return;
     }
     state_.sweep = fromArray(file.values);
@@ -162,7 +163,7 @@ bool Session::save(const std::string& path) {
   guarded([&] {
     // The numbers of the last run or load, not the box texts.
     saved = static_cast<bool>(writeParameterFile(path, toArray(state_.sweep), settingsOfChoices(runChoices_)));
-    if (!saved) show(warningMessage(saveFailedText()));
+    if (!saved) showMessage(warningMessage(saveFailedText()));
   });
   return saved;
 }
@@ -231,7 +232,7 @@ void Session::selectDopingMode(DopingMode mode) {
 bool Session::confirmExit() {
   if (sweepRunning()) return false;
   bool yes = false;
-  guarded([&] { yes = show(yesNoMessage(exitQuestion(), exitCaption())); });
+  guarded([&] { yes = showMessage(yesNoMessage(exitQuestion(), exitCaption())); });
   return yes;
 }
 
@@ -248,7 +249,7 @@ bool Session::defineMaterial(const MaterialTexts& texts, bool keepUnchanged) {
   if (sweepRunning()) return false;
   const MaterialCheck check = materialFromTexts(texts, keepUnchanged ? choices_.material : Material{});
   if (!check.material) {
-    show(warningMessage(check.message, translate("Session", "ユーザー定義の材料")));
+    showMessage(warningMessage(check.message, translate("Session", "ユーザー定義の材料")));
     return false;
   }
   // Unchanged texts keep the material as it is, a built-in one included.
@@ -279,9 +280,9 @@ bool Session::holdResults() {
   bool held = false;
   guarded([&] {
     if (current_.empty()) {
-      show(informMessage(nothingToHoldText(), options_.programName));
+      showMessage(informMessage(nothingToHoldText(), options_.programName));
     } else if (held_.size() >= kMaxHeldSets) {
-      show(informMessage(heldSetsFullText(), options_.programName));
+      showMessage(informMessage(heldSetsFullText(), options_.programName));
     } else {
       held_.push_back(current_.held(heldSetLabel(runChoices_, state_.sweep)));
       view_.heldSetsChanged();
@@ -351,34 +352,13 @@ bool Session::explorationFollowsSlider() const {
 
 std::string Session::boxText(int box) const { return inputText(box); }
 
-bool Session::askConsent(const std::string& text) { return show(consentMessage(text)); }
+bool Session::askConsent(const std::string& text) { return showMessage(consentMessage(text)); }
 
-void Session::inform(const std::string& text) { show(informMessage(text, options_.programName)); }
+void Session::inform(const std::string& text) { showMessage(informMessage(text, options_.programName)); }
 
-void Session::mathReport(const std::string& text) { show(mathReportMessage(text, options_.programName)); }
+void Session::mathReport(const std::string& text) { showMessage(mathReportMessage(text, options_.programName)); }
 
 void Session::clearSeries(int chart) { clearChart(chart); }
-
-// Only a session that keeps its rows (the window's) keeps the curves to hold: the batch mode
-// never holds, and streams its rows at full speed.
-void Session::addPoint(int chart, double x, double y, std::uint32_t) {
-  if (options_.keepRows && chart >= 1 && chart <= 3) current_.add(static_cast<HeldCurve>(chart - 1), x, y);
-  view_.pointAdded(chart, x, y);
-}
-
-void Session::addTeachingPoint(double x, const TeachingPoint& point) {
-  pendingTeaching_ = point;
-  teachingPending_ = true;
-  showTeachingPoint(x, point);
-}
-
-void Session::showTeachingPoint(double x, const TeachingPoint& point) {
-  if (options_.keepRows) {
-    current_.add(HeldDonorsIonised, x, point.donorsIonised);
-    current_.add(HeldAcceptorsIonised, x, point.acceptorsIonised);
-  }
-  view_.teachingPointAdded(x, point);
-}
 
 bool Session::wantsTeachingPoints() const { return options_.keepRows || options_.teachingPoints; }
 
@@ -386,16 +366,48 @@ void Session::blankRow(int row) { cells_.blankRow(row); }
 
 void Session::blankColumn(int col) { cells_.blankColumn(col); }
 
-void Session::setCell(int col, int row, const std::string& text) { cells_.setCell(col, row, text); }
+// ---- Publishing: the solved points stored, then shown ----------------------------------------
 
-void Session::setRow(std::int64_t row, const std::string (&cells)[5]) {
-  if (options_.keepRows && row <= INT_MAX) {
-    cells_.setRowCells(static_cast<int>(row), cells);
-    if (teachingPending_) storeDetailedNumbers(static_cast<int>(row), pendingTeaching_);
-  }
-  teachingPending_ = false;
+void Session::publishPoints(EngineState& state, std::span<const SolvedPoint> points) {
+  struct Stages {
+    Session& session;
+    const std::string* standingVerdict = nullptr;  // the last one written, as the verdict box keeps it
+
+    void headerRow(const std::string* header) { session.storeHeaderRow(header); }
+    void point(const PointOutputs& point, std::int64_t row) {
+      session.storePoint(point, row);
+      session.showPoint(point, row);
+      if (point.verdictCount > 0) standingVerdict = point.verdicts[point.verdictCount - 1];
+    }
+    void blockEnd(const PointOutputs&, std::int64_t rowCount) {
+      session.storeGridShape(rowCount);
+      session.view_.gridShaped(kShapedCol0Width);
+      if (standingVerdict) session.setVerdict(*standingVerdict);
+    }
+  };
+  const GridCells::ChangesTogether together(cells_);
+  publishInOrder(state, points, Stages{*this});
+}
+
+void Session::storeHeaderRow(const std::string* header) {
+  // The same texts at every block but the run's first (and after a change of language).
+  for (int col = 0; col < kRunColumns; ++col) cells_.setCell(col, 0, header[col]);
   if (detailedColumns_) writeDetailedHeaders();
-  view_.rowPublished(row, cells);
+}
+
+void Session::storePoint(const PointOutputs& point, std::int64_t row) {
+  // Only a session that keeps its rows (the window's) keeps them and the curves to hold: the
+  // batch mode never holds, and streams its rows at full speed.
+  if (!options_.keepRows) return;
+  const PointRow& values = *point.row;  // its texts and chart points, formed where it was solved
+  for (int chart = 0; chart < 3; ++chart) current_.add(static_cast<HeldCurve>(chart), values.x, values.y[chart]);
+  if (point.teaching) {
+    current_.add(HeldDonorsIonised, values.x, point.teaching->donorsIonised);
+    current_.add(HeldAcceptorsIonised, values.x, point.teaching->acceptorsIonised);
+  }
+  if (row > INT_MAX) return;
+  cells_.setRowCells(static_cast<int>(row), values.cells);
+  if (point.teaching) storeDetailedNumbers(static_cast<int>(row), *point.teaching);
 }
 
 void Session::storeDetailedNumbers(int row, const TeachingPoint& point) {
@@ -405,48 +417,21 @@ void Session::storeDetailedNumbers(int row, const TeachingPoint& point) {
   cells_.setRowNumbers(row, kRunColumns, numbers);
 }
 
-void Session::shapeGrid(std::int64_t rowCount, int colCount, int col0Width) {
-  cells_.setRowCount(static_cast<int>(std::min<std::int64_t>(rowCount, INT_MAX)));
-  cells_.setColCount(detailedColumns_ && colCount == kRunColumns ? kRunColumns + kDetailedColumns : colCount);
-  view_.gridShaped(col0Width);
+void Session::showPoint(const PointOutputs& point, std::int64_t row) {
+  const PointRow& values = *point.row;
+  for (int chart = 1; chart <= 3; ++chart) view_.pointAdded(chart, values.x, values.y[chart - 1]);
+  if (point.teaching) view_.teachingPointAdded(values.x, *point.teaching);
+  view_.rowPublished(row, values.cells);
 }
 
-void Session::publishPoints(EngineState& state, std::span<const SolvedPoint> points) {
-  if (!options_.keepRows || points.empty()) {
-    RunView::publishPoints(state, points);
-    return;
-  }
-  // What the calls one by one leave: each point's chart points, teaching quantities and row in
-  // their order; the header row, the grid's shape and the verdict as the last point leaves them.
-  const GridCells::ChangesTogether together(cells_);
-  std::int64_t row = state.rowCount;
-  const std::string* header = nullptr;
-  const std::string* verdict = nullptr;
-  for (const SolvedPoint& point : points) {
-    const PointOutputs out = pointOutputs(*point.state);
-    const PointRow& values = *point.row;  // its texts and chart points, formed by the worker
-    for (int chart = 1; chart <= 3; ++chart) Session::addPoint(chart, values.x, values.y[chart - 1], kChartColours[chart - 1]);
-    if (point.teaching) showTeachingPoint(values.x, *point.teaching);
-    ++row;
-    if (row <= INT_MAX) {
-      cells_.setRowCells(static_cast<int>(row), values.cells);
-      if (point.teaching) storeDetailedNumbers(static_cast<int>(row), *point.teaching);
-    }
-    view_.rowPublished(row, values.cells);
-    header = out.header;
-    if (out.verdictCount > 0) verdict = out.verdicts[out.verdictCount - 1];
-  }
-  for (int col = 0; col < 5; ++col) cells_.setCell(col, 0, header[col]);
-  if (detailedColumns_) writeDetailedHeaders();
-  teachingPending_ = false;
-  state = *points.back().state;
-  state.rowCount = row;
-  shapeGrid(row + 1, 5, 50);
-  if (verdict) setVerdict(*verdict);
+void Session::storeGridShape(std::int64_t rowCount) {
+  cells_.setRowCount(static_cast<int>(std::min<std::int64_t>(rowCount + 1, INT_MAX)));
+  cells_.setColCount(detailedColumns_ ? kRunColumns + kDetailedColumns : kRunColumns);
 }
 
 void Session::setVerdict(const std::string& text) {
-  // Written at every row; the view shows it (and may skip a write that changes nothing).
+  // Written as a run starts and after every block of its points; the view shows it (and may skip
+  // a write that changes nothing).
   if (verdict_ != text) verdict_ = text;
   view_.verdictChanged(text);
 }

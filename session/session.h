@@ -170,8 +170,9 @@ class Session : private RunView {
   // The sweep of the boxes' texts follows a dragged slider (sweepFollowsSlider).
   bool explorationFollowsSlider() const;
 
-  // Shows a message to the user.
-  bool show(const MessageBoxRequest& message);
+  // Shows a message to the user through the view (once per exploration while one runs); true for
+  // OK or Yes.
+  bool showMessage(const MessageBoxRequest& message);
   // Runs a command of the front end inside the session's guard: any exception shows the error
   // box. True when the command ran to its end.
   template <class Command>
@@ -189,34 +190,38 @@ class Session : private RunView {
   void showError(const std::exception_ptr& error);
   void writeBox(int box, const std::string& text);
   void writeDetailedHeaders();
-  // A teaching point on its way to the view, kept in the held curves when the rows are kept.
-  void showTeachingPoint(double x, const TeachingPoint& point);
-  // The detailed columns' numbers of a row, from its teaching quantities.
-  void storeDetailedNumbers(int row, const TeachingPoint& point);
   void blankDetailedColumns();
   RunOutcome sweep();
+
+  // A block of solved points on its way from the Run command to the view (publishPoints): the
+  // session stores each (when it keeps its rows) and then shows it.
+  // The grid's header row, with the detailed columns' headers when they are on.
+  void storeHeaderRow(const std::string* header);
+  // The point's curves (the held sets' source), its row's texts and detailed numbers.
+  void storePoint(const PointOutputs& point, std::int64_t row);
+  // The detailed columns' numbers of a row, from its teaching quantities.
+  void storeDetailedNumbers(int row, const TeachingPoint& point);
+  // The point's chart points, teaching quantities and row, told to the view.
+  void showPoint(const PointOutputs& point, std::int64_t row);
+  // The grid's shape after the last row: rowCount data rows and the header row.
+  void storeGridShape(std::int64_t rowCount);
 
   // RunView on the session's state.
   std::string boxText(int box) const override;
   bool askConsent(const std::string& text) override;
   void inform(const std::string& text) override;
   void mathReport(const std::string& text) override;
+  bool admitSweep(const SweepParameters& sweep) override;
   void clearSeries(int chart) override;
-  void addPoint(int chart, double x, double y, std::uint32_t colour) override;
-  void addTeachingPoint(double x, const TeachingPoint& point) override;
-  bool wantsTeachingPoints() const override;
   // Forgets the current curves that chart shows (chart 1 also the ionised fractions) and tells
   // the view.
   void clearChart(int chart);
   void blankRow(int row) override;
   void blankColumn(int col) override;
-  void setCell(int col, int row, const std::string& text) override;
-  void setRow(std::int64_t row, const std::string (&cells)[5]) override;
-  void shapeGrid(std::int64_t rowCount, int colCount, int col0Width) override;
   void setVerdict(const std::string& text) override;
-  bool admitSweep(const SweepParameters& sweep) override;
-  // A session that keeps its rows stores the points' rows, numbers and curves together, and
-  // writes the header row, the grid's shape and the verdict once for all of them.
+  bool wantsTeachingPoints() const override;
+  // The solved points of a block stored and shown in their order, the header row written once
+  // before them, the grid's shape and the verdict once after them, as the last point leaves them.
   void publishPoints(EngineState& state, std::span<const SolvedPoint> points) override;
 
   SessionView& view_;
@@ -238,9 +243,6 @@ class Session : private RunView {
   bool running_ = false;  // run() is on the stack
   std::map<std::string, bool> exploredMessages_;
   std::array<std::string, kDetailedColumns> detailedHeaders_;  // translated when switched on and at each run
-  // The teaching quantities of the point being published, until its row comes.
-  TeachingPoint pendingTeaching_;
-  bool teachingPending_ = false;
 };
 
 }  // namespace npc

@@ -376,7 +376,7 @@ void TForm1::saveResultsCsv() {
     if (!csvSaveDialog.Execute(this)) return;
     const npc::FileWriteResult written = npc::writeFileAtomically(
         QFile::encodeName(csvSaveDialog.FileName).toStdString(), StringGrid1->grid().csvFileText());
-    if (!written) session_.show(npc::warningMessage(written.errorText));
+    if (!written) session_.showMessage(npc::warningMessage(written.errorText));
   });
 }
 
@@ -386,7 +386,7 @@ void TForm1::saveChartPicture(npc::ChartWidget* chart) {
     pictureSaveDialog.presetName = PageControl1->tabText(PageControl1->indexOf(chart->parentWidget())) + ".png";
     if (!pictureSaveDialog.Execute(this)) return;
     const npc::FileWriteResult written = npc::saveChartPicture(*chart, pictureSaveDialog.FileName);
-    if (!written) session_.show(npc::warningMessage(written.errorText));
+    if (!written) session_.showMessage(npc::warningMessage(written.errorText));
   });
 }
 

@@ -150,7 +150,8 @@ TEST_F(BatchFiles, SaveWritesTheNumbersOfTheRunUnlessABoxWasNotANumber) {
 // ---------------------------------------------------------------------------------------------
 // Pictures of the charts (--png-dir)
 
-// Stands in for the window module: records what it was asked and returns small fake files.
+// Stands in for the drawing of the pictures by the window's chart widget (app/chart_pictures.cpp):
+// records what it was asked and returns small fake files.
 struct FakeDrawer {
   int calls = 0;
   int scale = 0;

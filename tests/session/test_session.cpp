@@ -132,10 +132,11 @@ TEST_F(SessionTest, WithoutKeptRowsTheRowsOnlyReachTheView) {
   EXPECT_LT(session.grid().storageBytes(), 4096u);
 }
 
-TEST_F(SessionTest, AKeptRunEndsAsTheSequentialSweepPublishesIt) {
-  // The session stores the rows of many points together; the grid (with its detailed numbers),
-  // the chart points, the verdict and the engine state end as the points one by one leave them,
-  // also where math reports come between points and where a fault ends the sweep.
+TEST_F(SessionTest, ARunEndsAsTheSequentialSweepPublishesItWithOrWithoutKeptRows) {
+  // The session stores and shows a block of points at a time; the grid (with its detailed
+  // numbers, when it keeps its rows), the rows told to the view, the chart points, the verdict
+  // and the engine state end as the points one by one leave them, also where math reports come
+  // between points and where a fault ends the sweep.
   struct Case {
     const char* name;
     std::vector<std::string> boxes;
@@ -147,8 +148,16 @@ TEST_F(SessionTest, AKeptRunEndsAsTheSequentialSweepPublishesIt) {
       {"overflow reports", {"1e16", "39", "1e16", "1100", "0.5", "3", "0.05"}, RunOutcome::Completed},
       {"down through 0 K", {"1e16", "39", "1e10", "45", "20", "30", "-10"}, RunOutcome::Failed},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  struct Run {
+    const Case& c;
+    bool keepRows;
+  };
+  const Run runs[] = {{cases[0], true},  {cases[1], true},  {cases[2], true}, {cases[3], true},
+                      {cases[0], false}, {cases[2], false}, {cases[3], false}};
+  for (const auto& [c, keepRows] : runs) {
+    SCOPED_TRACE(std::string(c.name) + (keepRows ? ", rows kept" : ", rows not kept"));
+    options.keepRows = keepRows;
+    options.teachingPoints = true;
     testing::RecordingView expected;
     expected.boxes = c.boxes;
     expected.wantsTeaching = true;
@@ -167,7 +176,9 @@ TEST_F(SessionTest, AKeptRunEndsAsTheSequentialSweepPublishesIt) {
     ASSERT_EQ(session.grid().rowCount(), rows);
     EXPECT_EQ(session.grid().colCount(), kRunColumns + kDetailedColumns);
     ASSERT_EQ(expected.teaching.size(), static_cast<std::size_t>(rows - 1));
-    for (int row = 0; row < rows; ++row) {
+    ASSERT_EQ(recorded.publishedRows.size(), static_cast<std::size_t>(rows - 1));
+    for (int row = 1; row < rows; ++row) ASSERT_EQ(recorded.publishedRows[static_cast<std::size_t>(row - 1)], row);
+    for (int row = 0; row < (keepRows ? rows : 1); ++row) {
       for (int col = 0; col < kRunColumns; ++col) {
         ASSERT_EQ(session.grid().cell(col, row), expected.cell(col, row)) << "row " << row << ", column " << col;
       }

@@ -1,0 +1,43 @@
+#pragma once
+// The batch mode's command line: the arguments after the program name read into the options of a
+// run, or the end of the program (--help, --version, a usage error).
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/material.h"
+#include "session/chart_views.h"
+#include "session/model_choices.h"
+
+namespace npc {
+
+// What the arguments after --csv ask for.
+struct BatchOptions {
+  bool consentAnswer = false;  // --yes
+  bool extraColumns = false;   // --extra-columns
+  std::map<int, std::string> replacedBoxes;  // input box (1..7) -> its text
+  std::optional<std::string> loadPath, savePath, pictureFolder;
+  std::optional<int> pictureScale;
+  std::optional<ChartViews> views;
+  std::optional<ChartXAxis> xAxis;
+  std::optional<MaterialKind> material;
+  std::optional<Statistics> statistics;
+  std::map<int, std::string> materialParameters;  // parameter (the order of MaterialTexts) -> its text
+
+  // The teaching views and the axis the pictures are drawn with.
+  ChartViews chosenViews() const {
+    ChartViews chosen = views.value_or(ChartViews{});
+    if (xAxis) chosen.xAxis = *xAxis;
+    return chosen;
+  }
+};
+
+// Reads args (starting with "--csv", or "--help", "--version") into options, in their order. An
+// exit status when the program ends here: 0 after --help or --version on out (1 when out failed),
+// 2 after saying on err what is wrong with the arguments, with the usage text.
+std::optional<int> readBatchArguments(const std::vector<std::string>& args, BatchOptions& options,
+                                      std::ostream& out, std::ostream& err);
+
+}  // namespace npc
