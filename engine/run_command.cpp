@@ -116,10 +116,6 @@ PointOutputs formPointOutputs(const SolvedPoint& point, const PublishedTexts& te
   return out;
 }
 
-PointOutputs pointOutputs(const EngineState& s) {
-  return formPointOutputs(SolvedPoint{&s, nullptr, nullptr}, publishedTexts());
-}
-
 namespace {
 
 // The stages of a view told point by point through its operations: the chart points, the
@@ -149,11 +145,6 @@ struct OperationsOneByOne {
 
 void RunView::publishPoints(EngineState& s, std::span<const SolvedPoint> points) {
   for (const SolvedPoint& point : points) publishInOrder(s, std::span(&point, 1), OperationsOneByOne{*this});
-}
-
-void publishFormattedPoint(EngineState& s, RunView& view, const PointRow& row, const TeachingPoint* teaching) {
-  const SolvedPoint point{&s, &row, teaching};
-  view.publishPoints(s, std::span(&point, 1));
 }
 
 RunOutcome Button1Click(EngineState& s, RunView& view) {

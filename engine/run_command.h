@@ -133,13 +133,6 @@ void publishInOrder(EngineState& state, std::span<const SolvedPoint> points, Sta
   stages.blockEnd(outputs, row);
 }
 
-// Kept for callers of the names these had before the road above: publishFormattedPoint publishes
-// the solved state with its formed row through view.publishPoints; pointOutputs gives the header
-// and the verdicts of a solved state (no row, no teaching quantities).
-void publishFormattedPoint(EngineState& state, RunView& view, const PointRow& row,
-                           const TeachingPoint* teaching = nullptr);
-PointOutputs pointOutputs(const EngineState& state);
-
 // T + step as the sweep accumulates it.
 inline double nextTemperature(double T, double step) {
   return storeDouble(static_cast<Extended>(T) + step);

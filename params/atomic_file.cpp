@@ -49,11 +49,11 @@ std::string notRegularFileReason(mode_t mode) {
 
 std::string noFileNameReason() { return translate("Files", "ファイル名が指定されていません"); }
 
-namespace {
-
 FileWriteResult writeFailure(const std::string& path, const std::string& reason) {
   return {false, substitute(translate("Files", "ファイル「%1」に保存できませんでした（%2）。"), {path, reason})};
 }
+
+namespace {
 
 // An existing target that may not be written.
 std::string readOnlyFileReason() { return translate("Files", "読み取り専用のファイルです"); }

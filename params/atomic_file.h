@@ -65,6 +65,9 @@ std::string fileErrorReason(int error, bool reading);
 // The reason for an empty path ("ファイル名が指定されていません").
 std::string noFileNameReason();
 
+// The failure to save `path` for `reason`: "ファイル「path」に保存できませんでした（reason）。".
+FileWriteResult writeFailure(const std::string& path, const std::string& reason);
+
 namespace detail {
 // writeFilesTogether with what its tests need: `beforeRenaming` runs once every file is staged
 // and the old ones are kept, and `keepOldFilesAsCopies` keeps them as a filesystem without hard

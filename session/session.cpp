@@ -249,7 +249,7 @@ bool Session::defineMaterial(const MaterialTexts& texts, bool keepUnchanged) {
   if (sweepRunning()) return false;
   const MaterialCheck check = materialFromTexts(texts, keepUnchanged ? choices_.material : Material{});
   if (!check.material) {
-    showMessage(warningMessage(check.message, translate("Session", "ユーザー定義の材料")));
+    showMessage(warningMessage(check.message, userMaterialCaption()));
     return false;
   }
   // Unchanged texts keep the material as it is, a built-in one included.

@@ -43,6 +43,9 @@ inline std::string dopingModeCaption(DopingMode mode) {
   return translate("Session", captions[static_cast<std::size_t>(mode)]);
 }
 
+// The caption of the message that refuses a user-defined material's texts.
+inline std::string userMaterialCaption() { return translate("Session", "ユーザー定義の材料"); }
+
 // The exit status of a run's outcome for the command line: 0 when the sweep ran to its end.
 int exitStatusOf(RunOutcome outcome);
 

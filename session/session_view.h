@@ -33,7 +33,8 @@ class SessionView {
   // Maxwell-Boltzmann statistics), for the chart titles and the verdict panel.
   virtual void resultsLabelChanged(const std::string& /*label*/) {}
 
-  // The verdict box's text was written (at every row of a run, mostly with the same text).
+  // The verdict box's text was written (once for each block of a run's rows, mostly with the same
+  // text).
   virtual void verdictChanged(const std::string& /*text*/) {}
 
   // The charts: chart 1 (n), 2 (p), 3 (EF).

@@ -12,6 +12,14 @@
 
 namespace npc {
 
+namespace {
+
+// Why a picture could not be saved when no image came of the chart (in the file texts' context,
+// so that it reads as the other reasons do).
+std::string pictureNotMadeReason() { return translate("Files", "画像を作れませんでした"); }
+
+}  // namespace
+
 QByteArray chartPngBytes(const ChartWidget& chart, int scale) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -48,10 +56,7 @@ bool isSvgFileName(const QString& path) { return path.endsWith(QStringLiteral(".
 FileWriteResult saveChartPicture(const ChartWidget& chart, const QString& path, int scale) {
   const QByteArray bytes = isSvgFileName(path) ? chartSvgBytes(chart) : chartPngBytes(chart, scale);
   const std::string file = QFile::encodeName(path).toStdString();
-  if (bytes.isEmpty()) {
-    return {false, substitute(translate("Files", "ファイル「%1」に保存できませんでした（%2）。"),
-                              {file, translate("Files", "画像を作れませんでした")})};
-  }
+  if (bytes.isEmpty()) return writeFailure(file, pictureNotMadeReason());
   return writeFileAtomically(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
