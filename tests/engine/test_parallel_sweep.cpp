@@ -15,6 +15,7 @@
 #include "engine/parallel_sweep.h"
 #include "engine/run_command.h"
 #include "engine_state_bits.h"
+#include "one_processor.h"
 #include "recording_view.h"
 
 namespace npc {
@@ -252,29 +253,24 @@ TEST(ParallelSweep, ACallFromInsideAMathReportPublishesNothing) {
 #if defined(__linux__)
 TEST(ParallelSweep, StartsOneWorkerPerProcessorItMayRunOn) {
   // Started on one processor of many (taskset, a container's CPU set), a sweep starts one worker.
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  int first = 0;
-  while (!CPU_ISSET(first, &all)) ++first;
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(first, &one);
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
   SweepRun run;
   run.view.boxes = kSweeps[0].boxes;
   ASSERT_EQ(prepareRun(run.state, run.view), RunOutcome::Completed);
   unsigned threads = 0;
+  int processors = 0;
   {
+    const OnOneProcessor pinned;
+    ASSERT_TRUE(pinned.pinned());
+    processors = pinned.allCount();
     ParallelSweep sweep(run.state, run.view);
     threads = sweep.threads();
     sweep.publishReady(milliseconds(0));
   }
-  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
   EXPECT_EQ(threads, 1u);
   expectSameRun(sequentialRun(kSweeps[0].boxes), run);
   // On all of them again, as many workers as processors.
   ParallelSweep again(run.state, run.view);
-  EXPECT_EQ(again.threads(), static_cast<unsigned>(CPU_COUNT(&all)));
+  EXPECT_EQ(again.threads(), static_cast<unsigned>(processors));
 }
 #endif
 
