@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/chart_widget.h"
+#include "thread_limit.h"
 #include "ui/sweep_feed.h"
 
 namespace npc {
@@ -162,6 +163,27 @@ TEST(ChartSeries, RoomMadeInFrontKeepsThePointsAndWhereEachPointWentIsCounted) {
   series.clear();
   EXPECT_EQ(series.clearCount(), clears + 1);
   EXPECT_EQ(series.addedInFront() + series.addedBehind() + series.addedBetween(), 0u);
+}
+
+// Where the system gives no thread, each chart takes its slice on the window's thread.
+TEST(SweepFeed, ChartsTakeTheirPointsWithoutThreadsOfTheirOwn) {
+  ChartWidget electrons, holes, level;
+  const std::optional<int> status = exitStatusWithoutThreads([&] {
+    SweepFeed feed({&electrons, &holes, &level}, nullptr, nullptr);
+    feed.sweepStarted(1000);
+    for (int i = 0; i < 1000; ++i) {
+      for (int chart = 1; chart <= 3; ++chart) feed.addPoint(chart, 1000.0 - i, i);
+      if (i % 100 == 99) {
+        feed.pausingForEvents();
+        feed.resumingAfterEvents();
+      }
+    }
+    feed.sweepEnded();
+    const bool all = electrons.series().size() == 1000 && holes.series().size() == 1000 && level.series().size() == 1000;
+    return all && electrons.series()[0].y == 999 ? 0 : 1;
+  });
+  if (!status) GTEST_SKIP() << "no child process with a limit of no threads";
+  EXPECT_EQ(*status, 0);
 }
 
 }  // namespace
