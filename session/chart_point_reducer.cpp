@@ -40,7 +40,7 @@ void ChartPointReducer::startGroups() {
   exact_.clear();  // its room is kept for the next run
 }
 
-void ChartPointReducer::reserveRoom() {
+void ChartPointReducer::reserveCapacity() {
   exact_.reserve(2 * exactPoints_);
   groups_.reserve(maxGroups_);
 }

@@ -35,9 +35,9 @@ class ChartPointReducer {
     addOther(x, y);
   }
   void clear();
-  // Makes all the room the points kept can take, now rather than while a sweep adds them (and the
-  // room stays through clear()).
-  void reserveRoom();
+  // Reserves all the memory the points kept can take, now rather than while a sweep adds them
+  // (and it stays reserved through clear()).
+  void reserveCapacity();
   // The points kept, as x, y pairs in the order they came.
   std::vector<double> points() const;
   std::uint64_t received() const { return received_; }

@@ -32,7 +32,7 @@ CurrentCurves::CurrentCurves() {
   // being mapped.
   for (ChartPointReducer& curve : curves_) {
     curve = ChartPointReducer(kExactPoints, kMaxGroups);
-    curve.reserveRoom();
+    curve.reserveCapacity();
   }
 }
 

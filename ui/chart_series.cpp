@@ -118,13 +118,13 @@ void ChartSeries::insertAt(std::size_t index, Point point) {
   }
 }
 
-void ChartSeries::regrow(bool roomInFront) {
-  // The end that ran out gets as much free room as there are points, so a run of insertions at
-  // one end costs amortised constant time; the other end keeps the room it had.
+void ChartSeries::regrow(bool atFront) {
+  // The end that ran out gets as many free places as there are points, so a run of insertions at
+  // one end costs amortised constant time; the other end keeps the free places it had.
   const std::size_t n = size();
-  const std::size_t room = std::max<std::size_t>(n, 16);
-  const std::size_t front = roomInFront ? room : begin_;
-  const std::size_t back = roomInFront ? capacity_ - end_ : room;
+  const std::size_t growth = std::max<std::size_t>(n, 16);
+  const std::size_t front = atFront ? growth : begin_;
+  const std::size_t back = atFront ? capacity_ - end_ : growth;
   const std::size_t capacity = front + n + back;
   std::unique_ptr<Point[]> grown(new Point[capacity]);
   std::copy(begin(), end(), grown.get() + front);

@@ -81,7 +81,8 @@ class ChartSeries {
  private:
   std::size_t insertionIndex(double x) const;
   void insertAt(std::size_t index, Point point);
-  void regrow(bool roomInFront);
+  // The store grown at the end that ran out of free places (atFront: in front of the points).
+  void regrow(bool atFront);
   void noteExtremes(double x, double y);
   Point pointAt(double x, double y) const;
 

@@ -40,10 +40,12 @@ void SweepFeed::sweepStarted(std::size_t temperatures) {
   // teaching points, made before the first arrives and mapped ahead while the first
   // temperatures are solved.
   const std::size_t points = std::min(temperatures, kMostPointsAhead);
-  std::vector<MemoryRegion> room;
-  for (ChartWidget* c : charts_) room.push_back(c->reservePointsInFront(points - std::min(points, c->series().size())));
-  if (teaching_) room.push_back(teaching_->reservePoints(points));
-  mapAhead_.start(std::move(room));
+  std::vector<MemoryRegion> reserved;
+  for (ChartWidget* c : charts_) {
+    reserved.push_back(c->reservePointsInFront(points - std::min(points, c->series().size())));
+  }
+  if (teaching_) reserved.push_back(teaching_->reservePoints(points));
+  mapAhead_.start(std::move(reserved));
   for (std::size_t k = 0; k < 3; ++k) {
     collected_[k].reserve(std::min(points, kSlicePointsAhead));
     inFlight_[k].reserve(std::min(points, kSlicePointsAhead));
