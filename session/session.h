@@ -77,8 +77,8 @@ struct SessionOptions {
   // platform/memory.h unless replaced).
   bool refuseSweepsBeyondMemory = false;
   std::function<std::uint64_t()> availableMemory;
-  // Worker threads of the sweep (0: one per hardware thread) and how long the session publishes
-  // between two calls of SessionView::sweepContinues.
+  // Worker threads of the sweep (0: one per processor the program may run on) and how long the
+  // session publishes between two calls of SessionView::sweepContinues.
   unsigned threads = 0;
   std::chrono::milliseconds progressInterval{40};
 };

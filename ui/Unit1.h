@@ -199,6 +199,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The form's controls and menu, in their places (main_window_form.cpp).
   void buildInputPanel(QWidget* client);
   void buildResultViews(QWidget* client);
   void buildMenu();
