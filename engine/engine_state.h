@@ -67,6 +67,12 @@ struct EngineState {
   double negCharge = 0;  // (n + NAminus) x 1e-6 [cm^-3]
   double posCharge = 0;  // (p + NDplus) x 1e-6 [cm^-3]
   double mismatch = 0;   // |negCharge - posCharge| [cm^-3]
+
+  // The level found is not the neutral one: it ended at an end of its interval with the charges
+  // off balance by more than 1 % of their largest term, or (outside the long-standing model) the
+  // sign of the balance could not be resolved at the extended format's precision around it
+  // (exact_neutral_level.h). Set by the solve of every temperature.
+  bool notNeutral = false;
 };
 
 }  // namespace npc

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/exact_neutral_level.h"
 #include "engine/fast_evaluation_memo.h"
 #include "engine/fast_proven_steps.h"
 #include "engine/fast_side_proofs.h"
@@ -84,7 +85,21 @@ void NeighbourLevels::record(double T, Extended level) {
 }
 
 int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters* counters, NeighbourLevels* hints) {
-  if (fermiDiracStatistics(s)) return solveTemperature(s, reports, counters);
+  if (!longStandingRules(s)) {
+    // The exact rules' bisection with its sign filter: the same bits as solveTemperature's.
+    DiscardedReports silent;
+    startTemperature(s, silent, PowerRoute::RootWherePossible);
+    int evaluations = 0;
+    const int steps = bisectToNeutralLevelFast(s, &evaluations);
+    if (counters) {
+      ++counters->temperatures;
+      if (fermiDiracStatistics(s)) ++counters->referenceLoops;
+      counters->steps += steps;
+      counters->exactEvaluations += evaluations;
+    }
+    finishTemperature(s);
+    return steps;
+  }
   startTemperature(s, reports, PowerRoute::RootWherePossible);
   fast::TemperatureModel model;
   if (!fast::ordinaryTemperature(s, model)) {

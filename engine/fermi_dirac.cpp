@@ -3,6 +3,7 @@
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_sf_fermi_dirac.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -157,6 +158,17 @@ Extended fermiDiracHalf(Extended eta) {
   if (value < s.meet[piece]) return s.meet[piece];
   if (value > s.meet[piece + 1]) return s.meet[piece + 1];
   return value;
+}
+
+Extended fermiDiracMinusHalf(Extended eta) {
+  if (std::isnan(eta)) return eta;
+  if (eta < -700) return std::exp(eta);
+  setup();  // GSL's error handler off
+  gsl_sf_result result;
+  if (gsl_sf_fermi_dirac_mhalf_e(static_cast<double>(std::min<Extended>(eta, 1e300L)), &result) != GSL_SUCCESS) {
+    return eta < 0 ? std::exp(eta) : 2 * std::sqrt(eta / 3.141592653589793238463L);  // the limits at both ends
+  }
+  return result.val;
 }
 
 }  // namespace npc

@@ -11,4 +11,9 @@ namespace npc {
 // extended number; 0 below that; never a report or an exception.
 Extended fermiDiracHalf(Extended eta);
 
+// The integral of order -1/2 (the derivative of the one above), same normalisation, to a few
+// digits only: it serves the estimate of how sharply the charge balance changes with the level,
+// never a printed number. exp(eta) below eta = -700, where the two agree to every digit.
+Extended fermiDiracMinusHalf(Extended eta);
+
 }  // namespace npc

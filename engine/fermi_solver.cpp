@@ -1,5 +1,7 @@
 #include "engine/fermi_solver.h"
 
+#include "engine/exact_neutral_level.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,7 +63,16 @@ int continueBisection(EngineState& s, MathReportSink& reports) {
   return steps;
 }
 
+bool endedOffBalance(const EngineState& s) {
+  // The loop ends by its balance rule (mismatch at most 0.001 cm^-3) or where the interval
+  // cannot be split any further: then the level may lie at a band edge, short of neutrality.
+  if (!(s.mismatch > kMismatchThreshold)) return false;
+  const Extended largest = std::max({s.n, s.p, s.NDplus, s.NAminus}) * 1e-6L;
+  return s.mismatch > 0.01L * largest;
+}
+
 void finishTemperature(EngineState& s) {
+  if (longStandingRules(s)) s.notNeutral = endedOffBalance(s);
   s.EF = s.EF * kJouleToEv;
   s.EgShown = storeDouble(kJouleToEv * s.EgShown);
 }
@@ -69,6 +80,14 @@ void finishTemperature(EngineState& s) {
 int solveTemperature(EngineState& s, MathReportSink& reports, SolverCounters* counters) {
   if (counters) ++counters->temperatures, ++counters->referenceLoops;
   DiscardedReports silent;
+  if (!longStandingRules(s)) {
+    startTemperature(s, silent);
+    int evaluations = 0;
+    const int steps = bisectToNeutralLevel(s, &evaluations);
+    if (counters) counters->steps += steps, counters->exactEvaluations += evaluations;
+    finishTemperature(s);
+    return steps;
+  }
   MathReportSink& shown = fermiDiracStatistics(s) ? silent : reports;
   startTemperature(s, shown);
   const int steps = continueBisection(s, shown);

@@ -30,9 +30,11 @@ struct SolverCounters {
 };
 
 // Solves state.T: temperature setup, bisection, and the conversion of EF and EgShown to eV.
-// Leaves n, p, EF [eV], EgShown [eV] and the other quantities of the last evaluated level.
-// Returns the number of bisection steps (carrier evaluations). Under Fermi-Dirac statistics it
-// shows no math reports (faults are raised all the same).
+// Leaves n, p, EF [eV], EgShown [eV], notNeutral and the other quantities of the last evaluated
+// level. Returns the number of bisection steps (carrier evaluations). Silicon with
+// Maxwell-Boltzmann statistics follows the long-standing loop below; every other mode solves the
+// level to the extended format's precision (exact_neutral_level.h) and shows no math reports
+// (faults are raised all the same).
 int solveTemperature(EngineState& state, MathReportSink& reports, SolverCounters* counters = nullptr);
 
 // The pieces of solveTemperature, in the order it runs them.
@@ -85,7 +87,12 @@ inline bool settleBisectionStep(EngineState& s) {
 // The bisection loop from the current bounds and mismatch until it ends; returns its steps.
 int continueBisection(EngineState& state, MathReportSink& reports);
 
-// After the loop: EF and EgShown converted to eV.
+// Whether the long-standing loop ended where the interval could not be split, with the charges
+// off balance by more than 1 % of their largest term (state.notNeutral of that model).
+bool endedOffBalance(const EngineState& state);
+
+// After the loop: the long-standing model's mark of a level that is not neutral, then EF and
+// EgShown converted to eV.
 void finishTemperature(EngineState& state);
 
 }  // namespace npc

@@ -82,6 +82,7 @@ PointRow formatPointRow(const EngineState& s) {
   row.y[0] = storeDouble(nShown);
   row.y[1] = storeDouble(pShown);
   row.y[2] = storeDouble(s.EF);
+  row.notNeutral = s.notNeutral;
   return row;
 }
 

@@ -80,6 +80,7 @@ struct PointRow {
   std::string cells[5];
   double x = 0;
   double y[3] = {0, 0, 0};
+  bool notNeutral = false;  // the level found is not the neutral one (EngineState::notNeutral)
 };
 PointRow formatPointRow(const EngineState& state);
 inline constexpr std::uint32_t kChartColours[3] = {kSeriesOwnColour, kColourBlue, kSeriesOwnColour};

@@ -27,7 +27,12 @@ TeachingPoint teachingPoint(const EngineState& solved) {
 
   point.Ec = solved.EgShown;
   point.Ev = shownInEv(solved.Ev);
-  point.Ei = shownInEv((gap + solved.Ev) / 2 + (kT / 2) * std::log(valenceStates / allValleys));
+  // Nv / (Nc valleys) from the masses, the ratio the densities of states have at any temperature
+  // (at the smallest temperatures both densities are 0).
+  const Material& material = solved.choices.material;
+  const Extended statesRatio =
+      std::pow(static_cast<Extended>(material.holeDosFactor) / material.electronDosFactor, 1.5L) / material.valleys;
+  point.Ei = shownInEv((gap + solved.Ev) / 2 + (kT / 2) * std::log(statesRatio));
 
   // The levels exactly as the carrier evaluation stores them, then in eV.
   EngineState atLevel = solved;
@@ -42,7 +47,9 @@ TeachingPoint teachingPoint(const EngineState& solved) {
 
   // The solve leaves EF in eV; the impurities' arguments take it in joules, as the solve had it.
   atLevel.EF = solved.EF / kJouleToEv;
-  const Extended donors = solved.sweep.ND == 0 ? 0 : donorFraction(expOfExtended(donorArgument(atLevel, kT), silent));
+  // Each fraction as 1/(1 + g e^x), which keeps its relative precision however small it is.
+  const Extended donors =
+      solved.sweep.ND == 0 ? 0 : 1 / (1 + 2 * expOfExtended(-donorArgument(atLevel, kT), silent));
   const Extended acceptors =
       solved.sweep.NA == 0 ? 0 : acceptorFraction(expOfExtended(acceptorArgument(atLevel, kT), silent));
   point.donorsIonised = storeDouble(donors);

@@ -51,6 +51,7 @@ inline ::testing::AssertionResult sameEngineState(const EngineState& a, const En
   check("negCharge", a.negCharge, b.negCharge);
   check("posCharge", a.posCharge, b.posCharge);
   check("mismatch", a.mismatch, b.mismatch);
+  if (a.notNeutral != b.notNeutral) differences += " notNeutral";
   if (differences.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "fields differ:" << differences;
 }

@@ -69,20 +69,25 @@ TEST(FermiDiracStatistics, NoMathReports) {
       {"pow of a negative base below 0 K", -10, defaults, true, EInvalidOp().message()},
       {"0 K", 0, defaults, false, EZeroDivide().message()},
   };
+  // Only the long-standing model (the built-in silicon with Boltzmann statistics) reports; its
+  // numbers typed as a user-defined material follow the exact rules, which show none either.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const Statistics statistics : {Statistics::MaxwellBoltzmann, Statistics::FermiDirac}) {
-      EngineState s = stateFor(kSilicon, statistics, c.T, c.doping);
-      Reports reports;
-      std::string fault;
-      try {
-        solveTemperature(s, reports);
-      } catch (const Exception& e) {
-        fault = e.message();
+      for (const MaterialKind kind : {MaterialKind::Silicon, MaterialKind::UserDefined}) {
+        EngineState s = stateFor(kSilicon, statistics, c.T, c.doping);
+        s.choices.kind = kind;
+        Reports reports;
+        std::string fault;
+        try {
+          solveTemperature(s, reports);
+        } catch (const Exception& e) {
+          fault = e.message();
+        }
+        EXPECT_EQ(fault, c.fault);
+        const bool reported = s.choices.isDefault() && c.boltzmannReports;
+        EXPECT_EQ(!reports.texts.empty(), reported);
       }
-      EXPECT_EQ(fault, c.fault);
-      const bool reported = statistics == Statistics::MaxwellBoltzmann && c.boltzmannReports;
-      EXPECT_EQ(!reports.texts.empty(), reported);
     }
   }
 }
