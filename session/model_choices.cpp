@@ -157,8 +157,8 @@ MaterialCheck checkedMaterial(const std::array<double, kMaterialParameterCount>&
 }
 
 const std::array<std::string, 4>& presetDopingTexts(MaterialKind kind) {
-  // Typical shallow dopants: phosphorus and boron in silicon, antimony and boron in germanium,
-  // silicon and zinc in gallium arsenide.
+  // Typical shallow dopants (Sze): antimony (39 meV; phosphorus lies 45 meV below Ec) and boron
+  // in silicon, antimony and boron in germanium, silicon and zinc in gallium arsenide.
   static const std::array<std::string, 4> silicon = {"1e16", "39", "1e10", "45"};
   static const std::array<std::string, 4> germanium = {"1e16", "9.6", "1e10", "10.4"};
   static const std::array<std::string, 4> galliumArsenide = {"1e16", "5.8", "1e10", "31"};
