@@ -9,7 +9,8 @@
 // bisection ends with: within 0.001 cm^-3 (its end criterion), plus the rounding of the ionised
 // donors' density, ND 2^-63 (the fraction 1 - 1/(1 + e/2) cancels where the donors freeze out),
 // when the bounds can no longer be split. Relative to the charge that balances it, that
-// uncertainty is added to the tolerance of n and p. The level is compared to kT times that
+// uncertainty is added to the tolerance of n and p, in the long-standing model only: every other
+// mode solves the level to the extended format's precision, and is held to 1e-10 alone. The level is compared to kT times that
 // relative tolerance: a relative change d of the balance moves it by about d kT or less.
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST(MaterialValues, IntrinsicDensityAt300K) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ni);
     const Solved out = solve(c.material, Statistics::MaxwellBoltzmann, 300, 0, 0, 0, 0);
-    const double tolerance = kDensityTolerance + kMismatchThreshold / c.ni;
+    const double tolerance = kDensityTolerance + (out.state.choices.isDefault() ? kMismatchThreshold / c.ni : 0);
     EXPECT_TRUE(relativelyClose(out.state.n * 1e-6, c.ni, tolerance));
     EXPECT_TRUE(relativelyClose(out.state.p * 1e-6, c.ni, tolerance));
   }
@@ -76,7 +77,10 @@ struct SolveCase {
 void expectValues(Statistics statistics, const SolveCase& c) {
   SCOPED_TRACE("T=" + std::to_string(c.T) + " ND=" + std::to_string(c.ND) + " NA=" + std::to_string(c.NA));
   const Solved out = solve(c.material, statistics, c.T, c.ND, c.dED, c.NA, c.dEA);
-  const double balanceUncertainty = (kMismatchThreshold + kDonorFractionRounding * c.ND) / out.state.negCharge;
+  // Only the long-standing model (silicon with Boltzmann statistics) ends on its balance rule;
+  // every other mode solves the level to the extended format's precision.
+  const double balanceUncertainty =
+      out.state.choices.isDefault() ? (kMismatchThreshold + kDonorFractionRounding * c.ND) / out.state.negCharge : 0;
   const double tolerance = kDensityTolerance + balanceUncertainty;
   const double kTInEv = 1.381e-23 * c.T / kElementaryCharge;
   EXPECT_NEAR(static_cast<double>(out.state.EF), c.EF, tolerance * kTInEv);
