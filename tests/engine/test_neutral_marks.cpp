@@ -44,6 +44,9 @@ TEST(NeutralMarks, OnlyLevelsThatAreNotNeutralAreMarked) {
       {"silicon typed as a user material, 1e21 donors at 300 K", UserDefined, MB, 300, 1e21, 39, 0, 0, true},
       // Too cold for any density of states: the long-standing loop ends inside the gap.
       {"silicon at 1e-300 K", Silicon, MB, 1e-300, 1e16, 39, 1e10, 45, true},
+      // kT far below what one unit of the level resolves: the balance's sign flips within a unit.
+      {"germanium at 1e-300 K", Germanium, MB, 1e-300, 1e16, 39, 1e10, 45, true},
+      {"germanium at 1e-300 K under Fermi-Dirac statistics", Germanium, FD, 1e-300, 1e16, 39, 1e10, 45, true},
   };
   for (const MarkCase& c : cases) {
     SCOPED_TRACE(c.name);
