@@ -62,6 +62,7 @@ RunOutcome Session::run() {
   const bool ended = guarded([&] {
     outcome = checkAndClear(state_, *this);
     if (outcome != RunOutcome::Completed) return;
+    notNeutralRows_ = 0;
     blankDetailedColumns();
     for (int column = 0; column < kDetailedColumns; ++column) detailedHeaders_[column] = detailedHeaderText(column);
     view_.resultsLabelChanged(modelDescription(choices_));
@@ -181,6 +182,7 @@ void Session::clear() {
       cells_.blankColumn(static_cast<int>(state_.rowCount));
     }
     blankDetailedColumns();
+    notNeutralRows_ = 0;
   });
 }
 
@@ -422,6 +424,10 @@ void Session::showPoint(const PointOutputs& point, std::int64_t row) {
   for (int chart = 1; chart <= 3; ++chart) view_.pointAdded(chart, values.x, values.y[chart - 1]);
   if (point.teaching) view_.teachingPointAdded(values.x, *point.teaching);
   view_.rowPublished(row, values.cells);
+  if (values.notNeutral) {
+    ++notNeutralRows_;
+    view_.rowNotNeutral(row);
+  }
 }
 
 void Session::storeGridShape(std::int64_t rowCount) {

@@ -103,6 +103,8 @@ class Session : private RunView {
   const GridCells& grid() const { return cells_; }
   GridCells& grid() { return cells_; }
   const std::string& verdict() const { return verdict_; }
+  // The rows of the last run whose level is not the neutral one.
+  std::int64_t notNeutralRows() const { return notNeutralRows_; }
   bool sweepRunning() const { return sweep_ != nullptr; }
   // The temperatures of the running sweep: counted, or beyond a few million estimated; 0 when
   // none runs.
@@ -241,6 +243,7 @@ class Session : private RunView {
   CurrentCurves current_;
   std::vector<HeldSet> held_;
   bool detailedColumns_ = false;
+  std::int64_t notNeutralRows_ = 0;
   // The exploration: the Run command's messages shown in it, with their answers.
   bool exploring_ = false;
   bool running_ = false;  // run() is on the stack

@@ -51,6 +51,9 @@ class SessionView {
   // A data row of a run was published (row 1, 2, ...): its texts, and the header row's in
   // the session's grid. Sessions that keep no rows tell their view only this way.
   virtual void rowPublished(std::int64_t /*row*/, const std::string (& /*cells*/)[5]) {}
+  // That row's level is not the neutral one (EngineState::notNeutral); comes right after its
+  // rowPublished.
+  virtual void rowNotNeutral(std::int64_t /*row*/) {}
   // The grid's shape after a run's row: the width of column 0 (the counts are the grid's).
   virtual void gridShaped(int /*col0Width*/) {}
 

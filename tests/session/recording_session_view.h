@@ -57,6 +57,10 @@ class RecordingSessionView : public SessionView {
     publishedRows.push_back(row);
     teachingBeforeRow.push_back(teaching.size());
   }
+  std::vector<std::int64_t> notNeutralRows;  // rows marked, each after its rowPublished
+  void rowNotNeutral(std::int64_t row) override {
+    if (!publishedRows.empty() && publishedRows.back() == row) notNeutralRows.push_back(row);
+  }
   std::function<void()> onStart;  // called as the sweep starts, after its event is noted
   void sweepStarted() override {
     events.push_back("started");

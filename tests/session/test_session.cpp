@@ -48,6 +48,19 @@ TEST_F(SessionTest, RunsTheStartingTextsIntoItsGrid) {
   EXPECT_EQ(session.state().rowCount, 100);
 }
 
+TEST_F(SessionTest, RowsThatAreNotNeutralAreToldWithTheirRowsAndCounted) {
+  // Silicon with 1e21 donors: Boltzmann statistics hold the level at Ec from about 110 K up.
+  Session session(view, options);
+  session.setInputText(1, "1e21");
+  for (int box = 5; box <= 7; ++box) session.setInputText(box, box == 5 ? "100" : box == 6 ? "300" : "100");
+  EXPECT_EQ(session.run(), RunOutcome::Completed);
+  EXPECT_EQ(view.notNeutralRows, (std::vector<std::int64_t>{2, 3}));  // 200 K and 300 K
+  EXPECT_EQ(session.notNeutralRows(), 2);
+  session.setInputText(1, "1e16");
+  EXPECT_EQ(session.run(), RunOutcome::Completed);
+  EXPECT_EQ(session.notNeutralRows(), 0);
+}
+
 TEST_F(SessionTest, OutcomesAndTheirMessages) {
   struct Case {
     int box;
