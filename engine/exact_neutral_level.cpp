@@ -274,8 +274,14 @@ int bisect(EngineState& s, const LevelProblem& m, Settled settled, int& exactEva
     at = evaluate(m, last);
   }
   keep(s, m, *at);
-  s.notNeutral = pinned ? std::fabs(at->balance) > kNotNeutralShare * at->largest
-                        : unresolvedWidthInKT(m, *at) > kUnresolvedWidthInKT;
+  if (pinned) {
+    // Off balance by more than 1 % of the largest of the four charges.
+    const Extended largestCharge =
+        std::max({at->n, at->p, multiply(m.ND, at->donorsIonised), multiply(m.NA, at->acceptorsIonised)});
+    s.notNeutral = std::fabs(at->balance) > kNotNeutralShare * largestCharge;
+  } else {
+    s.notNeutral = unresolvedWidthInKT(m, *at) > kUnresolvedWidthInKT;
+  }
   return steps;
 }
 

@@ -39,9 +39,8 @@ int bisectToNeutralLevel(EngineState& state, int* exactEvaluations = nullptr);
 // statistics are bisected as above.
 int bisectToNeutralLevelFast(EngineState& state, int* exactEvaluations = nullptr);
 
-// A row is not neutral when the balance at its level is off by more than this share of the
-// balance's largest term (a level pinned at an end of the interval, or stopped before the balance
-// rule was met).
+// A row is not neutral when its level is pinned at an end of the interval with the balance off by
+// more than this share of the largest of the four charges (n, p, ND+, NA-).
 inline constexpr Extended kNotNeutralShare = 0.01L;
 // Or when the sign of the balance cannot be resolved at the extended format's precision over more
 // than this many kT around the level: W = 2^-62 x (largest term) / |dB/dEF|.
