@@ -30,8 +30,8 @@ TeachingPoint teachingPoint(const EngineState& solved) {
   // Nv / (Nc valleys) from the masses, the ratio the densities of states have at any temperature
   // (at the smallest temperatures both densities are 0).
   const Material& material = solved.choices.material;
-  const Extended statesRatio =
-      std::pow(static_cast<Extended>(material.holeDosFactor) / material.electronDosFactor, 1.5L) / material.valleys;
+  const Extended massRatio = static_cast<Extended>(material.holeDosFactor) / material.electronDosFactor;
+  const Extended statesRatio = massRatio * std::sqrt(massRatio) / material.valleys;  // (m_h/m_e)^1.5 / valleys
   point.Ei = shownInEv((gap + solved.Ev) / 2 + (kT / 2) * std::log(statesRatio));
 
   // The levels exactly as the carrier evaluation stores them, then in eV.
