@@ -27,15 +27,10 @@ struct LevelProblem {
   Extended ND, NA;         // [m^-3]
 };
 
-// A dopant's share of the balance, in the form that keeps its relative precision: the ionised
-// share c f while at most half is ionised, else c - c u with the neutral share u (at most half).
-// f = 1/(1 + g e^x) and u = 1/(1 + e^-x / g) are each formed on their own; f <= 1/2 exactly
-// where g e^x >= 1, decided from x alone so that every evaluation of it makes the same choice.
-struct DopantShare {
-  bool mostlyIonised;  // the constant c stands in the balance, and -c u beside it
-  Extended ionised;    // f
-  Extended neutral;    // u
-};
+// A dopant enters the balance in the form that keeps its relative precision: as its ionised
+// share c f while at most half of it is ionised, else as c - c u with its neutral share u (at
+// most half). f = 1/(1 + g e^x) and u = 1/(1 + e^-x / g) are each formed on their own; f <= 1/2
+// exactly where g e^x >= 1, decided from x alone so that every evaluation makes the same choice.
 // ln 2 and ln 4, where the ionised share of donors (g = 2) and acceptors (g = 4) is one half.
 constexpr Extended kLn2 = 0.693147180559945309417L;
 constexpr Extended kLn4 = 1.386294361119890618834L;
@@ -107,7 +102,7 @@ Extended unresolvedWidthInKT(const LevelProblem& m, const Evaluation& e) {
 // doubles wherever a rigorous bound shows it; nothing where it does not (then the extended
 // evaluation decides). Maxwell-Boltzmann statistics only.
 //
-// Each term t is c e^a (n, p) or c / (1 + g e^a) (the neutral dopants), with its exponent a formed
+// Each term t is c e^a (n, p) or c / (1 + g e^a) (a dopant's share), with its exponent a formed
 // at extended precision as the extended evaluation forms it. Here e^a is exp(a_hi) (1 + a_lo),
 // a = a_hi + a_lo split into two doubles, so that rounding the exponent costs nothing: the term is
 // within 8 x 2^-53 of its value at that a (exp within one unit, and the roundings of the
