@@ -10,12 +10,11 @@ namespace npc {
 
 namespace {
 
-// The extended exponential without reports: 0 below its range, +inf above (the limits the
-// fractions and densities take there).
+// The extended exponential with its range rule and no reports: 0 below its range, +inf above
+// (the limits the fractions and densities take there).
 Extended quietExp(Extended argument) {
-  if (argument <= kExplLowerBound) return 0;
-  if (argument >= kExplUpperBound) return HUGE_VALL;
-  return std::exp(argument);
+  static DiscardedReports silent;  // keeps nothing: shared by every thread
+  return expOfExtended(argument, silent);
 }
 
 // What the temperature's evaluations share: the levels, kT and the densities [m^-3].
@@ -41,7 +40,6 @@ struct Evaluation {
   Extended n = 0, p = 0;
   Extended donorsIonised = 0, acceptorsIonised = 0;  // the fractions
   Extended donorsNeutral = 0, acceptorsNeutral = 0;  // 1 minus them, each formed on its own
-  Extended constant = 0;  // the doping densities standing whole in the balance: NA or 0, minus ND or 0
   Extended balance = 0;  // negative minus positive charge [m^-3]
   Extended largest = 0;  // the largest magnitude among the balance's terms
 };
@@ -70,16 +68,17 @@ Evaluation evaluate(const LevelProblem& m, Extended EF) {
   // its density less its neutral part, so that exact compensation cancels in the constant alone.
   const bool donorsMostlyIonised = donorArgument < -kLn2;         // 2 e^x < 1
   const bool acceptorsMostlyIonised = acceptorArgument < -kLn4;   // 4 e^x < 1
-  e.constant = (acceptorsMostlyIonised ? static_cast<Extended>(m.NA) : 0) - (donorsMostlyIonised ? m.ND : 0);
+  // The doping densities standing whole in the balance: NA or 0, minus ND or 0.
+  const Extended constant = (acceptorsMostlyIonised ? static_cast<Extended>(m.NA) : 0) - (donorsMostlyIonised ? m.ND : 0);
   const Extended donorsTerm = m.ND == 0 ? 0
                               : donorsMostlyIonised ? multiply(m.ND, e.donorsNeutral)
                                                     : -multiply(m.ND, e.donorsIonised);
   const Extended acceptorsTerm = m.NA == 0 ? 0
                                  : acceptorsMostlyIonised ? -multiply(m.NA, e.acceptorsNeutral)
                                                           : multiply(m.NA, e.acceptorsIonised);
-  e.balance = ((e.constant + donorsTerm) + acceptorsTerm) + (e.n - e.p);
+  e.balance = ((constant + donorsTerm) + acceptorsTerm) + (e.n - e.p);
   if (std::isnan(e.balance)) throw EInvalidOp();  // an ordered comparison with NaN, as the bisection's
-  e.largest = std::max({std::fabs(e.constant), std::fabs(donorsTerm), std::fabs(acceptorsTerm), e.n, e.p});
+  e.largest = std::max({std::fabs(constant), std::fabs(donorsTerm), std::fabs(acceptorsTerm), e.n, e.p});
   return e;
 }
 
