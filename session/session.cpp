@@ -207,6 +207,7 @@ void Session::selectDopingMode(DopingMode mode) {
   if (sweepRunning()) return;
   guarded([&] {
     mode_ = mode;
+    view_.dopingModeChanged(mode);
     // The preset of each mode, in the order the mode writes it: the chosen material's typical
     // dopants, "0" for the impurity it leaves out.
     const auto& preset = presetDopingTexts(choices_.kind);

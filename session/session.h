@@ -20,6 +20,7 @@
 #include "engine/run_view.h"
 #include "session/chart_views.h"
 #include "session/detailed_columns.h"
+#include "session/doping_mode.h"
 #include "session/grid_cells.h"
 #include "session/held_sets.h"
 #include "session/messages.h"
@@ -32,16 +33,6 @@ class ParallelSweep;
 
 // The starting texts of boxes 1..7 (ND, ΔED, NA, ΔEA, start, end, step).
 inline const std::array<std::string, 7> kStartingBoxTexts = {"1e16", "39", "1e10", "45", "10", "1000", "10"};
-
-// The doping modes of the input panel.
-enum DopingMode { DonorsOnly = 0, AcceptorsOnly = 1, DonorsAndAcceptors = 2 };
-// The input group box's caption each mode gives it.
-inline std::string dopingModeCaption(DopingMode mode) {
-  static const char* const captions[3] = {NPC_TRANSLATE_NOOP("Session", "ドナーのみ"),
-                                          NPC_TRANSLATE_NOOP("Session", "アクセプタのみ"),
-                                          NPC_TRANSLATE_NOOP("Session", "ドナー,アクセプタ")};
-  return translate("Session", captions[static_cast<std::size_t>(mode)]);
-}
 
 // The caption of the message that refuses a user-defined material's texts.
 inline std::string userMaterialCaption() { return translate("Session", "ユーザー定義の材料"); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/teaching_quantities.h"
+#include "session/doping_mode.h"
 #include "session/messages.h"
 
 namespace npc {
@@ -27,6 +28,9 @@ class SessionView {
 
   // Box 1..7 got a new text from a command (start-up, Open, a preset, Default values, Clear).
   virtual void boxTextChanged(int /*box*/, const std::string& /*text*/) {}
+  // The doping mode changed (the mode selector, or a file that names its mode): the front end
+  // lays out the input panel for it. Comes before the mode's texts are written to the boxes.
+  virtual void dopingModeChanged(DopingMode /*mode*/) {}
   // The choices for the next run changed (a menu, the material dialog, Open).
   virtual void choicesChanged() {}
   // A run starts with these choices: what its results are labelled with (empty for silicon with
