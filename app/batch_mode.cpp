@@ -81,6 +81,10 @@ class BatchView : public SessionView {
     }
     return consentAnswer;
   }
+  // The run's notes as they come: the window's status line, one line each.
+  void runNoteAdded(const RunNote& note) override {
+    line((note.kind == RunNote::Warning ? "warning: " : "note: ") + note.text);
+  }
   void line(const std::string& text) { err_ << withVisibleControlCharacters(text) << "\n" << std::flush; }
 
   void seriesCleared(int chart) override {
@@ -151,6 +155,7 @@ class BatchView : public SessionView {
     data.points = {charts_[0].points(), charts_[1].points(), charts_[2].points()};
     for (std::size_t c = 0; c < kTeachingCurveCount; ++c) data.teaching[c] = teachingCurves_[c].points();
     data.regimes = regimes_.ranges();
+    data.notNeutral = session.notNeutral().ranges();
     data.views = session.chartViews();
     data.held = session.heldSets();
     data.scale = scale;

@@ -13,6 +13,7 @@
 
 #include "session/chart_views.h"
 #include "session/held_sets.h"
+#include "session/not_neutral_rows.h"
 #include "session/regime_ranges.h"
 #include "session/teaching_curves.h"
 
@@ -32,6 +33,7 @@ struct ChartPictureData {
   std::array<std::vector<double>, 3> points;
   std::array<std::vector<double>, kTeachingCurveCount> teaching;
   std::vector<RegimeRange> regimes;
+  std::vector<NotNeutralRange> notNeutral;  // marked on the three charts whatever the views
   ChartViews views;
   std::vector<HeldSet> held;
   int scale = 1;

@@ -49,6 +49,7 @@ ChartPictures drawChartPictures(const ChartPictureData& data) {
   for (std::size_t c = 0; c < 3; ++c) {
     const std::vector<double>& xy = data.points[c];
     for (std::size_t i = 0; i + 1 < xy.size(); i += 2) charts[c].addPoint(xy[i], xy[i + 1]);
+    charts[c].setMarkedRanges(ChartWidget::notNeutralMarks(data.notNeutral));
   }
 
   ChartPictures pictures;

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QAction>
 #include <QActionGroup>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <iostream>
 
@@ -88,6 +90,47 @@ bool renderTeachingViews(TForm1& form, const QDir& dir) {
     item->trigger();
   }
   form.ClearHeldResults->trigger();
+  return ok;
+}
+
+// Results that are not what a neutral sample would give, shown as such: gallium arsenide with
+// 1e19 donors under Maxwell-Boltzmann statistics (its level held at Ec, the range marked) beside
+// the Fermi-Dirac curves held; and the status line after a sweep stopped with 中止.
+bool renderHonestResults(TForm1& form, const QDir& dir) {
+  bool ok = true;
+  form.MaterialGalliumArsenide->trigger();
+  form.StatisticsFermiDirac->trigger();
+  form.Edit1->setText("1e19");
+  form.Edit2->setText("5.8");
+  form.Edit3->setText("0");
+  form.Button1Click(nullptr);
+  form.HoldResults->trigger();
+  form.StatisticsBoltzmann->trigger();
+  form.Button1Click(nullptr);
+  const std::pair<QWidget*, const char*> tabs[] = {{form.TabSheet1, "honest-not-neutral-electrons"},
+                                                   {form.TabSheet3, "honest-not-neutral-fermi"},
+                                                   {form.TabSheet4, "honest-not-neutral-grid"}};
+  for (const auto& [tab, name] : tabs) {
+    form.PageControl1->setCurrentWidget(tab);
+    ok = save(form, dir, name) && ok;
+  }
+  form.ClearHeldResults->trigger();
+  form.MaterialSilicon->trigger();
+  form.N2->trigger();
+
+  // A long sweep stopped as soon as its progress dialog shows.
+  form.Edit7->setText("0.01");
+  const int delay = form.progressDelayMs;
+  form.progressDelayMs = 0;
+  QTimer::singleShot(0, &form, [&form] {
+    if (form.sweepProgress()) form.sweepProgress()->cancel();
+  });
+  form.Button1Click(nullptr);
+  form.progressDelayMs = delay;
+  form.PageControl1->setCurrentWidget(form.TabSheet1);
+  ok = save(form, dir, "honest-stopped") && ok;
+  form.Edit7->setText("10");
+  form.Button1Click(nullptr);
   return ok;
 }
 
@@ -178,6 +221,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
     form.Edit1->setText("1e16");
   }
   ok = saveMenu(*form.ViewMenu, form.mapToGlobal(QPoint(130, 20)), dir, "menu-view") && ok;
+  ok = renderHonestResults(form, dir) && ok;
 
   if (AboutBox) {
     AboutBox->show();

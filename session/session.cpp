@@ -59,16 +59,43 @@ RunOutcome Session::run() {
     return RunOutcome::InputRejected;
   }
   RunOutcome outcome = RunOutcome::Failed;
+  bool swept = false;
   const bool ended = guarded([&] {
     outcome = checkAndClear(state_, *this);
     if (outcome != RunOutcome::Completed) return;
-    notNeutralRows_ = 0;
+    startRunNotes();
     blankDetailedColumns();
     for (int column = 0; column < kDetailedColumns; ++column) detailedHeaders_[column] = detailedHeaderText(column);
     view_.resultsLabelChanged(modelDescription(choices_));
+    swept = true;
     outcome = sweep();
   });
-  return ended ? outcome : RunOutcome::Failed;
+  if (!ended) outcome = RunOutcome::Failed;
+  if (swept) guarded([&] { endRunNotes(outcome); });
+  return outcome;
+}
+
+void Session::startRunNotes() {
+  clearRunNotes();
+  for (RunNote& note : inputNotes(state_.sweep, runChoices_)) addRunNote(std::move(note));
+}
+
+void Session::endRunNotes(RunOutcome outcome) {
+  if (!notNeutral_.empty()) addRunNote(notNeutralNote(notNeutral_, runChoices_.statistics));
+  if (outcome == RunOutcome::Stopped) addRunNote(stoppedNote(lastTemperature_));
+}
+
+void Session::clearRunNotes() {
+  notNeutral_.clear();
+  lastTemperature_.clear();
+  if (notes_.empty()) return;
+  notes_.clear();
+  view_.runNotesCleared();
+}
+
+void Session::addRunNote(RunNote note) {
+  notes_.push_back(std::move(note));
+  view_.runNoteAdded(notes_.back());
 }
 
 namespace {
@@ -182,7 +209,7 @@ void Session::clear() {
       cells_.blankColumn(static_cast<int>(state_.rowCount));
     }
     blankDetailedColumns();
-    notNeutralRows_ = 0;
+    clearRunNotes();
   });
 }
 
@@ -382,7 +409,8 @@ void Session::publishPoints(EngineState& state, std::span<const SolvedPoint> poi
       session.showPoint(point, row);
       if (point.verdictCount > 0) standingVerdict = point.verdicts[point.verdictCount - 1];
     }
-    void blockEnd(const PointOutputs&, std::int64_t rowCount) {
+    void blockEnd(const PointOutputs& last, std::int64_t rowCount) {
+      session.lastTemperature_ = last.row->cells[0];
       session.storeGridShape(rowCount);
       session.view_.gridShaped(kShapedCol0Width);
       if (standingVerdict) session.setVerdict(*standingVerdict);
@@ -425,10 +453,8 @@ void Session::showPoint(const PointOutputs& point, std::int64_t row) {
   for (int chart = 1; chart <= 3; ++chart) view_.pointAdded(chart, values.x, values.y[chart - 1]);
   if (point.teaching) view_.teachingPointAdded(values.x, *point.teaching);
   view_.rowPublished(row, values.cells);
-  if (values.notNeutral) {
-    ++notNeutralRows_;
-    view_.rowNotNeutral(row);
-  }
+  notNeutral_.add(row, values.x, values.notNeutral, values.cells[0]);
+  if (values.notNeutral) view_.rowNotNeutral(row);
 }
 
 void Session::storeGridShape(std::int64_t rowCount) {

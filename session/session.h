@@ -25,6 +25,8 @@
 #include "session/held_sets.h"
 #include "session/messages.h"
 #include "session/model_choices.h"
+#include "session/not_neutral_rows.h"
+#include "session/run_notes.h"
 #include "session/session_view.h"
 
 namespace npc {
@@ -95,7 +97,10 @@ class Session : private RunView {
   GridCells& grid() { return cells_; }
   const std::string& verdict() const { return verdict_; }
   // The rows of the last run whose level is not the neutral one.
-  std::int64_t notNeutralRows() const { return notNeutralRows_; }
+  std::int64_t notNeutralRows() const { return notNeutral_.count(); }
+  const NotNeutralRows& notNeutral() const { return notNeutral_; }
+  // What the last run says besides its rows (run_notes.h): until the next run or Clear.
+  const std::vector<RunNote>& runNotes() const { return notes_; }
   bool sweepRunning() const { return sweep_ != nullptr; }
   // The temperatures of the running sweep: counted, or beyond a few million estimated; 0 when
   // none runs.
@@ -186,6 +191,12 @@ class Session : private RunView {
   void showError(const std::exception_ptr& error);
   void writeBox(int box, const std::string& text);
   void writeDetailedHeaders();
+  // The run's notes: cleared with the results a run replaces, the inputs' notes added as it
+  // starts, the not-neutral rows and a stop as it ends.
+  void startRunNotes();
+  void endRunNotes(RunOutcome outcome);
+  void clearRunNotes();
+  void addRunNote(RunNote note);
   void blankDetailedColumns();
   RunOutcome sweep();
 
@@ -234,7 +245,9 @@ class Session : private RunView {
   CurrentCurves current_;
   std::vector<HeldSet> held_;
   bool detailedColumns_ = false;
-  std::int64_t notNeutralRows_ = 0;
+  NotNeutralRows notNeutral_;
+  std::vector<RunNote> notes_;
+  std::string lastTemperature_;  // the last published row's temperature text
   // The exploration: the Run command's messages shown in it, with their answers.
   bool exploring_ = false;
   bool running_ = false;  // run() is on the stack

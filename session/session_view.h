@@ -9,6 +9,7 @@
 #include "engine/teaching_quantities.h"
 #include "session/doping_mode.h"
 #include "session/messages.h"
+#include "session/run_notes.h"
 
 namespace npc {
 
@@ -58,6 +59,9 @@ class SessionView {
   // That row's level is not the neutral one (EngineState::notNeutral); comes right after its
   // rowPublished.
   virtual void rowNotNeutral(std::int64_t /*row*/) {}
+  // The run's notes (Session::runNotes): one added, or all of them cleared.
+  virtual void runNoteAdded(const RunNote& /*note*/) {}
+  virtual void runNotesCleared() {}
   // The grid's shape after a run's row: the width of column 0 (the counts are the grid's).
   virtual void gridShaped(int /*col0Width*/) {}
 

@@ -141,6 +141,7 @@ void TForm1::sweepStarted() {
 }
 
 bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
+  if (session_.notNeutralRows() != markedRowsShown_) showNotNeutralMarks();
   sweepFeed_->pausingForEvents();
   const bool goOn = runEventsDuringSweep(progress);
   sweepFeed_->resumingAfterEvents();
@@ -158,6 +159,7 @@ bool TForm1::runEventsDuringSweep(const npc::SweepProgress& progress) {
 
 void TForm1::sweepEnded() {
   sweepFeed_->sweepEnded();
+  showNotNeutralMarks();
   delete progress_;
   progress_ = nullptr;
   updateCommands();
@@ -416,7 +418,39 @@ bool TForm1::showMessage(const npc::MessageBoxRequest& message) {
   return boxes_.show(message);
 }
 void TForm1::boxTextChanged(int number, const std::string& text) { box(number)->setText(QString::fromStdString(text)); }
-void TForm1::seriesCleared(int number) { series(number)->Clear(); }
+void TForm1::seriesCleared(int number) {
+  series(number)->Clear();
+  chart(number)->setMarkedRanges({});
+  if (number == 1) markedRowsShown_ = 0;
+}
+
+void TForm1::showNotNeutralMarks() {
+  const std::vector<npc::ShadedRange> marks = npc::ChartWidget::notNeutralMarks(session_.notNeutral().ranges());
+  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) c->setMarkedRanges(marks);
+  markedRowsShown_ = session_.notNeutralRows();
+}
+
+void TForm1::runNoteAdded(const npc::RunNote&) { updateStatusLine(); }
+void TForm1::runNotesCleared() { updateStatusLine(); }
+
+void TForm1::updateStatusLine() {
+  QString text;
+  bool warning = false;
+  for (const npc::RunNote& note : session_.runNotes()) {
+    if (!text.isEmpty()) text += QStringLiteral("　");
+    text += QString::fromStdString(note.text);
+    warning = warning || note.kind == npc::RunNote::Warning;
+  }
+  QPalette ink = StatusLine->palette();
+  ink.setColor(QPalette::WindowText, warning ? QColor(150, 20, 20) : QColor(40, 40, 40));
+  StatusLine->setPalette(ink);
+  // One line: what does not fit is cut short, and the tooltip has it all.
+  const QFontMetrics metrics(StatusLine->font());
+  const QString shown = metrics.elidedText(text, Qt::ElideRight, StatusLine->width());
+  StatusLine->setText(shown);
+  StatusLine->setToolTip(shown == text ? QString() : text);
+  StatusLine->setVisible(!text.isEmpty());
+}
 void TForm1::pointAdded(int number, double x, double y) { series(number)->AddXY(x, y); }
 void TForm1::gridShaped(int col0Width) {
   StringGrid1->shapeGrid(session_.grid().rowCount(), session_.grid().colCount(), col0Width);

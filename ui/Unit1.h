@@ -108,6 +108,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // What the results were computed with, over the verdict, when not silicon with
   // Maxwell-Boltzmann statistics.
   QLabel* ModelLabel;
+  // What the last run says besides its rows (Session::runNotes), at the foot of the window:
+  // hidden while it has nothing to say, its whole text in its tooltip when it is cut short.
+  QLabel* StatusLine;
   // オプション: 材料 and 統計, one checked item each.
   QMenu* MaterialMenu;
   QAction* MaterialSilicon;
@@ -228,6 +231,11 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void chartViewsChanged() override;
   void heldSetsChanged() override;
   void gridShaped(int col0Width) override;
+  void runNoteAdded(const npc::RunNote& note) override;
+  void runNotesCleared() override;
+  void updateStatusLine();
+  // The charts' marks of the rows that are not neutral, as the session has them now.
+  void showNotNeutralMarks();
   void choicesChanged() override { updateChoiceMenus(); }
   void resultsLabelChanged(const std::string& label) override;
   void sweepStarted() override;
@@ -236,7 +244,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
 
   QString resultsFolder_;  // the folder last used by the dialogs that save results
   QElapsedTimer sweepClock_;
-  std::string shownVerdict_;  // the verdict box's text as last written from a std::string
+  std::string shownVerdict_;
+  std::int64_t markedRowsShown_ = 0;  // the not-neutral rows the charts' marks show  // the verdict box's text as last written from a std::string
   QProgressDialog* progress_ = nullptr;
   bool closeRequested_ = false;
   std::unique_ptr<npc::TeachingChartViews> teachingViews_;

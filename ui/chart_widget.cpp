@@ -459,6 +459,7 @@ void ChartWidget::paintChart(QPainter& painter) const {
                      Qt::AlignHCenter | Qt::AlignTop, label.text);
   }
   if (!shaded_.empty()) paintShadedRangeNames(painter);
+  if (!marked_.empty()) paintMarkedRanges(painter);
   if (!overlays_.empty() || !settings_.lineEndLabel.isEmpty()) {
     paintEndLabels(painter);
     paintLegend(painter);

@@ -23,6 +23,7 @@
 
 #include "ui/chart_axes.h"
 #include "ui/chart_catalogue.h"
+#include "session/not_neutral_rows.h"
 #include "ui/chart_series.h"
 
 class QAction;
@@ -166,6 +167,16 @@ class ChartWidget : public QWidget {
   void setShadedRanges(std::vector<ShadedRange> ranges);
   const std::vector<ShadedRange>& shadedRanges() const { return shaded_; }
 
+  // Ranges of x whose points are not what they seem (the rows that are not neutral): drawn over
+  // everything else in a shade of their own, and named at the foot of the plot.
+  void setMarkedRanges(std::vector<ShadedRange> ranges);
+  const std::vector<ShadedRange>& markedRanges() const { return marked_; }
+  // The shade and the name every marked range of the results is drawn with.
+  static QColor markedRangeColour();
+  static QString markedRangeName();
+  // The marks of the ranges of a run's rows that are not neutral, in that shade with that name.
+  static std::vector<ShadedRange> notNeutralMarks(const std::vector<NotNeutralRange>& ranges);
+
   // Zoom, the readout and the labels follow the axis; changing it returns to the automatic range.
   void setBottomAxis(BottomAxis axis);
   BottomAxis bottomAxis() const { return bottomAxis_; }
@@ -292,6 +303,7 @@ class ChartWidget : public QWidget {
   void viewChanged();
   void paintShadedRanges(QPainter& painter) const;
   void paintShadedRangeNames(QPainter& painter) const;
+  void paintMarkedRanges(QPainter& painter) const;  // chart_marked_ranges.cpp
   void paintOverlayLines(QPainter& painter) const;
   void paintEndLabels(QPainter& painter) const;
   void paintLegend(QPainter& painter) const;
@@ -322,6 +334,7 @@ class ChartWidget : public QWidget {
 
   std::vector<std::unique_ptr<Overlay>> overlays_;
   std::vector<ShadedRange> shaded_;
+  std::vector<ShadedRange> marked_;
   BottomAxis bottomAxis_ = BottomAxis::InverseTemperature;
 };
 

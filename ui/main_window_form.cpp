@@ -90,6 +90,7 @@ void TForm1::buildResultViews(QWidget* client) {
   StringGrid1 = new npc::ResultsGridView(TabSheet4, &session_.grid());
   StringGrid1->setObjectName("StringGrid1");
   StringGrid1->setGeometry(0, 0, 409, 353);
+  StringGrid1->grid().setRowMarker([this](int row) { return row > 0 && session_.notNeutral().contains(row); });
 
   SaveDialog1 = new npc::FileDialog(npc::FileDialog::Kind::Save);
   OpenDialog1 = new npc::FileDialog(npc::FileDialog::Kind::Open);
@@ -127,6 +128,14 @@ void TForm1::buildResultViews(QWidget* client) {
   ModelLabel->setGeometry(8, 2, 145, 13);
   ModelLabel->setFont(pixelFont(kGothicFamily, 10));
   ModelLabel->hide();
+
+  // The status line under the panels, shown only while the last run has something to say.
+  StatusLine = new QLabel(client);
+  StatusLine->setObjectName("StatusLine");
+  StatusLine->setGeometry(8, 443, 677, 16);
+  StatusLine->setFont(pixelFont(kGothicFamily, 12));
+  StatusLine->setTextFormat(Qt::PlainText);
+  StatusLine->hide();
 }
 
 void TForm1::buildInputPanel(QWidget* client) {

@@ -102,10 +102,19 @@ QVariant ResultsGridModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignTop));
+    case Qt::BackgroundRole:
+      if (rowMarked(index.row())) return markedRowGround();
+      return {};
+    case Qt::ForegroundRole:
+      if (rowMarked(index.row())) return markedRowText();
+      return {};
     default:
       return {};
   }
 }
+
+QColor ResultsGridModel::markedRowGround() { return QColor(255, 226, 222); }
+QColor ResultsGridModel::markedRowText() { return QColor(150, 20, 20); }
 
 Qt::ItemFlags ResultsGridModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
@@ -127,12 +136,19 @@ class GridCellDelegate : public QStyledItemDelegate {
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup group =
         option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
-    if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    const QVariant ground = index.data(Qt::BackgroundRole);
+    if (selected) {
+      painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    } else if (ground.isValid()) {
+      painter->fillRect(option.rect, ground.value<QColor>());
+    }
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {
+      const QVariant ink = selected ? QVariant() : index.data(Qt::ForegroundRole);
       painter->save();
       painter->setFont(option.font);
-      painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+      painter->setPen(ink.isValid() ? ink.value<QColor>()
+                                    : option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
       painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
       painter->restore();
     }

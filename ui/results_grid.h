@@ -3,12 +3,14 @@
 // which keeps the texts by column and row), and the plain table view with fixed sizes that shows
 // it.
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QTableView>
 
 class QMenu;
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <memory>
@@ -53,6 +55,13 @@ class ResultsGridModel : public QAbstractTableModel, private GridCells::Listener
   void blankColumn(int col) { cells_->blankColumn(col); }
   std::size_t storageBytes() const { return cells_->storageBytes(); }
 
+  // Rows shown in a style of their own (the rows of a run that are not neutral): pale red ground,
+  // dark red text. Asked only for the rows painted. The copy and the CSV are the texts alone.
+  void setRowMarker(std::function<bool(int row)> marked) { rowMarked_ = std::move(marked); }
+  bool rowMarked(int row) const { return rowMarked_ && rowMarked_(row); }
+  static QColor markedRowGround();
+  static QColor markedRowText();
+
   // Announces the changes collected since the last announcement now.
   void publishPendingChanges();
 
@@ -68,6 +77,7 @@ class ResultsGridModel : public QAbstractTableModel, private GridCells::Listener
 
   std::unique_ptr<GridCells> ownCells_;
   GridCells* cells_;
+  std::function<bool(int)> rowMarked_;
 
   int shownRows_;  // counts last announced to the views
   int shownCols_;

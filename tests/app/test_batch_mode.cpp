@@ -364,3 +364,33 @@ TEST_F(BatchFiles, PicturesAreLabelledWithTheChoices) {
 
 }  // namespace
 }  // namespace npc
+
+namespace npc {
+namespace {
+
+using testing::batch;
+using testing::lines;
+
+TEST(BatchMode, WhatARunIsNotGoesToTheErrorStreamAsWarningAndNoteLines) {
+  const auto r = batch({"--csv", "--material", "gaas", "--nd", "1e19", "--ded", "5.8", "--na", "-1", "--tstart", "100",
+                        "--tend", "110"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "note: NA が負です（-1 cm^-3）。そのような試料はありません。\n"
+            "warning: 中性条件を満たせない温度 2 点（100〜110 K）: EF は区間の端に留まり、n, p は中性の値ではありません。"
+            "FD統計ならバンド内に準位が求まります。\n"
+            "material: ガリウムヒ素、マクスウェル・ボルツマン統計\n"
+            "verdict: n形半導体\n");
+  EXPECT_EQ(lines(r.out).size(), 3u);
+  EXPECT_EQ(batch({"--csv"}).err, "verdict: n形半導体\n");  // the starting values say nothing
+
+  // A signal stops the sweep as 中止 does, and the line says so.
+  std::ostringstream out, err;
+  const std::atomic<int> stop{2};
+  EXPECT_EQ(runBatchMode({"--csv", "--tstep", "0.01", "--yes"}, out, err, "npcalc", {}, &stop), 1);
+  EXPECT_NE(err.str().find("warning: 計算は"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("中止されました"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace npc

@@ -61,6 +61,12 @@ class RecordingSessionView : public SessionView {
   void rowNotNeutral(std::int64_t row) override {
     if (!publishedRows.empty() && publishedRows.back() == row) notNeutralRows.push_back(row);
   }
+  // The run's notes as told, "warning: ..." or "note: ...", emptied when they are cleared.
+  std::vector<std::string> notes;
+  void runNoteAdded(const RunNote& note) override {
+    notes.push_back((note.kind == RunNote::Warning ? "warning: " : "note: ") + note.text);
+  }
+  void runNotesCleared() override { notes.clear(); }
   std::function<void()> onStart;  // called as the sweep starts, after its event is noted
   void sweepStarted() override {
     events.push_back("started");
