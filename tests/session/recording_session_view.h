@@ -35,6 +35,9 @@ class RecordingSessionView : public SessionView {
   void boxTextChanged(int box, const std::string& text) override {
     boxWrites.push_back(std::to_string(box) + "=" + text);
   }
+  // Each doping mode the panel was laid out for, with the number of box writes before it.
+  std::vector<std::pair<DopingMode, std::size_t>> modeChanges;
+  void dopingModeChanged(DopingMode mode) override { modeChanges.emplace_back(mode, boxWrites.size()); }
   void verdictChanged(const std::string& text) override { verdict = text; }
   std::vector<std::string> labels;  // what each run's results were labelled with
   int choicesChanges = 0;
