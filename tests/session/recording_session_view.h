@@ -25,8 +25,10 @@ class RecordingSessionView : public SessionView {
   int progressCalls = 0;
   std::function<void()> onPoint;  // runs at every point (a test may throw from it)
 
+  std::vector<std::size_t> boxWritesBeforeMessage;  // for each message, the box writes before it
   bool showMessage(const MessageBoxRequest& message) override {
     messages.push_back(message);
+    boxWritesBeforeMessage.push_back(boxWrites.size());
     if (message.buttons == MessageBoxButtons::Ok || answers.empty()) return true;
     const bool answer = answers.front();
     answers.pop_front();

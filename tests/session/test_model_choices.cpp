@@ -322,6 +322,8 @@ TEST_F(ChoicesFileTest, RefusedSettingsWarnAndSaveWritesWhatTheRunUsed) {
       EXPECT_EQ(view.shown(), std::vector<std::string>{"警告|ファイル「" + path("in.n_p") + "」の次の行は受け付けられませんでした。" +
                                                         c.refused + "で計算します。" + modeStays +
                                                         "保存すると、計算に使った設定が書かれます。"});
+      // Told once the file's numbers are in the boxes.
+      EXPECT_EQ(view.boxWritesBeforeMessage, std::vector<std::size_t>{7});
     }
     EXPECT_EQ(session.choices(), c.choices);
     EXPECT_EQ(session.state().choices, c.choices);  // what the run computed with
