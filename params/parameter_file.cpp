@@ -71,10 +71,12 @@ ParameterWriteResult writeParameterFile(const std::string& path, const Parameter
 
 namespace {
 
-// The `key=value` lines of a text; anything else is skipped.
+// The `key=value` lines of a text; anything else is skipped. A line ends at CR LF (our own
+// files, and Windows editors), at LF (Unix) or at a lone CR (classic Mac OS editors): each is
+// one line end, and the empty lines between a CR and an LF have no `=` to keep.
 ParameterSettings settingLines(const std::string& text) {
   const auto trimmed = [](std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return std::string(s);
@@ -82,7 +84,7 @@ ParameterSettings settingLines(const std::string& text) {
   ParameterSettings settings;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
+    std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
     const std::string_view line(text.data() + start, end - start);
     const std::size_t equals = line.find('=');

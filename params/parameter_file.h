@@ -61,8 +61,8 @@ struct ParameterReadResult {
   // the end of the numbers read (or of the failed read), however long the file.
   std::size_t charactersRead = 0;
   // readParameterFile only: the `key=value` lines after the seventh number (within
-  // kParameterSettingsCharacters of it), keys and values with surrounding blanks removed. Lines
-  // of any other form are skipped.
+  // kParameterSettingsCharacters of it), keys and values with surrounding blanks removed; a line
+  // ends at CR LF, LF or a lone CR. Lines of any other form are skipped.
   ParameterSettings settings;
 
   bool ok() const { return status == Ok; }

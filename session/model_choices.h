@@ -1,14 +1,17 @@
 #pragma once
 // The model choices as the user meets them: the names of the materials and statistics, the
 // description that results carry when they are not silicon with Maxwell-Boltzmann statistics,
-// the user-defined material's six texts and their checks, the dopants each material presets, and
-// the settings lines of the parameter file.
+// the user-defined material's six texts and their checks (the physical bounds of its parameters),
+// the dopants each material presets, and the settings lines of the parameter file (the choices
+// and the doping mode) with the warning about lines refused.
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/material.h"
 #include "params/parameter_file.h"
+#include "session/doping_mode.h"
 
 namespace npc {
 
@@ -47,16 +50,39 @@ struct MaterialCheck {
   std::string message;  // when refused
 };
 MaterialCheck materialFromTexts(const MaterialTexts& texts, const Material& current);
-// The same checks of six numbers (a file's parameters).
+// The same checks of six numbers: the one rule for the dialog, the command line's options
+// (both through materialFromTexts) and a file's parameters (readFileSettings). The message is the first rule broken, in this order: Eg0 above 0 and at
+// most 10 eV; α from 0 to 0.01 eV/K; β from 1 to 1e5 K; a gap above 0 up to 1000 K; the electron
+// mass from 0.001 to 100 m0; a whole number of valleys from 1 to 12; the hole mass from 0.001 to
+// 100 m0.
 MaterialCheck checkedMaterial(const std::array<double, kMaterialParameterCount>& parameters);
 
 // The dopants a material presets (デフォルト値 and the doping modes): ND, ΔED, NA, ΔEA texts.
 // A user-defined material keeps silicon's.
 const std::array<std::string, 4>& presetDopingTexts(MaterialKind kind);
 
-// The parameter file's settings for the choices (none for the default), and the choices a
-// file's settings give (the default where they say nothing; lines not recognised are ignored).
+// The parameter file's settings lines, after its seven numbers: the material (with a user-defined
+// material's six parameters), the statistics, and the doping mode when it is not both impurities.
+// settingsOfChoices gives none for the default choices; parameterFileSettings adds the mode, so
+// that the file of the starting values stays the seven numbers alone.
 ParameterSettings settingsOfChoices(const ModelChoices& choices);
-ModelChoices choicesOfSettings(const ParameterSettings& settings);
+ParameterSettings parameterFileSettings(const ModelChoices& choices, DopingMode mode);
+
+// What a file's settings lines give. A line of a setting this program knows whose value is
+// refused (a material, statistics or mode that does not exist; a parameter that is not a number
+// or that the material dialog would refuse) is in refusedLines, in the file's order, as
+// "「key=value」：why"; its setting keeps its default. A user-defined material with a refused
+// parameter is refused whole: the choices are silicon's. A parameter a user-defined material
+// lacks is silicon's, without a word. Keys of no setting (a newer program's) are passed over.
+struct FileSettings {
+  ModelChoices choices;
+  std::optional<DopingMode> mode;  // none: the file does not say (the mode stays)
+  std::vector<std::string> refusedLines;
+  bool userMaterialRefused = false;
+};
+FileSettings readFileSettings(const ParameterSettings& settings);
+// The warning Open shows about the refused lines of the file `fileName`: each line and why, what
+// the run computes with instead, and that Save writes that. Empty when nothing was refused.
+std::string refusedSettingsText(const std::string& fileName, const FileSettings& read);
 
 }  // namespace npc

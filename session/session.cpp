@@ -50,6 +50,7 @@ RunOutcome Session::run() {
   } endOfRun{running_};
   // The run computes with the choices made for it; Save writes them with its numbers.
   runChoices_ = choices_;
+  runMode_ = mode_;
   state_.choices = choices_;
   // The boxes first: a text that is not a number ends the command before anything else.
   try {
@@ -172,13 +173,26 @@ bool Session::load(const std::string& path) {
     }
     state_.sweep = fromArray(file.values);
     // A file without settings is silicon with Maxwell-Boltzmann statistics.
-    choices_ = runChoices_ = choicesOfSettings(file.settings);
+    const FileSettings settings = readFileSettings(file.settings);
+    choices_ = runChoices_ = settings.choices;
     view_.choicesChanged();
-    // Every box is written, visible or hidden; the doping mode stays. The run reads the boxes
-    // again, and their texts give back exactly the numbers of the file.
+    // A file that names its doping mode lays the panel out for it, without the mode's presets: the
+    // boxes take the file's numbers. A file that does not leaves the mode as it is.
+    if (settings.mode && *settings.mode != mode_) {
+      mode_ = *settings.mode;
+      view_.dopingModeChanged(mode_);
+    }
+    runMode_ = mode_;
+    // Every box is written, visible or hidden. The run reads the boxes again, and their texts give
+    // back exactly the numbers of the file.
     const auto texts = boxTextsForLoadedValues(file.values);
     for (int box = 1; box <= 7; ++box) writeBox(box, texts[static_cast<std::size_t>(box - 1)]);
     loaded = true;
+    // The file opens and runs; what it said that could not be taken is told once, with what the
+    // run computes with instead.
+    if (const std::string refused = refusedSettingsText(path, settings); !refused.empty()) {
+      showMessage(warningMessage(refused));
+    }
   });
   return loaded;
 }
@@ -189,8 +203,9 @@ bool Session::save(const std::string& path) {
   if (sweepRunning()) return false;
   bool saved = false;
   guarded([&] {
-    // The numbers of the last run or load, not the box texts.
-    saved = static_cast<bool>(writeParameterFile(path, toArray(state_.sweep), settingsOfChoices(runChoices_)));
+    // The numbers, choices and doping mode of the last run or load, not the box texts.
+    saved = static_cast<bool>(
+        writeParameterFile(path, toArray(state_.sweep), parameterFileSettings(runChoices_, runMode_)));
     if (!saved) showMessage(warningMessage(saveFailedText()));
   });
   return saved;

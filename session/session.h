@@ -109,17 +109,22 @@ class Session : private RunView {
   // (which Save writes with its numbers).
   const ModelChoices& choices() const { return choices_; }
   const ModelChoices& runChoices() const { return runChoices_; }
+  // The doping mode of the last run or load, which Save writes with them.
+  DopingMode runDopingMode() const { return runMode_; }
 
   // ---- Commands -------------------------------------------------------------------------
   // 実行: reads the seven boxes, checks, sweeps and publishes. While the sweep runs the view's
   // sweepContinues is asked between slices of publishing.
   RunOutcome run();
-  // 開く: loads the file's numbers into the state and the boxes, then runs. A file that cannot be
-  // loaded shows its warning and changes nothing (the outcome is Failed, nothing run).
+  // 開く: loads the file's numbers into the state and the boxes, its choices and its doping mode
+  // (when it names one: the panel's layout without the mode's presets), then runs. Settings lines
+  // whose values are refused fall back to their defaults, and one warning lists them after the
+  // numbers are loaded. A file that cannot be loaded shows its warning and changes nothing (the
+  // outcome is Failed, nothing run).
   RunOutcome open(const std::string& path);
   // Open without the run: true when the file was loaded.
   bool load(const std::string& path);
-  // 保存: writes the numbers of the last run or load. False (after the warning) when the file
+  // 保存: writes the numbers, choices and doping mode of the last run or load. False (after the warning) when the file
   // cannot be written; an existing file then keeps its content.
   bool save(const std::string& path);
   // クリア: empties the impurity boxes, the charts and the grid's first five rows and columns.
@@ -238,6 +243,7 @@ class Session : private RunView {
   DopingMode mode_ = DonorsAndAcceptors;
   ModelChoices choices_;
   ModelChoices runChoices_;
+  DopingMode runMode_ = DonorsAndAcceptors;
   GridCells cells_;
   std::string verdict_;
   ParallelSweep* sweep_ = nullptr;

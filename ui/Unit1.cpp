@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -196,48 +198,55 @@ void TForm1::Tutorial1Click(QObject*) {
 
 void TForm1::RadioGroup1Click(QObject*) {
   session_.guarded([this] {
-    // One row of the impurity panel: name label, unit label and edit box at line position k
-    // (labels at 32k, the box 8 pixels higher).
-    struct Row {
-      QLabel* name;
-      QLabel* unit;
-      QLineEdit* box;
-    };
-    const Row donorDensity{Label1, Label5, Edit1}, donorLevel{Label2, Label6, Edit2};
-    const Row acceptorDensity{Label3, Label7, Edit3}, acceptorLevel{Label4, Label8, Edit4};
-    const auto place = [](const Row& row, int position) {
-      row.name->move(row.name->x(), 32 * position);
-      row.unit->move(row.unit->x(), 32 * position);
-      row.box->move(row.box->x(), 32 * position - 8);
-    };
-    const auto setRowVisible = [](const Row& row, bool visible) {
-      row.name->setVisible(visible);
-      row.unit->setVisible(visible);
-      row.box->setVisible(visible);
-    };
-
     const int index = RadioGroup1->ItemIndex();
     if (index < 0 || index > 2) return;
-    const auto mode = static_cast<npc::DopingMode>(index);
-    const bool donors = mode != npc::AcceptorsOnly, acceptors = mode != npc::DonorsOnly;
-    setRowVisible(donorDensity, donors);
-    setRowVisible(donorLevel, donors);
-    setRowVisible(acceptorDensity, acceptors);
-    setRowVisible(acceptorLevel, acceptors);
-    if (mode == npc::AcceptorsOnly) {
-      // Their rows move up; the donor rows hide where they are.
-      place(acceptorDensity, 1);
-      place(acceptorLevel, 2);
-    } else {
-      place(donorDensity, 1);
-      place(donorLevel, 2);
-      place(acceptorDensity, 3);
-      place(acceptorLevel, 4);
-    }
-    GroupBox1->resize(GroupBox1->width(), mode == npc::DonorsAndAcceptors ? 175 : 88);
-    session_.selectDopingMode(mode);
-    GroupBox1->setTitle(QString::fromStdString(npc::dopingModeCaption(mode)));
+    session_.selectDopingMode(static_cast<npc::DopingMode>(index));
   });
+}
+
+void TForm1::dopingModeChanged(npc::DopingMode mode) {
+  // One row of the impurity panel: name label, unit label and edit box at line position k
+  // (labels at 32k, the box 8 pixels higher).
+  struct Row {
+    QLabel* name;
+    QLabel* unit;
+    QLineEdit* box;
+  };
+  const Row donorDensity{Label1, Label5, Edit1}, donorLevel{Label2, Label6, Edit2};
+  const Row acceptorDensity{Label3, Label7, Edit3}, acceptorLevel{Label4, Label8, Edit4};
+  const auto place = [](const Row& row, int position) {
+    row.name->move(row.name->x(), 32 * position);
+    row.unit->move(row.unit->x(), 32 * position);
+    row.box->move(row.box->x(), 32 * position - 8);
+  };
+  const auto setRowVisible = [](const Row& row, bool visible) {
+    row.name->setVisible(visible);
+    row.unit->setVisible(visible);
+    row.box->setVisible(visible);
+  };
+
+  // A mode set by Open checks its item too; checking it raises no Click, which would run the
+  // mode's presets over the file's numbers.
+  if (RadioGroup1->ItemIndex() != mode) {
+    const QSignalBlocker noClick(RadioGroup1);
+    RadioGroup1->item(mode)->setChecked(true);
+  }
+  setRowVisible(donorDensity, npc::modeShowsDonors(mode));
+  setRowVisible(donorLevel, npc::modeShowsDonors(mode));
+  setRowVisible(acceptorDensity, npc::modeShowsAcceptors(mode));
+  setRowVisible(acceptorLevel, npc::modeShowsAcceptors(mode));
+  if (mode == npc::AcceptorsOnly) {
+    // Their rows move up; the donor rows hide where they are.
+    place(acceptorDensity, 1);
+    place(acceptorLevel, 2);
+  } else {
+    place(donorDensity, 1);
+    place(donorLevel, 2);
+    place(acceptorDensity, 3);
+    place(acceptorLevel, 4);
+  }
+  GroupBox1->resize(GroupBox1->width(), mode == npc::DonorsAndAcceptors ? 175 : 88);
+  GroupBox1->setTitle(QString::fromStdString(npc::dopingModeCaption(mode)));
 }
 
 void TForm1::N2Click(QObject*) { session_.defaultValues(); }

@@ -237,6 +237,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // The charts' marks of the rows that are not neutral, as the session has them now.
   void showNotNeutralMarks();
   void choicesChanged() override { updateChoiceMenus(); }
+  // The input panel laid out for the mode (the selector's, or a file's): its rows, the group's
+  // height and caption, and the selector's checked item.
+  void dopingModeChanged(npc::DopingMode mode) override;
   void resultsLabelChanged(const std::string& label) override;
   void sweepStarted() override;
   bool sweepContinues(const npc::SweepProgress& progress) override;

@@ -349,6 +349,48 @@ TEST_F(BatchFiles, MaterialAndStatisticsOptions) {
   EXPECT_EQ(refused.out, "");
 }
 
+// The material parameters' bounds hold on the command line as in the dialog: a mass far beyond
+// any semiconductor's is refused before the run, not computed into infinities and NaNs.
+TEST_F(BatchFiles, MaterialParametersOutOfBoundsAreRefused) {
+  struct Case {
+    std::vector<std::string> option;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--mh", "1.7976931348623157e308"}, "正孔の質量は 0.001 から 100 m0 までにしてください。"},
+      {{"--me", "1e12"}, "電子の質量は 0.001 から 100 m0 までにしてください。"},
+      {{"--me", "1e300"}, "電子の質量は 0.001 から 100 m0 までにしてください。"},
+      {{"--alpha", "0.02"}, "α は 0 から 0.01 eV/K までにしてください。"},
+      {{"--beta", "0.5"}, "β は 1 から 100000 K までにしてください。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option[1]);
+    std::vector<std::string> args = {"--csv", "--tstart", "300", "--tend", "310", "--extra-columns"};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+    const auto refused = batch(args);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "ユーザー定義の材料: " + c.message + "\n");
+    EXPECT_EQ(refused.out, "");
+  }
+  // The edges themselves are accepted.
+  EXPECT_EQ(batch({"--csv", "--tstart", "300", "--tend", "310", "--me", "100", "--mh", "0.001"}).status, 0);
+}
+
+// A file's refused setting is told on the error stream; the run goes on with what the warning
+// says, and --save writes that.
+TEST_F(BatchFiles, RefusedFileSettingIsToldAndTheRunGoesOn) {
+  std::ofstream(path("odd.n_p")) << "1e16 39 1e10 45 300 310 10\nmaterial=user\nme=1e12\nstatistics=fd\n";
+  const auto run = batch({"--csv", path("odd.n_p"), "--save", path("saved.n_p")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "警告: ファイル「" + path("odd.n_p") +
+                         "」の次の行は受け付けられませんでした。「me=1e12」：電子の質量は 0.001 から 100 m0 までにしてください。"
+                         "ユーザー定義の材料は使いません。シリコン、フェルミ・ディラック統計で計算します。"
+                         "ドーピングの種類は今のままです。保存すると、計算に使った設定が書かれます。\n"
+                         "material: シリコン、フェルミ・ディラック統計\nverdict: n形半導体\n");
+  EXPECT_EQ(read(path("saved.n_p")),
+            "1e+16 \r\n39 \r\n1e+10 \r\n45 \r\n300 \r\n310 \r\n10 \r\nmaterial=si\r\nstatistics=fd\r\n");
+}
+
 TEST_F(BatchFiles, PicturesAreLabelledWithTheChoices) {
   std::string subtitle = "unset";
   const ChartPictureDrawer drawer = [&](const std::array<std::vector<double>, 3>&, int, const std::string& s) {

@@ -277,6 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SevenNumbersOnOneLine", ReadCase::File, "1.5e16 39 0 0 100 300 5",
                  ParameterReadResult::Ok, 7, {1.5e16, 39, 0, 0, 100, 300, 5}, "",
                  {1.5e16, 39, 0, 0, 100, 300, 5}},
+        // Classic Mac OS line ends: a lone CR is white space to the stream input.
+        ReadCase{"CarriageReturnsOnly", ReadCase::File, "1e16 \r39 \r1e10 \r45 \r10 \r1000 \r10 \rmaterial=ge\r",
+                 ParameterReadResult::Ok, 7, kStartingValues, "", kStartingValues},
         ReadCase{"AnyWhiteSpaceSeparatesAndTextAfterTheSeventhIsIgnored", ReadCase::File,
                  "\t1e16\n\n  39\r\n1e10\v45\f10 1000\n10 and then some words 8 9\n",
                  ParameterReadResult::Ok, 7, kStartingValues, "", kStartingValues},
@@ -534,6 +537,12 @@ TEST_F(ParameterFileFolder, SettingsFollowTheSevenNumbers) {
        {{"material", "gaas"}, {"empty", ""}}},
       {"on the seventh number's line", " material=si", {{"material", "si"}}},
       {"beyond the look", std::string(kParameterSettingsCharacters, ' ') + "material=ge\n", {}},
+      // Every line end ends a line: CR LF, LF, and the lone CR of classic Mac OS editors.
+      {"CR only", "\rmaterial=ge\rstatistics=fd\r", {{"material", "ge"}, {"statistics", "fd"}}},
+      {"CR only, no end", "\rmaterial=ge\rstatistics=fd", {{"material", "ge"}, {"statistics", "fd"}}},
+      {"mixed", "\r\nmaterial=ge\nstatistics=fd\rmode=donors\r\n\r\rcolour=blue",
+       {{"material", "ge"}, {"statistics", "fd"}, {"mode", "donors"}, {"colour", "blue"}}},
+      {"blanks around a CR", "\r material = ge \r\tstatistics=fd\t\r", {{"material", "ge"}, {"statistics", "fd"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

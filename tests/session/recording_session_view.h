@@ -25,8 +25,10 @@ class RecordingSessionView : public SessionView {
   int progressCalls = 0;
   std::function<void()> onPoint;  // runs at every point (a test may throw from it)
 
+  std::vector<std::size_t> boxWritesBeforeMessage;  // for each message, the box writes before it
   bool showMessage(const MessageBoxRequest& message) override {
     messages.push_back(message);
+    boxWritesBeforeMessage.push_back(boxWrites.size());
     if (message.buttons == MessageBoxButtons::Ok || answers.empty()) return true;
     const bool answer = answers.front();
     answers.pop_front();
@@ -35,6 +37,9 @@ class RecordingSessionView : public SessionView {
   void boxTextChanged(int box, const std::string& text) override {
     boxWrites.push_back(std::to_string(box) + "=" + text);
   }
+  // Each doping mode the panel was laid out for, with the number of box writes before it.
+  std::vector<std::pair<DopingMode, std::size_t>> modeChanges;
+  void dopingModeChanged(DopingMode mode) override { modeChanges.emplace_back(mode, boxWrites.size()); }
   void verdictChanged(const std::string& text) override { verdict = text; }
   std::vector<std::string> labels;  // what each run's results were labelled with
   int choicesChanges = 0;

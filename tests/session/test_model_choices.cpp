@@ -4,9 +4,12 @@
 
 #include <unistd.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "recording_session_view.h"
 #include "session/session.h"
@@ -53,14 +56,14 @@ TEST(ModelChoices, UserDefinedMaterialIsCheckedAndNothingChangesOnARefusal) {
       {0, "0", "Eg0 は 0 より大きくしてください。"},
       {0, "-1", "Eg0 は 0 より大きくしてください。"},
       {0, "10.5", "Eg0 は 10 eV 以下にしてください。"},
-      {1, "-1e-4", "α は 0 以上にしてください。"},
-      {2, "0", "β は 0 より大きくしてください。"},
+      {1, "-1e-4", "α は 0 から 0.01 eV/K までにしてください。"},
+      {2, "0", "β は 1 から 100000 K までにしてください。"},
       {1, "0.01", "1000 K で"},  // the gap closes before 1000 K
-      {3, "0", "電子の質量は 0 より大きくしてください。"},
+      {3, "0", "電子の質量は 0.001 から 100 m0 までにしてください。"},
       {4, "2.5", "谷の数は 1 から 12 までの整数にしてください。"},
       {4, "13", "谷の数は 1 から 12 までの整数にしてください。"},
       {4, "0", "谷の数は 1 から 12 までの整数にしてください。"},
-      {5, "-0.5", "正孔の質量は 0 より大きくしてください。"},
+      {5, "-0.5", "正孔の質量は 0.001 から 100 m0 までにしてください。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -91,6 +94,82 @@ TEST(ModelChoices, UserDefinedMaterialIsCheckedAndNothingChangesOnARefusal) {
   ASSERT_TRUE(session.defineMaterial(literature));
   EXPECT_EQ(session.choices().kind, MaterialKind::UserDefined);
   EXPECT_EQ(session.choices().material, materialFromParameters(1.17, 0.000473, 636, 0.33, 6, 0.55));
+}
+
+// Each bound of the six parameters, just inside and just outside each edge (the next double),
+// and NaN. The others are silicon's; the rows about Eg0's lower edge take α = 0, so that the gap
+// stays open.
+TEST(ModelChoices, MaterialParametersHavePhysicalBounds) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const auto below = [](double x) { return std::nextafter(x, -kInfinity); };
+  const auto above = [](double x) { return std::nextafter(x, kInfinity); };
+  using Parameters = std::array<double, kMaterialParameterCount>;
+  const Parameters silicon = {1.12, 4.73e-4, 636, 0.33, 6, 0.55};
+  const auto with = [&](std::initializer_list<std::pair<int, double>> changes) {
+    Parameters p = silicon;
+    for (const auto& [i, value] : changes) p[static_cast<std::size_t>(i)] = value;
+    return p;
+  };
+  const std::string eg0Low = "Eg0 は 0 より大きくしてください。", eg0High = "Eg0 は 10 eV 以下にしてください。";
+  const std::string alpha = "α は 0 から 0.01 eV/K までにしてください。", beta = "β は 1 から 100000 K までにしてください。";
+  const std::string me = "電子の質量は 0.001 から 100 m0 までにしてください。";
+  const std::string valleys = "谷の数は 1 から 12 までの整数にしてください。";
+  const std::string mh = "正孔の質量は 0.001 から 100 m0 までにしてください。";
+  struct Case {
+    const char* name;
+    Parameters parameters;
+    std::string refusal;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"Eg0 just above 0", with({{0, 5e-324}, {1, 0}}), ""},
+      {"Eg0 0", with({{0, 0.0}, {1, 0}}), eg0Low},
+      {"Eg0 10", with({{0, 10}}), ""},
+      {"Eg0 just above 10", with({{0, above(10)}}), eg0High},
+      {"Eg0 NaN", with({{0, kNaN}}), eg0Low},
+      {"alpha 0", with({{1, 0}}), ""},
+      {"alpha just below 0", with({{1, -5e-324}}), alpha},
+      {"alpha 0.01", with({{0, 10}, {1, 0.01}}), ""},
+      {"alpha just above 0.01", with({{0, 10}, {1, above(0.01)}}), alpha},
+      {"alpha NaN", with({{1, kNaN}}), alpha},
+      {"beta 1", with({{2, 1}}), ""},
+      {"beta just below 1", with({{2, below(1)}}), beta},
+      {"beta 1e5", with({{2, 1e5}}), ""},
+      {"beta just above 1e5", with({{2, above(1e5)}}), beta},
+      {"beta NaN", with({{2, kNaN}}), beta},
+      {"electron mass 0.001", with({{3, 0.001}}), ""},
+      {"electron mass just below 0.001", with({{3, below(0.001)}}), me},
+      {"electron mass 100", with({{3, 100}}), ""},
+      {"electron mass just above 100", with({{3, above(100)}}), me},
+      {"electron mass 1e12", with({{3, 1e12}}), me},
+      {"electron mass NaN", with({{3, kNaN}}), me},
+      {"valleys 1", with({{4, 1}}), ""},
+      {"valleys just below 1", with({{4, below(1)}}), valleys},
+      {"valleys 12", with({{4, 12}}), ""},
+      {"valleys just above 12", with({{4, above(12)}}), valleys},
+      {"valleys NaN", with({{4, kNaN}}), valleys},
+      {"hole mass 0.001", with({{5, 0.001}}), ""},
+      {"hole mass just below 0.001", with({{5, below(0.001)}}), mh},
+      {"hole mass 100", with({{5, 100}}), ""},
+      {"hole mass just above 100", with({{5, above(100)}}), mh},
+      {"hole mass the largest double", with({{5, std::numeric_limits<double>::max()}}), mh},
+      {"hole mass infinite", with({{5, kInfinity}}), mh},
+      {"hole mass NaN", with({{5, kNaN}}), mh},
+      // Within every bound, the gap still closes before 1000 K.
+      {"alpha 0.01 closes silicon's gap", with({{1, 0.01}}), "禁制帯幅 Eg(T) = Eg0 − αT²/(T + β) が 1000 K までに 0 以下になります（1000 K で -4.99247 eV）。"},
+      // The first rule broken is the one told.
+      {"all wrong", {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}, eg0Low},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MaterialCheck check = checkedMaterial(c.parameters);
+    EXPECT_EQ(check.message, c.refusal);
+    EXPECT_EQ(check.material.has_value(), c.refusal.empty());
+  }
+  // The built-in materials keep every bound, as the dialog shows them.
+  for (const Material& m : {kSilicon, kGermanium, kGalliumArsenide}) {
+    EXPECT_TRUE(materialFromTexts(materialTexts(m), Material{}).material.has_value());
+  }
 }
 
 struct ChoicesFileTest : ::testing::Test {
@@ -157,17 +236,175 @@ TEST_F(ChoicesFileTest, EveryChoiceSurvivesSaveAndOpen) {
   }
 }
 
-TEST_F(ChoicesFileTest, SettingsThatAreNotUnderstoodAreIgnored) {
-  std::ofstream(path("odd.n_p")) << "1e16 39 1e10 45 300 300 10\nmaterial=diamond\nstatistics=fd\ncolour=blue\n";
+// A settings line whose value is refused: the file opens and runs with that setting's default,
+// one warning names each such line and why, and Save writes what the run used.
+TEST_F(ChoicesFileTest, RefusedSettingsWarnAndSaveWritesWhatTheRunUsed) {
+  const std::string numbers = "1e16 39 1e10 45 300 310 10\n";
+  const std::string saved = "1e+16 \r\n39 \r\n1e+10 \r\n45 \r\n300 \r\n310 \r\n10 \r\n";
+  const std::string silicon = "シリコン、マクスウェル・ボルツマン統計", siliconFd = "シリコン、フェルミ・ディラック統計";
+  const std::string notUsed = "ユーザー定義の材料は使いません。";
+  const std::string valleys = "谷の数は 1 から 12 までの整数にしてください。";
+  const std::string longNumber = std::string(40, '9') + "x";
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string refused;     // the lines and why, then what the run computes with
+    ModelChoices choices;    // after Open, for the run and for Save
+    DopingMode mode;         // after Open, from DonorsAndAcceptors
+    std::string savedAfter;  // the settings lines Save writes after the numbers
+  };
+  const ModelChoices fd{MaterialKind::Silicon, kSilicon, Statistics::FermiDirac};
+  const ModelChoices ge{MaterialKind::Germanium, kGermanium, Statistics::MaxwellBoltzmann};
+  const Case cases[] = {
+      {"alpha below 0", numbers + "material=user\nalpha=-4.73e-4\nstatistics=fd\n",
+       "「alpha=-4.73e-4」：α は 0 から 0.01 eV/K までにしてください。" + notUsed + siliconFd, fd, DonorsAndAcceptors,
+       "material=si\r\nstatistics=fd\r\n"},
+      {"eg0 0", numbers + "material=user\neg0=0\n", "「eg0=0」：Eg0 は 0 より大きくしてください。" + notUsed + silicon, {},
+       DonorsAndAcceptors, ""},
+      {"valleys 13", numbers + "material=user\nvalleys=13\n", "「valleys=13」：" + valleys + notUsed + silicon, {},
+       DonorsAndAcceptors, ""},
+      {"valleys 2.5", numbers + "material=user\nvalleys=2.5\n", "「valleys=2.5」：" + valleys + notUsed + silicon, {},
+       DonorsAndAcceptors, ""},
+      {"eg0 nan", numbers + "material=user\neg0=nan\n", "「eg0=nan」：Eg0 [eV]：'nan' は数値ではありません。" + notUsed + silicon,
+       {}, DonorsAndAcceptors, ""},
+      {"eg0 inf", numbers + "material=user\neg0=inf\n", "「eg0=inf」：Eg0 [eV]：'inf' は数値ではありません。" + notUsed + silicon,
+       {}, DonorsAndAcceptors, ""},
+      {"eg0 beyond a double", numbers + "material=user\neg0=1e400\n",
+       "「eg0=1e400」：Eg0 [eV]：'1e400' は数値ではありません。" + notUsed + silicon, {}, DonorsAndAcceptors, ""},
+      {"a number and more", numbers + "material=user\nmh=0.5 m0\n",
+       "「mh=0.5 m0」：正孔の質量 [m0]：'0.5 m0' は数値ではありません。" + notUsed + silicon, {}, DonorsAndAcceptors, ""},
+      {"electron mass 1e12", numbers + "material=user\nme=1e12\n",
+       "「me=1e12」：電子の質量は 0.001 から 100 m0 までにしてください。" + notUsed + silicon, {}, DonorsAndAcceptors, ""},
+      {"a long value cut short", numbers + "material=user\neg0=" + longNumber + "\n",
+       "「eg0=" + longNumber.substr(0, 40) + "…」：Eg0 [eV]：'" + longNumber.substr(0, 40) + "…' は数値ではありません。" +
+           notUsed + silicon,
+       {}, DonorsAndAcceptors, ""},
+      // Every refused line, in the file's order; the gap's rule names the lines of its parameters.
+      {"every line", numbers + "material=user\nvalleys=13\neg0=0.2\nalpha=0.001\nme=x\nstatistics=fd\n",
+       "「valleys=13」：" + valleys + "「eg0=0.2」：禁制帯幅 Eg(T) = Eg0 − αT²/(T + β) が 1000 K までに 0 以下になります（1000 K で -0.411247 eV）。" +
+           "「alpha=0.001」：禁制帯幅 Eg(T) = Eg0 − αT²/(T + β) が 1000 K までに 0 以下になります（1000 K で -0.411247 eV）。" +
+           "「me=x」：電子の質量 [m0]：'x' は数値ではありません。" + notUsed + siliconFd,
+       fd, DonorsAndAcceptors, "material=si\r\nstatistics=fd\r\n"},
+      {"unknown material", numbers + "material=xx\nstatistics=fd\n",
+       "「material=xx」：材料 'xx' はありません（si, ge, gaas, user のどれかです）。" + siliconFd, fd, DonorsAndAcceptors,
+       "material=si\r\nstatistics=fd\r\n"},
+      {"unknown statistics", numbers + "material=ge\nstatistics=zz\n",
+       "「statistics=zz」：統計 'zz' はありません（mb, fd のどちらかです）。ゲルマニウム、マクスウェル・ボルツマン統計", ge,
+       DonorsAndAcceptors, "material=ge\r\nstatistics=mb\r\n"},
+      {"unknown mode", numbers + "mode=sideways\n",
+       "「mode=sideways」：ドーピングの種類 'sideways' はありません（donors, acceptors, both のどれかです）。" + silicon, {},
+       DonorsAndAcceptors, ""},
+      {"a mode and a refused line", numbers + "statistics=zz\nmode=donors\n",
+       "「statistics=zz」：統計 'zz' はありません（mb, fd のどちらかです）。" + silicon, {}, DonorsOnly, "mode=donors\r\n"},
+      // Not refused: read as they always should have been.
+      {"classic Mac line ends", "1e16\r39\r1e10\r45\r300\r310\r10\rmaterial=ge\rstatistics=fd\r", "",
+       {MaterialKind::Germanium, kGermanium, Statistics::FermiDirac}, DonorsAndAcceptors,
+       "material=ge\r\nstatistics=fd\r\n"},
+      {"keys of a newer program and other lines", numbers + "colour=blue\n# a note\nno equals sign\nmaterial=ge\n", "", ge,
+       DonorsAndAcceptors, "material=ge\r\nstatistics=mb\r\n"},
+      {"a parameter missing is silicon's", numbers + "material=user\neg0=1.17\n", "",
+       {MaterialKind::UserDefined, materialFromParameters(1.17, 4.73 * 0.0001, 636, 0.33, 6, 0.55),
+        Statistics::MaxwellBoltzmann},
+       DonorsAndAcceptors,
+       "material=user\r\neg0=1.17\r\nalpha=0.00047300000000000006\r\nbeta=636\r\nme=0.33\r\nvalleys=6\r\nmh=0.55\r\n"
+       "statistics=mb\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path("in.n_p"), std::ios::binary) << c.content;
+    RecordingSessionView view;
+    Session session(view);
+    EXPECT_EQ(session.open(path("in.n_p")), RunOutcome::Completed);
+    if (c.refused.empty()) {
+      EXPECT_TRUE(view.messages.empty()) << view.shown()[0];
+    } else {
+      const std::string modeStays = c.mode == DonorsOnly ? "" : "ドーピングの種類は今のままです。";
+      EXPECT_EQ(view.shown(), std::vector<std::string>{"警告|ファイル「" + path("in.n_p") + "」の次の行は受け付けられませんでした。" +
+                                                        c.refused + "で計算します。" + modeStays +
+                                                        "保存すると、計算に使った設定が書かれます。"});
+      // Told once the file's numbers are in the boxes.
+      EXPECT_EQ(view.boxWritesBeforeMessage, std::vector<std::size_t>{7});
+    }
+    EXPECT_EQ(session.choices(), c.choices);
+    EXPECT_EQ(session.state().choices, c.choices);  // what the run computed with
+    EXPECT_EQ(session.dopingMode(), c.mode);
+    ASSERT_TRUE(session.save(path("out.n_p")));
+    EXPECT_EQ(bytes(path("out.n_p")), saved + c.savedAfter);
+  }
+}
+
+// The doping mode travels in the file: Save in a single-impurity mode writes it, Open sets it
+// (its layout, not its presets: the boxes take the file's numbers), whatever mode was chosen.
+TEST_F(ChoicesFileTest, DopingModeTravelsInTheFile) {
+  struct Case {
+    DopingMode saveIn, openIn;
+    std::string modeLine;
+  };
+  const Case cases[] = {
+      {DonorsOnly, AcceptorsOnly, "mode=donors\r\n"},
+      {AcceptorsOnly, DonorsAndAcceptors, "mode=acceptors\r\n"},
+      {DonorsAndAcceptors, DonorsOnly, ""},  // the mode a file without the line opens in stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modeLine);
+    RecordingSessionView view;
+    Session session(view);
+    session.selectDopingMode(c.saveIn);
+    session.setInputText(1, "2e16");
+    session.setInputText(3, "3e10");
+    session.setInputText(5, "300");
+    session.setInputText(6, "310");
+    session.selectMaterial(MaterialKind::Germanium);
+    ASSERT_EQ(session.run(), RunOutcome::Completed);
+    ASSERT_TRUE(session.save(path("mode.n_p")));
+    EXPECT_EQ(bytes(path("mode.n_p")),
+              "2e+16 \r\n" + std::string(c.saveIn == AcceptorsOnly ? "0" : "39") + " \r\n3e+10 \r\n" +
+                  (c.saveIn == DonorsOnly ? "0" : "45") + " \r\n300 \r\n310 \r\n10 \r\nmaterial=ge\r\nstatistics=mb\r\n" +
+                  c.modeLine);
+
+    RecordingSessionView other;
+    Session reopened(other);
+    reopened.selectDopingMode(c.openIn);
+    other.boxWrites.clear();
+    other.modeChanges.clear();
+    ASSERT_EQ(reopened.open(path("mode.n_p")), RunOutcome::Completed);
+    const DopingMode expected = c.modeLine.empty() ? c.openIn : c.saveIn;
+    EXPECT_EQ(reopened.dopingMode(), expected);
+    // The panel is laid out before the boxes are written, and only the file's texts are written.
+    using ModeChange = std::pair<DopingMode, std::size_t>;
+    const std::vector<ModeChange> laidOut =
+        c.modeLine.empty() ? std::vector<ModeChange>{} : std::vector<ModeChange>{{expected, 0}};
+    EXPECT_EQ(other.modeChanges, laidOut);
+    EXPECT_EQ(other.boxWrites, (std::vector<std::string>{"1=2.0E+16", std::string("2=") + (c.saveIn == AcceptorsOnly ? "0" : "39"),
+                                                         "3=3.0E+10", std::string("4=") + (c.saveIn == DonorsOnly ? "0" : "45"),
+                                                         "5=300", "6=310", "7=10"}));
+    EXPECT_TRUE(other.messages.empty());
+    // Saved again, the file names the mode the run used (a file without the line, opened in
+    // ドナーのみ, gains it).
+    ASSERT_TRUE(reopened.save(path("again.n_p")));
+    EXPECT_EQ(bytes(path("again.n_p")), bytes(path("mode.n_p")) + (expected == DonorsOnly && c.modeLine.empty() ? "mode=donors\r\n" : ""));
+  }
+
+  // Save writes the mode of the last run or load, as it writes its numbers and choices.
   RecordingSessionView view;
   Session session(view);
-  ASSERT_TRUE(session.load(path("odd.n_p")));
-  EXPECT_EQ(session.choices().kind, MaterialKind::Silicon);
-  EXPECT_EQ(session.choices().statistics, Statistics::FermiDirac);
-  // A user-defined material whose numbers the dialog would refuse stays silicon.
-  std::ofstream(path("bad.n_p")) << "1e16 39 1e10 45 300 300 10\nmaterial=user\neg0=-1\n";
-  ASSERT_TRUE(session.load(path("bad.n_p")));
-  EXPECT_EQ(session.choices(), ModelChoices{});
+  session.setInputText(5, "300");
+  session.setInputText(6, "310");
+  ASSERT_EQ(session.run(), RunOutcome::Completed);
+  session.selectDopingMode(AcceptorsOnly);
+  ASSERT_TRUE(session.save(path("run.n_p")));
+  EXPECT_EQ(bytes(path("run.n_p")).find("mode="), std::string::npos);
+  ASSERT_EQ(session.run(), RunOutcome::Completed);
+  ASSERT_TRUE(session.save(path("run.n_p")));
+  EXPECT_NE(bytes(path("run.n_p")).find("\r\nmode=acceptors\r\n"), std::string::npos);
+  // A file may say "both", which is the mode without the line.
+  std::ofstream(path("both.n_p")) << "1e16 39 1e10 45 300 310 10\nmode=both\n";
+  view.boxWrites.clear();
+  ASSERT_EQ(session.open(path("both.n_p")), RunOutcome::Completed);
+  EXPECT_EQ(session.dopingMode(), DonorsAndAcceptors);
+  EXPECT_EQ(view.boxWrites.size(), 7u);
+  ASSERT_TRUE(session.save(path("both-again.n_p")));
+  EXPECT_EQ(bytes(path("both-again.n_p")), "1e+16 \r\n39 \r\n1e+10 \r\n45 \r\n300 \r\n310 \r\n10 \r\n");
 }
 
 }  // namespace

@@ -151,6 +151,45 @@ TEST_F(ParameterFileTest, OpenInDonorsOnlyUsesTheHiddenAcceptorDensity) {
   EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0);
 }
 
+// A file that names its doping mode lays the panel out for it, checks its item and writes the
+// file's numbers into the boxes, without the mode's presets.
+TEST_F(ParameterFileTest, OpenOfAFileInDonorsOnlyLaysThePanelOutForIt) {
+  form->show();
+  ASSERT_EQ(form->RadioGroup1->ItemIndex(), 2);
+  write(path("donors.n_p"), "2e16 39 3e10 45 300 310 10\nmode=donors\n");
+  open(path("donors.n_p"));
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0);
+  EXPECT_EQ(form->GroupBox1->title(), "ドナーのみ");
+  EXPECT_EQ(form->GroupBox1->height(), 88);
+  for (QWidget* w : std::initializer_list<QWidget*>{form->Label3, form->Label7, form->Edit3, form->Label4, form->Label8, form->Edit4}) {
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  }
+  EXPECT_TRUE(form->Edit1->isVisible());
+  EXPECT_EQ(boxTexts(), (std::vector<QString>{"2.0E+16", "39", "3.0E+10", "45", "300", "310", "10"}));
+  EXPECT_EQ(form->state.sweep.NA, 3e10);
+
+  // The selector goes on as before: its click lays the panel out and writes the mode's presets.
+  form->RadioGroup1->item(2)->click();
+  EXPECT_EQ(form->GroupBox1->title(), "ドナー,アクセプタ");
+  EXPECT_EQ(form->GroupBox1->height(), 175);
+  EXPECT_TRUE(form->Edit3->isVisible());
+  EXPECT_EQ(form->Edit3->text(), "1e10");
+  EXPECT_EQ(form->Edit1->text(), "1e16");
+}
+
+// A refused setting: the warning box after the numbers are loaded, and the file still runs.
+TEST_F(ParameterFileTest, RefusedSettingShowsTheWarningAndTheFileRuns) {
+  write(path("user.n_p"), "1e16 39 1e10 45 300 310 10\nmaterial=user\nvalleys=13\n");
+  open(path("user.n_p"));
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Warning);
+  EXPECT_EQ(boxes.shown()[0].caption, "警告");
+  EXPECT_NE(boxes.shown()[0].text.find("「valleys=13」：谷の数は 1 から 12 までの整数にしてください。"), std::string::npos);
+  EXPECT_TRUE(form->MaterialSilicon->isChecked());
+  EXPECT_EQ(form->Chart1->series().size(), 2u);
+}
+
 TEST_F(ParameterFileTest, DensitiesRoundTripExactly) {
   for (const char* nd : {"2.35e16", "1.25e16"}) {
     SCOPED_TRACE(nd);
