@@ -20,6 +20,7 @@
 #include "params/parameter_file.h"
 #include "ui/About.h"
 #include "ui/chart_export.h"
+#include "ui/explore_window.h"
 #include "ui/fonts.h"
 #include "ui/help.h"
 #include "ui/modal_placement.h"
@@ -294,6 +295,11 @@ void TForm1::chartViewsChanged() {
   teachingViews_->showViews(views);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), views.ionisation);
   updateChartViewMenus();
+}
+
+// The exploration window shows the sliders of the impurities the new mode shows.
+void TForm1::dopingModeChanged(npc::DopingMode mode) {
+  if (ExploreWindow1) ExploreWindow1->showSlidersOfMode(mode);
 }
 
 void TForm1::heldSetsChanged() { teachingViews_->showHeldSets(session_.heldSets()); }

@@ -221,6 +221,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // What the session shows.
   bool showMessage(const npc::MessageBoxRequest& message) override;
   void boxTextChanged(int box, const std::string& text) override;
+  void dopingModeChanged(npc::DopingMode mode) override;
   void verdictChanged(const std::string& text) override;
   void seriesCleared(int chart) override;
   void pointAdded(int chart, double x, double y) override;
