@@ -101,9 +101,10 @@ class BatchView : public SessionView {
     teaching_ = point;
     if (!keepTeaching) return;
     for (std::size_t c = 0; c < kTeachingCurveCount; ++c) {
-      teachingCurves_[c].add(x, teachingValue(point, static_cast<TeachingCurve>(c)));
+      const auto curve = static_cast<TeachingCurve>(c);
+      if (teachingCurveHasPoint(point, curve)) teachingCurves_[c].add(x, teachingValue(point, curve));
     }
-    regimes_.add(x, point.regime);
+    regimes_.add(x, point);
   }
 
   void rowPublished(std::int64_t row, const std::string (&cells)[5]) override {
@@ -156,6 +157,7 @@ class BatchView : public SessionView {
     for (std::size_t c = 0; c < kTeachingCurveCount; ++c) data.teaching[c] = teachingCurves_[c].points();
     data.regimes = regimes_.ranges();
     data.notNeutral = session.notNeutral().ranges();
+    data.degenerate = regimes_.degenerateRanges();
     data.views = session.chartViews();
     data.held = session.heldSets();
     data.scale = scale;

@@ -26,14 +26,15 @@ struct ChartPictures {
 };
 
 // What the pictures are drawn from: the charts' points (x, y pairs in the order the run added
-// them), the teaching quantities' curves and regimes (kept only when a view shows them), the
-// views chosen, the held sets, the scale, and the subtitle that names what the results were
-// computed with (empty for the default).
+// them), the teaching quantities' curves, regimes and degenerate ranges (kept only when a view
+// shows them), the views chosen, the held sets, the scale, and the subtitle that names what the
+// results were computed with (empty for the default).
 struct ChartPictureData {
   std::array<std::vector<double>, 3> points;
   std::array<std::vector<double>, kTeachingCurveCount> teaching;
   std::vector<RegimeRange> regimes;
   std::vector<NotNeutralRange> notNeutral;  // marked on the three charts whatever the views
+  std::vector<DegenerateRange> degenerate;
   ChartViews views;
   std::vector<HeldSet> held;
   int scale = 1;

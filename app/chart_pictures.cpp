@@ -45,7 +45,7 @@ ChartPictures drawChartPictures(const ChartPictureData& data) {
     const std::vector<double>& xy = data.teaching[curve];
     for (std::size_t i = 0; i + 1 < xy.size(); i += 2) views.addCurvePoint(static_cast<TeachingCurve>(curve), xy[i], xy[i + 1]);
   }
-  if (data.views.regimes) views.setRegimeRanges(data.regimes);
+  if (data.views.regimes) views.setRegimeRanges(data.regimes, data.degenerate);
   for (std::size_t c = 0; c < 3; ++c) {
     const std::vector<double>& xy = data.points[c];
     for (std::size_t i = 0; i + 1 < xy.size(); i += 2) charts[c].addPoint(xy[i], xy[i + 1]);

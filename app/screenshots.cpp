@@ -233,6 +233,27 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
     ok = save(*PagesDlg, dir, "dialog-usage") && ok;
     PagesDlg->hide();
   }
+
+  // The exploration window in ドナーのみ: the donors' sliders only.
+  form.RadioGroup1->item(DonorsOnly)->click();
+  form.ExploreItem->trigger();
+  if (form.ExploreWindow1) {
+    ok = save(*form.ExploreWindow1, dir, "window-explore-donors-only") && ok;
+    form.ExploreWindow1->close();
+  }
+  form.RadioGroup1->item(DonorsAndAcceptors)->click();
+
+  // GaAs far beyond its conduction band's density of states, with Fermi-Dirac statistics:
+  // degenerate at every temperature, hatched over the regimes.
+  form.MaterialGalliumArsenide->trigger();
+  form.StatisticsFermiDirac->trigger();
+  form.Edit1->setText("1e19");
+  form.Edit2->setText("5.8");
+  form.ViewRegimes->trigger();
+  form.Button1Click(nullptr);
+  form.PageControl1->setCurrentWidget(form.TabSheet1);
+  ok = save(form, dir, "view-regimes-degenerate") && ok;
+  form.ViewRegimes->trigger();
   return ok ? 0 : 1;
 }
 

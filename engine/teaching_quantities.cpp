@@ -68,6 +68,14 @@ TeachingPoint teachingPoint(const EngineState& solved) {
   } else {
     point.regime = Regime::Extrinsic;
   }
+  point.noDonors = ND == 0;
+  point.noAcceptors = NA == 0;
+
+  // The solved level's distances from both band edges against 3kT, in joules at extended
+  // precision (Ec is the band gap above Ev).
+  const Extended level = solved.EF / kJouleToEv;
+  const Extended threeKT = 3 * kT;
+  point.degenerate = gap - level < threeKT || level - solved.Ev < threeKT;
   return point;
 }
 

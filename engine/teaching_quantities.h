@@ -28,7 +28,16 @@ struct TeachingPoint {
   double donorsIonised = 0;
   double acceptorsIonised = 0;
   Regime regime = Regime::Extrinsic;
+  // The run has no donors (ND = 0), no acceptors (NA = 0): then there is no such level to draw.
+  bool noDonors = false;
+  bool noAcceptors = false;
+  // Boltzmann statistics stop holding: EF lies closer than 3kT to a band edge, or inside a band
+  // (Ec - EF < 3kT or EF - Ev < 3kT, negative distances included). Beyond 3kT the Fermi-Dirac
+  // occupancy 1/(1 + e^x) differs from its Boltzmann tail e^-x by less than e^-3, about 5 %.
+  bool degenerate = false;
 };
+// The flags sit in the padding after the regime: a kept point is no larger for them.
+static_assert(sizeof(TeachingPoint) == 9 * sizeof(double));
 
 // The teaching quantities of the temperature state.T, solved (EF in eV, as the solve leaves it).
 TeachingPoint teachingPoint(const EngineState& solved);

@@ -1,29 +1,48 @@
 #include "session/regime_ranges.h"
 
+#include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace npc {
 
-void RegimeRanges::add(double x, Regime regime) {
-  if (std::isnan(x)) return;
-  if (runs_.empty() || runs_.back().regime != regime) {
-    runs_.push_back({x, x, regime});
+template <class Value>
+void RegimeRanges::extend(std::vector<Run<Value>>& runs, double x, Value value) {
+  if (runs.empty() || runs.back().value != value) {
+    runs.push_back({x, x, value});
   } else {
-    runs_.back().last = x;
+    runs.back().last = x;
   }
+}
+
+template <class Value, class Visit>
+void RegimeRanges::visitRanges(const std::vector<Run<Value>>& runs, Visit&& visit) {
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Run<Value>& run = runs[i];
+    // The border between two runs lies halfway between their neighbouring temperatures.
+    const double start = i == 0 ? run.first : (runs[i - 1].last + run.first) / 2;
+    const double end = i + 1 == runs.size() ? run.last : (run.last + runs[i + 1].first) / 2;
+    visit(std::min(start, end), std::max(start, end), run.value);
+  }
+}
+
+void RegimeRanges::add(double x, Regime regime, bool degenerate) {
+  if (std::isnan(x)) return;
+  extend(runs_, x, regime);
+  extend(degenerateRuns_, x, degenerate);
 }
 
 std::vector<RegimeRange> RegimeRanges::ranges() const {
   std::vector<RegimeRange> ranges;
   ranges.reserve(runs_.size());
-  for (std::size_t i = 0; i < runs_.size(); ++i) {
-    const Run& run = runs_[i];
-    // The border between two regimes lies halfway between their neighbouring temperatures.
-    const double start = i == 0 ? run.first : (runs_[i - 1].last + run.first) / 2;
-    const double end = i + 1 == runs_.size() ? run.last : (run.last + runs_[i + 1].first) / 2;
-    ranges.push_back({std::min(start, end), std::max(start, end), run.regime});
-  }
+  visitRanges(runs_, [&](double from, double to, Regime regime) { ranges.push_back({from, to, regime}); });
+  return ranges;
+}
+
+std::vector<DegenerateRange> RegimeRanges::degenerateRanges() const {
+  std::vector<DegenerateRange> ranges;
+  visitRanges(degenerateRuns_, [&](double from, double to, bool degenerate) {
+    if (degenerate) ranges.push_back({from, to});
+  });
   return ranges;
 }
 

@@ -36,4 +36,12 @@ inline double teachingValue(const TeachingPoint& point, TeachingCurve curve) {
   return 0;
 }
 
+// Whether a point has a value on the curve: no donor level without donors, no acceptor level
+// without acceptors.
+inline bool teachingCurveHasPoint(const TeachingPoint& point, TeachingCurve curve) {
+  if (curve == CurveDonorLevel) return !point.noDonors;
+  if (curve == CurveAcceptorLevel) return !point.noAcceptors;
+  return true;
+}
+
 }  // namespace npc

@@ -22,6 +22,7 @@
 #include "params/parameter_file.h"
 #include "ui/About.h"
 #include "ui/chart_export.h"
+#include "ui/explore_window.h"
 #include "ui/fonts.h"
 #include "ui/help.h"
 #include "ui/modal_placement.h"
@@ -247,6 +248,7 @@ void TForm1::dopingModeChanged(npc::DopingMode mode) {
   }
   GroupBox1->resize(GroupBox1->width(), mode == npc::DonorsAndAcceptors ? 175 : 88);
   GroupBox1->setTitle(QString::fromStdString(npc::dopingModeCaption(mode)));
+  if (ExploreWindow1) ExploreWindow1->showSlidersOfMode(mode);
 }
 
 void TForm1::N2Click(QObject*) { session_.defaultValues(); }
@@ -307,6 +309,7 @@ void TForm1::chartViewsChanged() {
   updateChartViewMenus();
 }
 
+// The exploration window shows the sliders of the impurities the new mode shows.
 void TForm1::heldSetsChanged() { teachingViews_->showHeldSets(session_.heldSets()); }
 
 void TForm1::teachingPointAdded(double x, const npc::TeachingPoint& point) { teachingViews_->addTeachingPoint(x, point); }

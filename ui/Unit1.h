@@ -238,7 +238,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void showNotNeutralMarks();
   void choicesChanged() override { updateChoiceMenus(); }
   // The input panel laid out for the mode (the selector's, or a file's): its rows, the group's
-  // height and caption, and the selector's checked item.
+  // height and caption, the selector's checked item, and the exploration window's sliders.
   void dopingModeChanged(npc::DopingMode mode) override;
   void resultsLabelChanged(const std::string& label) override;
   void sweepStarted() override;

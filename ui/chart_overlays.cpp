@@ -188,13 +188,15 @@ std::vector<ChartWidget::EndLabel> ChartWidget::endLabels() const {
   }
 
   // Labels of lines that end close together are moved apart: top to bottom, each below the one
-  // above, then back up from the widget's bottom edge where the last ones ran past it.
+  // above, then back up from the plot's bottom edge where the last ones ran past it. Below that
+  // edge, beside the plot, stands the bottom axis's last label (centred on the plot's right
+  // edge): a line ending at the axis (Ev) is named just above it.
   std::stable_sort(labels.begin(), labels.end(), [](const EndLabel& a, const EndLabel& b) { return a.rect.center().y() < b.rect.center().y(); });
   for (std::size_t i = 0; i < labels.size(); ++i) {
     QRectF& r = labels[i].rect;
     r.moveTop(std::max(r.top(), i == 0 ? 0.0 : labels[i - 1].rect.bottom()));
   }
-  double limit = height();
+  double limit = plotBottom;
   for (std::size_t i = labels.size(); i-- > 0;) {
     QRectF& r = labels[i].rect;
     if (r.bottom() > limit) r.moveBottom(limit);
@@ -245,9 +247,14 @@ QRectF rangeRect(double fromPixel, double toPixel, const QRect& plot) {
 void ChartWidget::paintShadedRanges(QPainter& painter) const {
   const Layout& l = layout();
   if (!hasAxisData()) return;
-  for (const ShadedRange& range : shaded_) {
-    const QRectF r = rangeRect(l.horizontal.map(range.from), l.horizontal.map(range.to), l.plot);
-    if (!r.isEmpty()) painter.fillRect(r, range.colour);
+  // The solid ranges first, then the hatched ones over them: a hatch lets the shade it lies on
+  // show through.
+  for (const bool hatched : {false, true}) {
+    for (const ShadedRange& range : shaded_) {
+      if ((range.pattern != Qt::SolidPattern) != hatched) continue;
+      const QRectF r = rangeRect(l.horizontal.map(range.from), l.horizontal.map(range.to), l.plot);
+      if (!r.isEmpty()) painter.fillRect(r, QBrush(range.colour, range.pattern));
+    }
   }
 }
 
@@ -263,18 +270,22 @@ void ChartWidget::paintShadedRangeNames(QPainter& painter) const {
     const QRectF r = rangeRect(l.horizontal.map(range.from), l.horizontal.map(range.to), l.plot);
     if (r.isEmpty() || range.name.isEmpty()) continue;
     const int w = metrics.horizontalAdvance(range.name);
+    // A hatched range lies over solid ones, whose names are at the top: its own is at the bottom.
+    const bool atTop = range.pattern == Qt::SolidPattern;
     // Each name on a pale ground of its own, so that a line passing under it does not cross
     // its letters.
     const QColor ground(255, 255, 255, 170);
     if (w + 4 <= r.width()) {
-      // Across the top of the range.
-      const QRectF text(r.center().x() - w / 2.0 - 2, r.top() + 2, w + 4, metrics.height());
+      // Across the top (or the bottom) of the range.
+      const double y = atTop ? r.top() + 2 : r.bottom() - 2 - metrics.height();
+      const QRectF text(r.center().x() - w / 2.0 - 2, y, w + 4, metrics.height());
       painter.fillRect(text, ground);
       painter.drawText(text, Qt::AlignCenter, range.name);
     } else if (metrics.height() + 2 <= r.width() && w + 4 <= r.height()) {
-      // A narrow range: turned to read upwards, from the top of the plot down.
+      // A narrow range: turned to read upwards, from the top of the plot down (or from the
+      // bottom up).
       painter.save();
-      painter.translate(r.center().x(), r.top() + 2 + w / 2.0);
+      painter.translate(r.center().x(), atTop ? r.top() + 2 + w / 2.0 : r.bottom() - 2 - w / 2.0);
       painter.rotate(-90);
       const QRectF text(-w / 2.0 - 2, -metrics.height() / 2.0, w + 4, metrics.height());
       painter.fillRect(text, ground);

@@ -30,6 +30,9 @@ const std::array<LevelLine, 5> kLevelLines = {{
 const QColor kIntrinsicColour(216, 112, 0);
 const QColor kAcceptorsColour(0, 0, 255);
 
+// Where Boltzmann statistics stop holding: a dark grey hatch over the regimes' shades.
+const QColor kDegenerateHatch(64, 64, 64, 120);
+
 QColor regimeShade(Regime regime) {
   switch (regime) {
     case Regime::FreezeOut: return QColor(96, 144, 255, 56);
@@ -93,6 +96,10 @@ bool TeachingChartViews::shows(TeachingCurve curve) const {
   }
 }
 
+void TeachingChartViews::addPointOfCurve(TeachingCurve curve, double x, const TeachingPoint& point) {
+  if (teachingCurveHasPoint(point, curve)) addCurvePoint(curve, x, teachingValue(point, curve));
+}
+
 void TeachingChartViews::addCurvePoint(TeachingCurve curve, double x, double y) {
   if (!shows(curve)) return;
   switch (curve) {
@@ -112,12 +119,9 @@ void TeachingChartViews::addTeachingPoint(double x, const TeachingPoint& point) 
   // the views shown draw their lines as the points come.
   points_.emplace_back(x, point);  // in place: a pair formed first and then copied stalls on its own stores
   if (views_.levels || views_.intrinsic || views_.ionisation) {
-    for (std::size_t c = 0; c < kTeachingCurveCount; ++c) {
-      const auto curve = static_cast<TeachingCurve>(c);
-      addCurvePoint(curve, x, teachingValue(point, curve));
-    }
+    for (std::size_t c = 0; c < kTeachingCurveCount; ++c) addPointOfCurve(static_cast<TeachingCurve>(c), x, point);
   }
-  regimes_.add(x, point.regime);
+  regimes_.add(x, point);
   if (views_.regimes) showRegimes();
 }
 
@@ -141,12 +145,14 @@ void TeachingChartViews::showCurves(std::initializer_list<TeachingCurve> curves,
   }
   if (!on) return;
   for (const auto& [x, point] : points_) {
-    for (TeachingCurve curve : curves) addCurvePoint(curve, x, teachingValue(point, curve));
+    for (TeachingCurve curve : curves) addPointOfCurve(curve, x, point);
   }
 }
 
-void TeachingChartViews::setRegimeRanges(const std::vector<RegimeRange>& ranges) {
+void TeachingChartViews::setRegimeRanges(const std::vector<RegimeRange>& ranges,
+                                         const std::vector<DegenerateRange>& degenerate) {
   regimeRanges_ = ranges;
+  degenerateRanges_ = degenerate;
   rangesGiven_ = true;
   showRegimes();
 }
@@ -160,6 +166,7 @@ void TeachingChartViews::clearWithChart(int chart) {
       ionisation_.clearOverlay(acceptorsIonised_);
       regimes_.clear();
       regimeRanges_.clear();
+      degenerateRanges_.clear();
       rangesGiven_ = false;
       showRegimes();
       break;
@@ -175,20 +182,31 @@ void TeachingChartViews::showRegimes() {
   std::vector<ShadedRange> shaded;
   if (views_.regimes) {
     const std::vector<RegimeRange> ranges = rangesGiven_ ? regimeRanges_ : regimes_.ranges();
+    const std::vector<DegenerateRange> degenerate = rangesGiven_ ? degenerateRanges_ : regimes_.degenerateRanges();
     // During a sweep every temperature moves the last border: the names are made only when the
-    // regimes themselves change.
-    const bool sameRegimes = std::equal(ranges.begin(), ranges.end(), shaded_.begin(), shaded_.end(),
-                                        [](const RegimeRange& r, const ShadedPart& s) { return r.regime == s.regime; });
+    // regimes themselves change, or the count of degenerate ranges.
+    const bool sameRegimes =
+        std::equal(ranges.begin(), ranges.end(), shaded_.begin(), shaded_.end(),
+                   [](const RegimeRange& r, const ShadedPart& s) { return r.regime == s.regime; }) &&
+        degenerate.size() == hatched_.size();
     if (!sameRegimes) {
       shaded_.clear();
       for (const RegimeRange& r : ranges) {
         shaded_.push_back({r.regime, {r.from, r.to, regimeShade(r.regime), QString::fromStdString(regimeName(r.regime))}});
       }
+      hatched_.assign(degenerate.size(), {0, 0, kDegenerateHatch, tr("縮退"), Qt::BDiagPattern});
     }
+    shaded.reserve(ranges.size() + degenerate.size());
     for (std::size_t i = 0; i < ranges.size(); ++i) {
       shaded_[i].range.from = ranges[i].from;
       shaded_[i].range.to = ranges[i].to;
       shaded.push_back(shaded_[i].range);
+    }
+    // The hatches after the shades they lie over.
+    for (std::size_t i = 0; i < degenerate.size(); ++i) {
+      hatched_[i].from = degenerate[i].from;
+      hatched_[i].to = degenerate[i].to;
+      shaded.push_back(hatched_[i]);
     }
   }
   electrons_.setShadedRanges(shaded);

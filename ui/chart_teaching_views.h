@@ -1,9 +1,9 @@
 #pragma once
 // The teaching views on the charts, the same in the window and in the batch mode's pictures:
-// the energy levels beside EF, ni on the n and p charts, the shaded regimes, the ionisation
-// chart's two curves, the held comparison sets in muted colours, the horizontal axis and the
-// scale of the n and p axes. The overlays are set up hidden; with every view off the charts
-// are exactly what they were without them.
+// the energy levels beside EF, ni on the n and p charts, the shaded regimes with the degenerate
+// temperatures hatched over them, the ionisation chart's two curves, the held comparison sets in
+// muted colours, the horizontal axis and the scale of the n and p axes. The overlays are set up
+// hidden; with every view off the charts are exactly what they were without them.
 #include <QCoreApplication>
 
 #include <array>
@@ -34,7 +34,8 @@ class TeachingChartViews {
   void addTeachingPoint(double x, const TeachingPoint& point);
   // One curve's point, for points kept per curve (drawn when its view is on).
   void addCurvePoint(TeachingCurve curve, double x, double y);
-  void setRegimeRanges(const std::vector<RegimeRange>& ranges);
+  // The regimes' ranges and the degenerate ones, as a run's RegimeRanges gave them.
+  void setRegimeRanges(const std::vector<RegimeRange>& ranges, const std::vector<DegenerateRange>& degenerate);
   // The series of chart 1 (n), 2 (p) or 3 (EF) was cleared: the teaching quantities drawn with
   // it go too (with chart 1 the regimes and the ionisation chart).
   void clearWithChart(int chart);
@@ -53,7 +54,10 @@ class TeachingChartViews {
   void showHeldSets(const std::vector<HeldSet>& sets);
 
  private:
+  // Shades the regimes on the n and p charts and hatches the degenerate ranges over them.
   void showRegimes();
+  // The point's value on the curve, where the point has one (teachingCurveHasPoint).
+  void addPointOfCurve(TeachingCurve curve, double x, const TeachingPoint& point);
   // Whether the view of a curve is on.
   bool shows(TeachingCurve curve) const;
   // Empties the curves' lines and, when on, draws them from the points kept.
@@ -73,6 +77,7 @@ class TeachingChartViews {
   std::vector<std::pair<double, TeachingPoint>> points_;
   RegimeRanges regimes_;
   std::vector<RegimeRange> regimeRanges_;
+  std::vector<DegenerateRange> degenerateRanges_;
   bool rangesGiven_ = false;
   std::array<std::string, 2> logarithmicPatterns_;  // the n and p charts' own label patterns
   struct ShadedPart {
@@ -80,6 +85,7 @@ class TeachingChartViews {
     ShadedRange range;
   };
   std::vector<ShadedPart> shaded_;  // the ranges shown, with their names made once
+  std::vector<ShadedRange> hatched_;  // the degenerate ranges shown, likewise
   ChartViews views_;
 };
 

@@ -51,12 +51,14 @@ struct OverlayStyle {
   bool widensAxes = true;
 };
 
-// A range of x (as stored: 1000/T) shaded behind the lines and named at the top of the plot.
+// A range of x (as stored: 1000/T) shaded behind the lines and named at the top of the plot;
+// a hatched one (any pattern but solid) is drawn over the solid ones and named at the bottom.
 struct ShadedRange {
   double from = 0;
   double to = 0;
   QColor colour;
   QString name;
+  Qt::BrushStyle pattern = Qt::SolidPattern;
 };
 
 class ChartWidget : public QWidget {

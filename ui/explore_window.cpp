@@ -40,17 +40,40 @@ ExploreWindow::ExploreWindow(Session& session, const std::array<QLineEdit*, 4>& 
     layout->addWidget(value, box - 1, 2);
     sliders_[i] = slider;
     values_[i] = value;
+    captions_[i] = caption;
     connect(slider, &QSlider::valueChanged, this, [this, box](int position) { sliderMoved(box, position); });
     connect(slider, &QSlider::sliderReleased, this, [this, box] { sliderReleased(box); });
     connect(boxes_[i], &QLineEdit::textChanged, this, [this, box](const QString& text) { boxTextChanged(box, text); });
     boxTextChanged(box, boxes_[i]->text());
   }
+  showSlidersOfMode(session_.dopingMode());
+}
+
+void ExploreWindow::showSlidersOfMode(DopingMode mode) {
+  mode_ = mode;
+  bool changed = false;
+  for (int box = 1; box <= 4; ++box) {
+    const std::size_t i = static_cast<std::size_t>(box - 1);
+    const bool shown = sliderShown(box);
+    if (sliders_[i]->isHidden() != shown) continue;
+    changed = true;
+    for (QWidget* widget : {static_cast<QWidget*>(captions_[i]), static_cast<QWidget*>(sliders_[i]),
+                            static_cast<QWidget*>(values_[i])}) {
+      widget->setVisible(shown);
+    }
+  }
+  // A row hidden gives its height back, one shown takes it; a size the user chose stays
+  // otherwise.
+  if (changed) adjustSize();
 }
 
 // An exploration lasts from opening the window to closing it; minimising and restoring it (the
 // system's spontaneous hide and show) neither ends nor starts one.
 void ExploreWindow::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) session_.beginExploration();
+  if (!event->spontaneous()) {
+    showSlidersOfMode(session_.dopingMode());  // the mode may have changed while the window was closed
+    session_.beginExploration();
+  }
   QDialog::showEvent(event);
 }
 
@@ -77,7 +100,8 @@ void ExploreWindow::boxTextChanged(int box, const QString& text) {
 }
 
 void ExploreWindow::sliderMoved(int box, int position) {
-  if (following_) return;
+  // A hidden slider (a key press on it, a value set) leaves its box, which the mode hides too.
+  if (following_ || !sliderShown(box)) return;
   following_ = true;  // the box's text comes back through boxTextChanged
   session_.exploreBoxText(box, exploredPositionText(exploredQuantityOfBox(box), position));
   following_ = false;

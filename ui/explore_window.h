@@ -3,11 +3,14 @@
 // NA, ΔEA). Moving a slider writes its box's text and runs the sweep again: at every move while
 // the sweep is short enough to follow the slider (session/exploration.h), otherwise when the
 // slider is released. Typing into a box moves its slider. While the window is shown the session
-// explores: each of the Run command's messages shows once.
+// explores: each of the Run command's messages shows once. Only the sliders of the impurities the
+// doping mode shows are shown, and only they write their boxes.
 #include <QDialog>
 
 #include <array>
 #include <functional>
+
+#include "session/doping_mode.h"
 
 class QLabel;
 class QLineEdit;
@@ -31,6 +34,12 @@ class ExploreWindow : public QDialog {
   QSlider* slider(int box) const { return sliders_[static_cast<std::size_t>(box - 1)]; }
   QLabel* valueLabel(int box) const { return values_[static_cast<std::size_t>(box - 1)]; }
 
+  // Shows the rows of the impurities the mode shows (ND and ΔED, NA and ΔEA) and hides the
+  // others; a hidden slider writes nothing. Made and shown, the window takes the session's mode.
+  void showSlidersOfMode(DopingMode mode);
+  // Whether box 1..4's slider is shown (and may write its box) in the mode last shown.
+  bool sliderShown(int box) const { return box <= 2 ? modeShowsDonors(mode_) : modeShowsAcceptors(mode_); }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -47,6 +56,8 @@ class ExploreWindow : public QDialog {
   std::function<void()> run_;
   std::array<QSlider*, 4> sliders_{};
   std::array<QLabel*, 4> values_{};
+  std::array<QLabel*, 4> captions_{};
+  DopingMode mode_ = DonorsAndAcceptors;
   bool following_ = false;    // a slider is being set from its box: no text written, no run
   bool runWaiting_ = false;   // a move was not run yet (a long sweep waits for the release)
   bool running_ = false;

@@ -74,5 +74,36 @@ TEST_F(BatchFiles, ShownViewsReachThePicturesAndIonisationIsTheFourth) {
   EXPECT_FALSE(std::filesystem::exists(path("ionisation.png")));
 }
 
+TEST_F(BatchFiles, ThePicturesDrawTheRunsLevelsOnlyAndItsDegenerateRanges) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // after the common ones
+    bool donorLevel, acceptorLevel;
+    std::vector<DegenerateRange> degenerate;
+  };
+  const Case cases[] = {
+      {"silicon, no acceptors", {"--na", "0"}, true, false, {}},
+      {"silicon, no donors", {"--nd", "0", "--na", "1e16"}, false, true, {}},
+      // GaAs beyond its conduction band's density of states: degenerate at all three temperatures.
+      {"GaAs 1e19 with Fermi-Dirac statistics",
+       {"--material", "gaas", "--statistics", "fd", "--nd", "1e19", "--ded", "5.8"},
+       true,
+       true,
+       {{1000.0 / 320, 1000.0 / 300}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingDrawer fake;
+    std::ostringstream out, err;
+    std::vector<std::string> args = {"--csv", "--tstart", "300", "--tend", "320", "--png-dir", folder, "--show", "levels,regimes"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ASSERT_EQ(runBatchMode(args, out, err, "npcalc", fake.drawer()), 0) << err.str();
+    EXPECT_EQ(fake.data.teaching[CurveDonorLevel].size(), c.donorLevel ? 6u : 0u);
+    EXPECT_EQ(fake.data.teaching[CurveAcceptorLevel].size(), c.acceptorLevel ? 6u : 0u);
+    EXPECT_EQ(fake.data.teaching[CurveConductionBand].size(), 6u);
+    EXPECT_EQ(fake.data.degenerate, c.degenerate);
+  }
+}
+
 }  // namespace
 }  // namespace npc

@@ -1,9 +1,12 @@
 // The teaching views as the session keeps them: the switches of the 表示 menu and the command
-// line, the regimes' ranges, and the held comparison sets.
+// line, the regimes' ranges with the degenerate ones, and the held comparison sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/carrier_model.h"
+#include "engine/fermi_solver.h"
 #include "recording_session_view.h"
 #include "session/chart_views.h"
 #include "session/regime_ranges.h"
@@ -77,6 +80,136 @@ TEST(RegimeRanges, MeetHalfwayBetweenNeighbouringTemperatures) {
     EXPECT_EQ(ranges.ranges(), c.expected);
     ranges.clear();
     EXPECT_TRUE(ranges.ranges().empty());
+  }
+}
+
+TEST(RegimeRanges, DegenerateRangesAreTheRunsOfDegenerateTemperatures) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, bool>> points;  // x and degenerate, in sweep order
+    std::vector<DegenerateRange> expected;
+  };
+  const Case cases[] = {
+      {"none degenerate", {{3, false}, {2, false}}, {}},
+      {"all degenerate", {{3, true}, {2, true}, {1, true}}, {{1, 3}}},
+      {"cold end", {{100, true}, {50, true}, {20, false}, {10, false}}, {{35, 100}}},
+      {"two runs", {{4, true}, {3, false}, {2, true}, {1, true}}, {{3.5, 4}, {1, 2.5}}},
+      {"one temperature", {{4, false}, {3, true}, {2, false}}, {{2.5, 3.5}}},
+      {"NaN left out", {{2, true}, {NAN, false}, {1, true}}, {{1, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegimeRanges ranges;
+    for (const auto& [x, degenerate] : c.points) ranges.add(x, Regime::Extrinsic, degenerate);
+    EXPECT_EQ(ranges.degenerateRanges(), c.expected);
+    // The regimes do not depend on the degenerate temperatures.
+    ASSERT_EQ(ranges.ranges().size(), c.points.empty() ? 0u : 1u);
+    ranges.clear();
+    EXPECT_TRUE(ranges.degenerateRanges().empty());
+  }
+}
+
+// Boltzmann statistics stop holding where EF comes within 3kT of a band edge or enters a band.
+// Around the threshold: EF set 64 units in the last place of its extended eV value (about
+// 1e-17 eV, far beyond the rounding of the comparison) either side of Ec - 3kT and Ev + 3kT, and
+// inside both bands.
+TEST(DegenerateTemperatures, TheLevelWithin3kTOfABandEdgeOrInsideABand) {
+  ModelChoices choices;
+  choices.kind = MaterialKind::GalliumArsenide;
+  choices.material = kGalliumArsenide;
+  choices.statistics = Statistics::FermiDirac;
+  EngineState state = stateForTemperature(300, {1e16, 5.8, 1e10, 45, 300, 300, 1}, choices);
+  DiscardedReports reports;
+  solveTemperature(state, reports);
+  ASSERT_FALSE(teachingPoint(state).degenerate) << "1e16 cm^-3 at 300 K lies far below Ec";
+  const Extended toEv = kJouleToEv;
+  const Extended Ec = static_cast<Extended>(state.Eg) * toEv, Ev = static_cast<Extended>(state.Ev) * toEv;
+  const Extended threeKT = 3 * thermalEnergy(state) * toEv;
+  const auto ulps = [](Extended level, int steps) {
+    for (; steps > 0; --steps) level = std::nextafter(level, INFINITY);
+    for (; steps < 0; ++steps) level = std::nextafter(level, -INFINITY);
+    return level;
+  };
+  struct Case {
+    const char* name;
+    Extended EF;
+    bool degenerate;
+  };
+  const Case cases[] = {
+      {"mid-gap", (Ec + Ev) / 2, false},
+      {"just over 3kT below Ec", ulps(Ec - threeKT, -64), false},
+      {"just under 3kT below Ec", ulps(Ec - threeKT, 64), true},
+      {"at Ec", Ec, true},
+      {"inside the conduction band", Ec + threeKT, true},
+      {"just over 3kT above Ev", ulps(Ev + threeKT, 64), false},
+      {"just under 3kT above Ev", ulps(Ev + threeKT, -64), true},
+      {"inside the valence band", Ev - threeKT, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineState atLevel = state;
+    atLevel.EF = c.EF;
+    EXPECT_EQ(teachingPoint(atLevel).degenerate, c.degenerate);
+  }
+}
+
+// A view that keeps each teaching point with its x and the EF chart's points.
+struct TeachingPointsView : testing::RecordingSessionView {
+  std::vector<std::pair<double, TeachingPoint>> points;
+  void teachingPointAdded(double x, const TeachingPoint& point) override { points.emplace_back(x, point); }
+};
+
+TEST(DegenerateTemperatures, RunsHatchExactlyTheTemperaturesWhereBoltzmannStatisticsFail) {
+  struct Case {
+    const char* name;
+    MaterialKind material;
+    Statistics statistics;
+    const char* ND;
+    const char* dED;
+    std::size_t degenerate;  // of the 100 temperatures
+  };
+  const Case cases[] = {
+      {"silicon, the starting numbers", MaterialKind::Silicon, Statistics::MaxwellBoltzmann, "1e16", "39", 0},
+      // Beyond the conduction band's density of states (4.4e17 cm^-3 at 300 K) at every temperature.
+      {"GaAs 1e19 with Fermi-Dirac statistics", MaterialKind::GalliumArsenide, Statistics::FermiDirac, "1e19", "5.8", 100},
+      // Within 3kT of Ec from the cold end up to 780 K, where Nc has grown to about e^3 = 20 times n.
+      {"GaAs 1e17 with Fermi-Dirac statistics", MaterialKind::GalliumArsenide, Statistics::FermiDirac, "1e17", "5.8", 78},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TeachingPointsView view;
+    SessionOptions options;
+    options.threads = 2;
+    Session session(view, options);
+    session.selectMaterial(c.material);
+    session.selectStatistics(c.statistics);
+    session.setInputText(1, c.ND);
+    session.setInputText(2, c.dED);
+    ASSERT_EQ(session.run(), RunOutcome::Completed);
+    ASSERT_EQ(view.points.size(), 100u);
+    ASSERT_EQ(view.series[2].size(), 100u);
+    RegimeRanges ranges;
+    for (const auto& [x, point] : view.points) ranges.add(x, point);
+    const std::vector<DegenerateRange> hatched = ranges.degenerateRanges();
+    // Each temperature from the EF it was shown with: within 3kT of a band edge exactly where it
+    // lies in a hatched range.
+    const Extended kB = session.state().kB;
+    std::size_t degenerate = 0;
+    for (std::size_t i = 0; i < view.points.size(); ++i) {
+      const auto& [x, point] = view.points[i];
+      const Extended T = 10.0 * static_cast<double>(i + 1), EF = view.series[2][i].second;
+      const Extended threeKT = 3 * kB * T * kJouleToEv;
+      const Extended margin = std::min(point.Ec - EF, EF - point.Ev) - threeKT;
+      ASSERT_GT(std::fabs(margin), 1e-9L) << "T = " << static_cast<double>(T) << " K lies at the threshold";
+      const bool expected = margin < 0;
+      const bool inRange = std::any_of(hatched.begin(), hatched.end(),
+                                       [x = x](const DegenerateRange& r) { return r.from <= x && x <= r.to; });
+      EXPECT_EQ(inRange, expected) << "T = " << static_cast<double>(T) << " K";
+      EXPECT_EQ(point.degenerate, expected) << "T = " << static_cast<double>(T) << " K";
+      degenerate += expected;
+    }
+    EXPECT_EQ(degenerate, c.degenerate);
+    EXPECT_EQ(hatched.empty(), degenerate == 0);
   }
 }
 

@@ -1,6 +1,7 @@
 // 表示 > パラメータ探索…: the sliders write their boxes' texts and run the sweep (at every move
 // while the sweep is short, on release when it is long), typing moves a slider, and the Run
-// command's messages show once per exploration.
+// command's messages show once per exploration; only the sliders of the impurities the doping
+// mode shows are shown, and only they write their boxes.
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,46 @@ TEST_F(ExploreWindowTest, ALongSweepRunsOnReleaseAndItsQuestionShowsOncePerExplo
   EXPECT_FALSE(form->session().exploring());
   form->Button1->click();
   EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+TEST_F(ExploreWindowTest, ShowsTheSlidersOfTheModesImpuritiesAndHiddenOnesWriteNothing) {
+  form->RadioGroup1->item(DonorsOnly)->click();
+  ExploreWindow* window = open();
+  ASSERT_NE(window, nullptr);
+  const auto rowShown = [window](int box) {
+    return window->slider(box)->isVisible() && window->valueLabel(box)->isVisible();
+  };
+  EXPECT_TRUE(rowShown(1) && rowShown(2));
+  EXPECT_FALSE(rowShown(3) || rowShown(4));
+  const int donorRowsHeight = window->height();
+
+  // A hidden slider moved (a key, a value set) leaves its hidden box, and nothing runs.
+  window->slider(3)->setValue(71);
+  window->slider(4)->setValue(455);
+  EXPECT_EQ(form->Edit3->text(), "0");
+  EXPECT_EQ(form->Edit4->text(), "0");
+  EXPECT_TRUE(form->Chart1->series().empty());
+  window->slider(1)->setValue(66);  // a shown one writes and runs
+  EXPECT_EQ(form->Edit1->text(), "3.2e16");
+  EXPECT_EQ(form->state.sweep.NA, 0);
+  EXPECT_EQ(form->Edit8->text(), "n形半導体");
+
+  // The mode changed while the window is open: its rows follow, and the window grows to hold them.
+  form->RadioGroup1->item(DonorsAndAcceptors)->click();
+  for (int box = 1; box <= 4; ++box) EXPECT_TRUE(rowShown(box)) << box;
+  EXPECT_GT(window->height(), donorRowsHeight);
+  form->RadioGroup1->item(AcceptorsOnly)->click();
+  EXPECT_FALSE(rowShown(1) || rowShown(2));
+  EXPECT_TRUE(rowShown(3) && rowShown(4));
+  window->slider(1)->setValue(71);
+  EXPECT_EQ(form->Edit1->text(), "0");
+
+  // Closed and opened again in another mode, it shows that mode's sliders.
+  window->close();
+  form->RadioGroup1->item(DonorsOnly)->click();
+  open();
+  EXPECT_TRUE(rowShown(1) && rowShown(2));
+  EXPECT_FALSE(rowShown(3) || rowShown(4));
 }
 
 }  // namespace

@@ -120,5 +120,81 @@ TEST_F(MainWindowTest, EveryViewOnAndOffAgainLeavesTheChartsAsToday) {
   for (int c = 1; c <= 3; ++c) EXPECT_EQ(form->chart(c)->picture(), today[c - 1]) << c;
 }
 
+// The level labels a run's levels view shows, top to bottom.
+std::vector<std::string> levelLabels(const ChartWidget& chart) {
+  std::vector<std::string> texts;
+  for (const ChartWidget::EndLabel& label : chart.endLabels()) texts.push_back(label.text.toStdString());
+  return texts;
+}
+
+TEST_F(MainWindowTest, TheLevelsViewDrawsTheLevelsOfTheRunsImpuritiesOnlyAndNamesThemAboveTheAxisLabels) {
+  struct Case {
+    const char* name;
+    std::vector<QString> boxes;  // ND, ΔED, NA, ΔEA
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"both", {"1e16", "39", "1e10", "45"}, {"Ec", "EF", "ED", "Ei", "EA", "Ev"}},
+      {"no acceptors", {"1e16", "39", "0", "0"}, {"Ec", "EF", "ED", "Ei", "Ev"}},
+      {"no donors", {"0", "0", "1e16", "45"}, {"Ec", "Ei", "EA", "EF", "Ev"}},
+      // EA just above Ev: both labels pushed up from the plot's bottom edge.
+      {"acceptor level at the valence band", {"1e16", "39", "1e15", "0.5"}, {"Ec", "EF", "ED", "Ei", "EA", "Ev"}},
+  };
+  form->ViewLevels->trigger();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setBoxes(c.boxes);
+    form->Button1->click();
+    ASSERT_TRUE(boxes.shown().empty());
+    ChartWidget& chart = *form->Chart3;
+    EXPECT_EQ(levelLabels(chart), c.labels);
+    // The bottom axis's last label stands below the plot at its right edge, where the level
+    // labels are: they end at the plot's bottom edge.
+    const QRect plot = chart.plotRect();
+    for (const ChartWidget::EndLabel& label : chart.endLabels()) {
+      EXPECT_LE(label.rect.bottom(), plot.top() + plot.height()) << label.text.toStdString();
+    }
+    // Switched on after the run, the view shows the same.
+    form->ViewLevels->trigger();
+    form->ViewLevels->trigger();
+    EXPECT_EQ(levelLabels(chart), c.labels);
+  }
+}
+
+TEST_F(MainWindowTest, TheRegimesViewHatchesTheTemperaturesWhereBoltzmannStatisticsFail) {
+  form->MaterialGalliumArsenide->trigger();
+  form->StatisticsFermiDirac->trigger();
+  setBoxes({"1e17", "5.8", "1e10", "45"});
+  form->ViewRegimes->trigger();
+  form->Button1->click();
+  ASSERT_TRUE(boxes.shown().empty());
+  // Degenerate from 10 K up to 780 K (test_teaching_views.cpp of the session): one hatch over the
+  // regimes from x = 100 to halfway between 780 K and 790 K, on both density charts.
+  for (ChartWidget* chart : {form->Chart1, form->Chart2}) {
+    const std::vector<ShadedRange>& ranges = chart->shadedRanges();
+    std::vector<ShadedRange> hatched;
+    for (const ShadedRange& r : ranges) {
+      if (r.pattern != Qt::SolidPattern) hatched.push_back(r);
+    }
+    ASSERT_EQ(hatched.size(), 1u);
+    EXPECT_EQ(hatched[0].pattern, Qt::BDiagPattern);
+    EXPECT_EQ(hatched[0].name, "縮退");
+    EXPECT_EQ(hatched[0].from, (1000.0 / 780 + 1000.0 / 790) / 2);
+    EXPECT_EQ(hatched[0].to, 100.0);
+    EXPECT_EQ(ranges.back().pattern, Qt::BDiagPattern) << "drawn after the regimes' shades";
+  }
+  const QImage hatched = form->Chart1->picture();
+  // Off, the shades go with their hatch; silicon's starting numbers are nowhere degenerate.
+  form->ViewRegimes->trigger();
+  EXPECT_TRUE(form->Chart1->shadedRanges().empty());
+  EXPECT_NE(form->Chart1->picture(), hatched);
+  form->MaterialSilicon->trigger();
+  form->StatisticsBoltzmann->trigger();
+  form->N2->trigger();
+  form->ViewRegimes->trigger();
+  form->Button1->click();
+  for (const ShadedRange& r : form->Chart1->shadedRanges()) EXPECT_EQ(r.pattern, Qt::SolidPattern);
+}
+
 }  // namespace
 }  // namespace npc
