@@ -61,18 +61,18 @@ void ChartWidget::paintMarkedRanges(QPainter& painter) const {
     painter.drawLine(QPointF(left, plot.top()), QPointF(left, plot.top() + plot.height()));
     painter.drawLine(QPointF(right, plot.top()), QPointF(right, plot.top() + plot.height()));
     if (range.name.isEmpty()) continue;
-    // The name at the foot of the range, on a pale ground, so that the regimes' names at the
-    // top stay readable; turned upwards in a narrow range.
+    // The name near the foot of the range, on a pale ground: the regimes' names are at the top,
+    // the degenerate range's at the very foot. Turned upwards in a narrow range.
     const int w = metrics.horizontalAdvance(range.name);
     const QColor ground(255, 255, 255, 200);
     painter.setPen(QColor(150, 20, 20));
     if (w + 4 <= r.width()) {
-      const QRectF text(r.center().x() - w / 2.0 - 2, r.bottom() - metrics.height() - 2, w + 4, metrics.height());
+      const QRectF text(r.center().x() - w / 2.0 - 2, r.bottom() - 2 * metrics.height() - 6, w + 4, metrics.height());
       painter.fillRect(text, ground);
       painter.drawText(text, Qt::AlignCenter, range.name);
-    } else if (w + 4 <= r.height()) {
+    } else if (w + metrics.height() + 10 <= r.height()) {
       painter.save();
-      painter.translate(r.center().x(), r.bottom() - 2 - w / 2.0);
+      painter.translate(r.center().x(), r.bottom() - metrics.height() - 6 - w / 2.0);
       painter.rotate(-90);
       const QRectF text(-w / 2.0 - 2, -metrics.height() / 2.0, w + 4, metrics.height());
       painter.fillRect(text, ground);
