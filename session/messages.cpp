@@ -90,6 +90,7 @@ std::string buttonCaption(MessageBoxAnswer answer) {
     case MessageBoxAnswer::Cancel: return translate("Buttons", "キャンセル");
     case MessageBoxAnswer::Yes: return translate("Buttons", "はい");
     case MessageBoxAnswer::No: return translate("Buttons", "いいえ");
+    case MessageBoxAnswer::Stop: return translate("Buttons", "中止");
     default: return translate("Buttons", "OK");
   }
 }
@@ -117,8 +118,22 @@ MessageBoxRequest errorMessage(const std::string& message, const std::string& pr
           MessageBoxIcon::Error};
 }
 
-MessageBoxRequest mathReportMessage(const std::string& text, const std::string& programName) {
-  return {MessageBoxKind::MathReport, programName, text, MessageBoxButtons::Ok, MessageBoxIcon::Error};
+MessageBoxRequest mathReportMessage(const std::string& text, const std::string& programName, bool canStop) {
+  return {MessageBoxKind::MathReport, programName, text, canStop ? MessageBoxButtons::OkStop : MessageBoxButtons::Ok,
+          MessageBoxIcon::Error};
+}
+
+MessageBoxRequest mathReportCountsMessage(const std::vector<CountedMathReport>& counted, const std::string& programName) {
+  std::string lines;
+  for (const CountedMathReport& report : counted) {
+    if (!lines.empty()) lines += '\n';
+    // The count with thousands separators ("6,143"): a long sweep counts into the millions.
+    lines += substitute(translate("Messages", "%1 がさらに %2 回"),
+                        {withVisibleControlCharacters(report.text),
+                         formatPattern("#,##0", static_cast<Extended>(report.uncounted))});
+  }
+  return {MessageBoxKind::Inform, withVisibleControlCharacters(programName), lines, MessageBoxButtons::Ok,
+          MessageBoxIcon::None};
 }
 
 MessageBoxRequest visibleMessage(MessageBoxRequest message) {

@@ -20,13 +20,16 @@ Session::Session(SessionView& view, SessionOptions options) : view_(view), optio
 
 Session::~Session() = default;
 
-bool Session::showMessage(const MessageBoxRequest& message) {
-  if (!(exploring_ && running_)) return view_.showMessage(visibleMessage(message));
+bool Session::showMessage(const MessageBoxRequest& message) { return showVisibleMessage(visibleMessage(message)); }
+
+bool Session::showVisibleMessage(const MessageBoxRequest& message) {
+  if (!(exploring_ && running_)) return view_.showMessage(message);
   // Once per exploration: the slider runs again at every move.
   const std::string key = std::to_string(static_cast<int>(message.kind)) + '\n' + message.caption + '\n' + message.text;
   if (const auto shown = exploredMessages_.find(key); shown != exploredMessages_.end()) return shown->second;
-  const bool answer = view_.showMessage(visibleMessage(message));
-  exploredMessages_.emplace(key, answer);
+  const bool answer = view_.showMessage(message);
+  // A math report's 中止 stopped the run it was pressed in, not the runs of later moves.
+  exploredMessages_.emplace(key, message.kind == MessageBoxKind::MathReport || answer);
   return answer;
 }
 
@@ -51,11 +54,14 @@ RunOutcome Session::run() {
   // The run computes with the choices made for it; Save writes them with its numbers.
   runChoices_ = choices_;
   state_.choices = choices_;
+  mathReportCounts_.clear();
   // The boxes first: a text that is not a number ends the command before anything else.
+  int failedBox = 0;
   try {
-    readSweepParameters(state_, *this);
+    readSweepParameters(state_, *this, &failedBox);
   } catch (...) {
     showError(std::current_exception());
+    view_.boxRejected(failedBox);
     return RunOutcome::InputRejected;
   }
   RunOutcome outcome = RunOutcome::Failed;
@@ -66,7 +72,13 @@ RunOutcome Session::run() {
     blankDetailedColumns();
     for (int column = 0; column < kDetailedColumns; ++column) detailedHeaders_[column] = detailedHeaderText(column);
     view_.resultsLabelChanged(modelDescription(choices_));
-    outcome = sweep();
+    try {
+      outcome = sweep();
+    } catch (...) {
+      showUncountedMathReports();  // before the error box of the fault that ended the sweep
+      throw;
+    }
+    showUncountedMathReports();
   });
   return ended ? outcome : RunOutcome::Failed;
 }
@@ -359,7 +371,25 @@ bool Session::askConsent(const std::string& text) { return showMessage(consentMe
 
 void Session::inform(const std::string& text) { showMessage(informMessage(text, options_.programName)); }
 
-void Session::mathReport(const std::string& text) { showMessage(mathReportMessage(text, options_.programName)); }
+void Session::mathReport(const std::string& text) {
+  auto counted = std::find_if(mathReportCounts_.begin(), mathReportCounts_.end(),
+                              [&](const auto& report) { return report.first == text; });
+  if (counted == mathReportCounts_.end()) counted = mathReportCounts_.insert(counted, {text, 0});
+  if (++counted->second > kMathReportsShownPerText) return;
+  // During the sweep the box offers 中止, which stops it as the progress dialog's does.
+  const bool canStop = sweep_ != nullptr;
+  if (!showMessage(mathReportMessage(text, options_.programName, canStop)) && canStop) sweep_->cancel();
+}
+
+void Session::showUncountedMathReports() {
+  std::vector<CountedMathReport> uncounted;
+  for (const auto& [text, count] : mathReportCounts_) {
+    if (count > kMathReportsShownPerText) uncounted.push_back({text, count - kMathReportsShownPerText});
+  }
+  mathReportCounts_.clear();
+  if (uncounted.empty() || exploring_) return;
+  showVisibleMessage(mathReportCountsMessage(uncounted, options_.programName));
+}
 
 void Session::clearSeries(int chart) { clearChart(chart); }
 

@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine_state.h"
 #include "engine/material.h"
@@ -39,6 +41,11 @@ inline std::string userMaterialCaption() { return translate("Session", "ユー�
 
 // The exit status of a run's outcome for the command line: 0 when the sweep ran to its end.
 int exitStatusOf(RunOutcome outcome);
+
+// The math reports of one text a run shows; further ones of that text are counted, and the run
+// ends with one message that gives the counts (mathReportCountsMessage). A slip of the finger
+// (ΔEA = 45000 for 45) raises thousands of reports, each a modal box in the window.
+inline constexpr unsigned long long kMathReportsShownPerText = 10;
 
 // Bytes the window holds for one row of a run: the grid's five cells, the four numbers of its
 // detailed columns, the three charts' points with their drawing caches and the temperature's
@@ -107,7 +114,12 @@ class Session : private RunView {
 
   // ---- Commands -------------------------------------------------------------------------
   // 実行: reads the seven boxes, checks, sweeps and publishes. While the sweep runs the view's
-  // sweepContinues is asked between slices of publishing.
+  // sweepContinues is asked between slices of publishing. A box text that is not a number ends
+  // it after the error box, and the view's boxRejected names the box. Its math reports offer
+  // 中止 (a false answer stops the sweep as sweepContinues does); past kMathReportsShownPerText
+  // of one text they are counted, and the counts shown as the sweep ends (before the error box
+  // of a fault that ended it). While exploring, counted reports are not summed up: every message
+  // shows once in an exploration anyway.
   RunOutcome run();
   // 開く: loads the file's numbers into the state and the boxes, then runs. A file that cannot be
   // loaded shows its warning and changes nothing (the outcome is Failed, nothing run).
@@ -184,6 +196,10 @@ class Session : private RunView {
 
  private:
   void showError(const std::exception_ptr& error);
+  // showMessage for a message whose control characters are already made visible.
+  bool showVisibleMessage(const MessageBoxRequest& message);
+  // The counts of the reports the run did not show, when there are any; then forgets them all.
+  void showUncountedMathReports();
   void writeBox(int box, const std::string& text);
   void writeDetailedHeaders();
   void blankDetailedColumns();
@@ -239,6 +255,9 @@ class Session : private RunView {
   bool exploring_ = false;
   bool running_ = false;  // run() is on the stack
   std::map<std::string, bool> exploredMessages_;
+  // The run's math reports, each text with the number of times it came, in the order they first
+  // came (a run raises few different texts).
+  std::vector<std::pair<std::string, unsigned long long>> mathReportCounts_;
   std::array<std::string, kDetailedColumns> detailedHeaders_;  // translated when switched on and at each run
 };
 

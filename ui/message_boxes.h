@@ -29,7 +29,8 @@ class MessageBoxes {
   // The exception's message with errorBoxText()'s full stop, the error icon, one OK, the
   // application title as caption.
   void errorBox(const std::string& message);
-  // The stop icon, one OK, the program file's name as caption.
+  // The stop icon, one OK, the program file's name as caption. During a sweep the session's
+  // math reports come with 中止 as well (MessageBoxButtons::OkStop): false for 中止.
   void mathReport(const std::string& text);
 
   // Every box: control characters in its texts made visible, then presented. True for OK or Yes.
@@ -54,11 +55,17 @@ class QtMessageBoxes : public MessageBoxes {
   QWidget* owner_;
 };
 
-// For tests: records every box and answers from a queue, then with the default answer.
+// For tests: records every box and answers from a queue, then with the default answer. A math
+// report with 中止 is answered OK, but for the one stopAtMathReport names.
 class ScriptedMessageBoxes : public MessageBoxes {
  public:
   void queueAnswer(bool answer) { answers_.push_back(answer); }
   void setDefaultAnswer(bool answer) { defaultAnswer_ = answer; }
+  // The number-th math report with 中止 from now (1: the next) is answered 中止.
+  void stopAtMathReport(int number) {
+    stopAtBox_ = number;
+    stopBoxesShown_ = 0;
+  }
   const std::vector<MessageBoxRequest>& shown() const { return shown_; }
   void forget() { shown_.clear(); }
 
@@ -69,6 +76,8 @@ class ScriptedMessageBoxes : public MessageBoxes {
   std::vector<MessageBoxRequest> shown_;
   std::deque<bool> answers_;
   bool defaultAnswer_ = true;
+  int stopAtBox_ = 0;  // none
+  int stopBoxesShown_ = 0;
 };
 
 // The program file's name without its folder ("npcalc").

@@ -62,7 +62,10 @@ TEST(BatchMode, EndsAndStatuses) {
        "verdict: \n",
        1},
       {{"--csv", "--tend", "1001"}, 1, "npcalc: 開始値または終了値を1000より大きくしないでください\nverdict: \n", 1},
-      {{"--csv", "--nd", "abc"}, 1, "error: 'abc' は浮動小数点数ではありません.\nverdict: \n", 1},
+      {{"--csv", "--nd", "abc"},
+       1,
+       "error: 'abc' は浮動小数点数ではありません.\nnpcalc: the text of --nd cannot be read as a number\nverdict: \n",
+       1},
       {{"--csv", "--tstart", "500", "--tend", "400"}, 0,
        "npcalc: 終了値を開始値より大きくしてください\nverdict: \n", 1},
       {{"--csv", "--tstart", "-10", "--tend", "10"}, 1,
@@ -140,7 +143,8 @@ TEST_F(BatchFiles, SaveWritesTheNumbersOfTheRunUnlessABoxWasNotANumber) {
   const auto stopped = batch({"--csv", path("start.n_p"), "--nd", "1234567", "--na", "x", "--save", path("b.n_p")});
   EXPECT_EQ(stopped.status, 1);
   EXPECT_EQ(read(path("b.n_p")), saved);
-  EXPECT_EQ(lines(stopped.err)[1], "警告: " + saveSkippedText(path("b.n_p")));
+  EXPECT_EQ(lines(stopped.err)[1], "npcalc: the text of --na cannot be read as a number");
+  EXPECT_EQ(lines(stopped.err)[2], "警告: " + saveSkippedText(path("b.n_p")));
 
   const auto failed = batch({"--csv", "--save", path("missing/c.n_p")});
   EXPECT_EQ(failed.status, 1);

@@ -25,13 +25,20 @@ class RecordingSessionView : public SessionView {
   int progressCalls = 0;
   std::function<void()> onPoint;  // runs at every point (a test may throw from it)
 
+  // The number-th math report with 中止 (1: the first) is answered 中止; the others OK.
+  int stopAtMathReport = 0;
+  int stopBoxes = 0;
+
   bool showMessage(const MessageBoxRequest& message) override {
     messages.push_back(message);
+    if (message.buttons == MessageBoxButtons::OkStop) return ++stopBoxes != stopAtMathReport;
     if (message.buttons == MessageBoxButtons::Ok || answers.empty()) return true;
     const bool answer = answers.front();
     answers.pop_front();
     return answer;
   }
+  std::vector<int> rejectedBoxes;
+  void boxRejected(int box) override { rejectedBoxes.push_back(box); }
   void boxTextChanged(int box, const std::string& text) override {
     boxWrites.push_back(std::to_string(box) + "=" + text);
   }
