@@ -94,7 +94,7 @@ PointRow formatPointRow(const EngineState& s) {
 
 void requireFiniteResults(const EngineState& s, const TeachingPoint* teaching) {
   // Quiet tests (isinf, isnan): a comparison with NaN would itself be the invalid operation.
-  const auto require = [](double value) {
+  const auto require = [](Extended value) {  // EF is extended: tested as it is, not rounded
     if (std::isinf(value)) throw EOverflow();
     if (std::isnan(value)) throw EInvalidOp();
   };

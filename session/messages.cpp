@@ -65,6 +65,18 @@ std::size_t decodeUtf8(const std::string& text, std::size_t i, char32_t& c) {
   return length;
 }
 
+// A count with thousands separators ("6,143"): a long sweep counts into the millions. Every digit
+// exact (a number pattern would round beyond 18 digits).
+std::string countWithThousandsSeparators(unsigned long long count) {
+  const std::string digits = std::to_string(count);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += kThousandsSeparator;
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
 }  // namespace
 
 std::string applicationTitleOf(const std::string& programName) {
@@ -127,10 +139,8 @@ MessageBoxRequest mathReportCountsMessage(const std::vector<CountedMathReport>& 
   std::string lines;
   for (const CountedMathReport& report : counted) {
     if (!lines.empty()) lines += '\n';
-    // The count with thousands separators ("6,143"): a long sweep counts into the millions.
     lines += substitute(translate("Messages", "%1 がさらに %2 回"),
-                        {withVisibleControlCharacters(report.text),
-                         formatPattern("#,##0", static_cast<Extended>(report.uncounted))});
+                        {withVisibleControlCharacters(report.text), countWithThousandsSeparators(report.notShown)});
   }
   return {MessageBoxKind::Inform, withVisibleControlCharacters(programName), lines, MessageBoxButtons::Ok,
           MessageBoxIcon::None};

@@ -60,10 +60,10 @@ MessageBoxRequest errorMessage(const std::string& exceptionMessage, const std::s
 // canStop: reported during a sweep, the box offers 中止 next to OK (MessageBoxButtons::OkStop).
 MessageBoxRequest mathReportMessage(const std::string& text, const std::string& programName, bool canStop = false);
 
-// A math report's text and how many times a run showed it no more (past the first ones).
+// A math report's text and how many times a run did not show it (past the first ones).
 struct CountedMathReport {
   std::string text;
-  unsigned long long uncounted = 0;
+  unsigned long long notShown = 0;
 };
 // The message at the end of a run that counted reports instead of showing them: an information
 // message under the math reports' caption, one line for each text ("expl: OVERFLOW error がさらに

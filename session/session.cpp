@@ -54,7 +54,7 @@ RunOutcome Session::run() {
   // The run computes with the choices made for it; Save writes them with its numbers.
   runChoices_ = choices_;
   state_.choices = choices_;
-  mathReportCounts_.clear();
+  mathReports_.clear();
   // The boxes first: a text that is not a number ends the command before anything else.
   int failedBox = 0;
   try {
@@ -75,10 +75,10 @@ RunOutcome Session::run() {
     try {
       outcome = sweep();
     } catch (...) {
-      showUncountedMathReports();  // before the error box of the fault that ended the sweep
+      showMathReportsNotShown();  // before the error box of the fault that ended the sweep
       throw;
     }
-    showUncountedMathReports();
+    showMathReportsNotShown();
   });
   return ended ? outcome : RunOutcome::Failed;
 }
@@ -372,23 +372,17 @@ bool Session::askConsent(const std::string& text) { return showMessage(consentMe
 void Session::inform(const std::string& text) { showMessage(informMessage(text, options_.programName)); }
 
 void Session::mathReport(const std::string& text) {
-  auto counted = std::find_if(mathReportCounts_.begin(), mathReportCounts_.end(),
-                              [&](const auto& report) { return report.first == text; });
-  if (counted == mathReportCounts_.end()) counted = mathReportCounts_.insert(counted, {text, 0});
-  if (++counted->second > kMathReportsShownPerText) return;
+  if (!mathReports_.countShown(text)) return;
   // During the sweep the box offers 中止, which stops it as the progress dialog's does.
   const bool canStop = sweep_ != nullptr;
   if (!showMessage(mathReportMessage(text, options_.programName, canStop)) && canStop) sweep_->cancel();
 }
 
-void Session::showUncountedMathReports() {
-  std::vector<CountedMathReport> uncounted;
-  for (const auto& [text, count] : mathReportCounts_) {
-    if (count > kMathReportsShownPerText) uncounted.push_back({text, count - kMathReportsShownPerText});
-  }
-  mathReportCounts_.clear();
-  if (uncounted.empty() || exploring_) return;
-  showVisibleMessage(mathReportCountsMessage(uncounted, options_.programName));
+void Session::showMathReportsNotShown() {
+  const std::vector<CountedMathReport> notShown = mathReports_.notShown();
+  mathReports_.clear();
+  if (notShown.empty() || exploring_) return;
+  showVisibleMessage(mathReportCountsMessage(notShown, options_.programName));
 }
 
 void Session::clearSeries(int chart) { clearChart(chart); }

@@ -13,8 +13,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/engine_state.h"
 #include "engine/material.h"
@@ -25,6 +23,7 @@
 #include "session/doping_mode.h"
 #include "session/grid_cells.h"
 #include "session/held_sets.h"
+#include "session/math_report_counter.h"
 #include "session/messages.h"
 #include "session/model_choices.h"
 #include "session/session_view.h"
@@ -41,11 +40,6 @@ inline std::string userMaterialCaption() { return translate("Session", "ユー�
 
 // The exit status of a run's outcome for the command line: 0 when the sweep ran to its end.
 int exitStatusOf(RunOutcome outcome);
-
-// The math reports of one text a run shows; further ones of that text are counted, and the run
-// ends with one message that gives the counts (mathReportCountsMessage). A slip of the finger
-// (ΔEA = 45000 for 45) raises thousands of reports, each a modal box in the window.
-inline constexpr unsigned long long kMathReportsShownPerText = 10;
 
 // Bytes the window holds for one row of a run: the grid's five cells, the four numbers of its
 // detailed columns, the three charts' points with their drawing caches and the temperature's
@@ -199,7 +193,7 @@ class Session : private RunView {
   // showMessage for a message whose control characters are already made visible.
   bool showVisibleMessage(const MessageBoxRequest& message);
   // The counts of the reports the run did not show, when there are any; then forgets them all.
-  void showUncountedMathReports();
+  void showMathReportsNotShown();
   void writeBox(int box, const std::string& text);
   void writeDetailedHeaders();
   void blankDetailedColumns();
@@ -255,9 +249,7 @@ class Session : private RunView {
   bool exploring_ = false;
   bool running_ = false;  // run() is on the stack
   std::map<std::string, bool> exploredMessages_;
-  // The run's math reports, each text with the number of times it came, in the order they first
-  // came (a run raises few different texts).
-  std::vector<std::pair<std::string, unsigned long long>> mathReportCounts_;
+  MathReportCounter mathReports_;  // the run's
   std::array<std::string, kDetailedColumns> detailedHeaders_;  // translated when switched on and at each run
 };
 

@@ -37,8 +37,6 @@ class RecordingSessionView : public SessionView {
     answers.pop_front();
     return answer;
   }
-  std::vector<int> rejectedBoxes;
-  void boxRejected(int box) override { rejectedBoxes.push_back(box); }
   void boxTextChanged(int box, const std::string& text) override {
     boxWrites.push_back(std::to_string(box) + "=" + text);
   }
