@@ -81,6 +81,54 @@ TEST(BatchMode, EndsAndStatuses) {
   EXPECT_EQ(batch({"--csv", "--tstep", "0.5"}).out, ",,,\n");  // one row of four empty cells
 }
 
+TEST(BatchMode, AnInfiniteResultEndsTheRunWithStatusOne) {
+  // A hole mass of the largest double makes p infinite: the run ends at the first temperature as
+  // a floating-point fault does, and no INF reaches the output.
+  for (const std::string statistics : {"mb", "fd"}) {
+    SCOPED_TRACE(statistics);
+    const auto r = batch({"--csv", "--mh", "1.7976931348623157e308", "--statistics", statistics, "--extra-columns"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find("INF"), std::string::npos);
+    EXPECT_EQ(r.out.find("NAN"), std::string::npos);
+    EXPECT_EQ(lines(r.err)[0], "error: 浮動小数点数のオーバーフロー.");
+    EXPECT_EQ(lines(r.err).back(), "verdict: ");
+  }
+}
+
+TEST(BatchMode, MathReportsPastTenOfATextAreCountedOnOneLine) {
+  const auto r = batch({"--csv", "--dea", "45000"});  // a slip for 45: 219 reports
+  EXPECT_EQ(r.status, 0);
+  std::string expected;
+  for (int i = 0; i < 10; ++i) expected += "npcalc: expl: OVERFLOW error\n";
+  expected += "npcalc: expl: OVERFLOW error がさらに 209 回\nverdict: n形半導体\n";
+  EXPECT_EQ(r.err, expected);
+  EXPECT_EQ(lines(r.out).size(), 101u);
+}
+
+TEST(BatchMode, ATextThatIsNotANumberNamesItsOption) {
+  // The error line as ever, then the option whose text it was.
+  const struct {
+    std::vector<std::string> args;
+    std::string named;
+  } cases[] = {
+      {{"--csv", "--na", "abc"}, "--na"},
+      {{"--csv", "--tstep", "1e400"}, "--tstep"},  // beyond a double
+      {{"--csv", "--ded", "x", "--tend", "y"}, "--ded"},  // the first box read
+      {{"--csv", "--tstart", "10", "--tstart", "ten"}, "--tstart"},
+      {{"--csv", "--nd", "1e16", "--dea", "4 5"}, "--dea"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    const auto r = batch(c.args);
+    EXPECT_EQ(r.status, 1);
+    const auto errors = lines(r.err);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].rfind("error: ", 0), 0u);
+    EXPECT_EQ(errors[1], "npcalc: the text of " + c.named + " cannot be read as a number");
+    EXPECT_EQ(errors[2], "verdict: ");
+  }
+}
+
 TEST(BatchMode, YesAnswersTheConsentQuestion) {
   const auto r = batch({"--csv", "--tstart", "10", "--tend", "11", "--tstep", "0.5", "--yes"});
   EXPECT_EQ(r.status, 0);
