@@ -62,8 +62,7 @@ bool QtMessageBoxes::present(const MessageBoxRequest& request) {
 
 bool ScriptedMessageBoxes::present(const MessageBoxRequest& request) {
   shown_.push_back(request);
-  if (request.buttons == MessageBoxButtons::Ok) return true;
-  if (request.buttons == MessageBoxButtons::OkStop) return ++stopBoxesShown_ != stopAtBox_;
+  if (request.buttons == MessageBoxButtons::Ok || request.buttons == MessageBoxButtons::OkStop) return true;
   if (answers_.empty()) return defaultAnswer_;
   const bool answer = answers_.front();
   answers_.pop_front();

@@ -55,17 +55,12 @@ class QtMessageBoxes : public MessageBoxes {
   QWidget* owner_;
 };
 
-// For tests: records every box and answers from a queue, then with the default answer. A math
-// report with 中止 is answered OK, but for the one stopAtMathReport names.
+// For tests: records every box and answers its questions from a queue, then with the default
+// answer. A box with one OK, and a math report with 中止, is answered OK.
 class ScriptedMessageBoxes : public MessageBoxes {
  public:
   void queueAnswer(bool answer) { answers_.push_back(answer); }
   void setDefaultAnswer(bool answer) { defaultAnswer_ = answer; }
-  // The number-th math report with 中止 from now (1: the next) is answered 中止.
-  void stopAtMathReport(int number) {
-    stopAtBox_ = number;
-    stopBoxesShown_ = 0;
-  }
   const std::vector<MessageBoxRequest>& shown() const { return shown_; }
   void forget() { shown_.clear(); }
 
@@ -76,8 +71,6 @@ class ScriptedMessageBoxes : public MessageBoxes {
   std::vector<MessageBoxRequest> shown_;
   std::deque<bool> answers_;
   bool defaultAnswer_ = true;
-  int stopAtBox_ = 0;  // none
-  int stopBoxesShown_ = 0;
 };
 
 // The program file's name without its folder ("npcalc").

@@ -170,14 +170,11 @@ TEST(QtMessageBoxes, ShowTheBoxesAsDescribedAndReturnTheAnswer) {
   EXPECT_TRUE(boxes.show(report));
 }
 
-TEST(MessageBoxes, ScriptedMathReportsWithStopAnswerOkButTheOneNamed) {
+TEST(MessageBoxes, ScriptedMathReportsWithStopTakeNoAnswerFromTheQueue) {
   ScriptedMessageBoxes boxes;
-  boxes.queueAnswer(false);  // for the question, not the reports
-  const MessageBoxRequest report = mathReportMessage("pow: DOMAIN error", "npcalc", true);
-  boxes.stopAtMathReport(2);
-  EXPECT_TRUE(boxes.show(report));
-  EXPECT_FALSE(boxes.show(report));
-  EXPECT_TRUE(boxes.show(report));
+  boxes.queueAnswer(false);  // for the question, not the report before it
+  boxes.setDefaultAnswer(false);
+  EXPECT_TRUE(boxes.show(mathReportMessage("pow: DOMAIN error", "npcalc", /*canStop=*/true)));
   EXPECT_FALSE(boxes.consent("x"));
 }
 
