@@ -72,7 +72,12 @@ class BatchView : public SessionView {
   bool extraColumns = false;  // the detailed columns after the run's five
 
   bool showMessage(const MessageBoxRequest& message) override {
-    line((message.kind == MessageBoxKind::Error ? std::string("error") : message.caption) + ": " + message.text);
+    // A line for each of the message's lines (the math reports' counts have one for each text).
+    const std::string prefix = (message.kind == MessageBoxKind::Error ? std::string("error") : message.caption) + ": ";
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+      end = message.text.find('\n', start);
+      line(prefix + message.text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
     if (message.kind != MessageBoxKind::Consent) return true;
     // Named by the captions the window gives the buttons.
     if (!consentAnswer) {
@@ -86,6 +91,9 @@ class BatchView : public SessionView {
     line((note.kind == RunNote::Warning ? "warning: " : "note: ") + note.text);
   }
   void line(const std::string& text) { err_ << withVisibleControlCharacters(text) << "\n" << std::flush; }
+  // The error line said what is wrong with the text; this one says whose text it was, named by
+  // its option even when the text came from a file or was the starting one.
+  void boxRejected(int box) override { line("npcalc: the text of " + boxOptionName(box) + " cannot be read as a number"); }
 
   void seriesCleared(int chart) override {
     charts_.at(static_cast<std::size_t>(chart - 1)).clear();

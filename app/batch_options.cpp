@@ -133,6 +133,13 @@ std::optional<int> readOptions(const std::vector<std::string>& args, BatchOption
 
 }  // namespace
 
+std::string boxOptionName(int box) {
+  for (const auto& [name, optionBox] : kBoxOptions) {
+    if (optionBox == box) return name;
+  }
+  return {};
+}
+
 std::optional<int> readBatchArguments(const std::vector<std::string>& args, BatchOptions& options,
                                       std::ostream& out, std::ostream& err) {
   if (!args.empty()) {

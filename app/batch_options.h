@@ -40,4 +40,7 @@ struct BatchOptions {
 std::optional<int> readBatchArguments(const std::vector<std::string>& args, BatchOptions& options,
                                       std::ostream& out, std::ostream& err);
 
+// The option that sets the text of input box 1..7 ("--nd" for box 1).
+std::string boxOptionName(int box);
+
 }  // namespace npc

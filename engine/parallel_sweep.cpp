@@ -83,9 +83,11 @@ auto ParallelSweep::SweepMachine::waitForSlot(std::size_t index, const Deadline&
 }
 
 void ParallelSweep::SweepMachine::handMathReports(const Slot& slot) {
-  // The reports of this temperature's solve, as its sequential solve would have shown them.
+  // The reports of this temperature's solve, as its sequential solve would have shown them. A
+  // report answered with a stop (the view cancels the sweep from inside mathReport) is the last.
   std::size_t other = 0;
   for (const std::uint8_t code : slot.reports) {
+    if (cancelRequested.load()) return;
     switch (code) {
       case kPowDomain: view.mathReport(kPowDomainReport); break;
       case kExpOverflow: view.mathReport(kExpOverflowReport); break;
@@ -160,13 +162,15 @@ void ParallelSweep::SweepMachine::endOnFault(const Slot& slot) {
   // A solve that faults leaves the quantities it had not reached yet as they were before it: in
   // the sequential sweep, those of the temperature published last. So the faulting temperature
   // is solved again here, on the caller's state, showing its reports and raising its fault
-  // exactly as the sequential sweep does.
+  // exactly as the sequential sweep does. A solve that ended but left a value that is not finite
+  // (requireFiniteResults) does not fault again: the state then holds its values, as in the
+  // sequential sweep, and the worker's exception ends the sweep.
   const std::exception_ptr fault = slot.fault;
   const double faultingT = slot.state.T;
   endSweep();
   state.T = faultingT;
   solveTemperature(state, view);
-  std::rethrow_exception(fault);  // not reached: the same solve faults again
+  std::rethrow_exception(fault);
 }
 
 void ParallelSweep::SweepMachine::endSweep() {
@@ -212,6 +216,8 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
       }
       if (slot.fault) m.endOnFault(slot);
       m.handMathReports(slot);
+      // Stopped from a report of this temperature: it is not published.
+      if (!slot.reports.empty() && m.cancelRequested.load()) return m.endOnCancel(published);
       const std::size_t count = m.gatherReadyBlock(published, points);
       m.view.publishPoints(m.state, std::span(points.data(), count));
       m.handBackSlots(published, count);

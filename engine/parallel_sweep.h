@@ -7,7 +7,8 @@
 // first the math reports the temperature's solve showed, then its point. The views, the
 // messages and the engine state therefore end exactly as the sequential sweep leaves them;
 // a fault ends the sweep at its temperature, after the points before it and the reports of the
-// faulting solve, by rethrowing the fault on the calling thread.
+// faulting solve, by rethrowing the fault on the calling thread. A result that is not finite is
+// such a fault (requireFiniteResults, engine/run_command.h).
 //
 // The temperatures are T := Tstart, then T := T + Tstep (nextTemperature) while T <= Tend, formed
 // in order by the workers as they claim them: the sequence is never stored. The workers solve at
@@ -62,7 +63,9 @@ class ParallelSweep {
   bool publishReady(std::chrono::milliseconds budget);
 
   // Ends the sweep at the next temperature: the points published so far stay. Thread-safe; takes
-  // effect at the next call of publishReady (or in the running one).
+  // effect at the next call of publishReady (or in the running one). Called from the view's
+  // mathReport (a report box's 中止), it ends the sweep before the temperature whose report it
+  // was, and that temperature's further reports are not shown.
   void cancel();
 
   // The number of temperatures of the sweep: those up to Tend, or up to the first at or below 0 K,

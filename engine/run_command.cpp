@@ -29,10 +29,16 @@ bool stepCannotAdvance(const SweepParameters& sw) {
   return nextTemperature(largest, sw.Tstep) == largest || nextTemperature(below, sw.Tstep) == below;
 }
 
-void readSweepParameters(EngineState& s, const RunView& view) {
-  for (int box = 1; box <= 7; ++box) {
-    const Extended value = parseNumberText(view.boxText(box));
-    s.sweep.*kBoxFields[box - 1] = storeDouble(value);
+void readSweepParameters(EngineState& s, const RunView& view, int* failedBox) {
+  int box = 1;
+  try {
+    for (; box <= 7; ++box) {
+      const Extended value = parseNumberText(view.boxText(box));
+      s.sweep.*kBoxFields[box - 1] = storeDouble(value);
+    }
+  } catch (...) {
+    if (failedBox) *failedBox = box;
+    throw;
   }
 }
 
@@ -84,6 +90,23 @@ PointRow formatPointRow(const EngineState& s) {
   row.y[2] = storeDouble(s.EF);
   row.notNeutral = s.notNeutral;
   return row;
+}
+
+void requireFiniteResults(const EngineState& s, const TeachingPoint* teaching) {
+  // Quiet tests (isinf, isnan): a comparison with NaN would itself be the invalid operation.
+  const auto require = [](Extended value) {  // EF is extended: tested as it is, not rounded
+    if (std::isinf(value)) throw EOverflow();
+    if (std::isnan(value)) throw EInvalidOp();
+  };
+  require(s.n);
+  require(s.p);
+  require(s.EF);
+  require(s.EgShown);
+  if (!teaching) return;
+  require(teaching->Ei);
+  require(teaching->ni);
+  require(teaching->donorsIonised);
+  require(teaching->acceptorsIonised);
 }
 
 const PublishedTexts& publishedTexts() {
@@ -167,6 +190,7 @@ RunOutcome Button1ClickSequential(EngineState& s, RunView& view) {
     solveTemperature(s, view);
     const PointRow row = formatPointRow(s);
     if (teaching) teachingValues = teachingPoint(s);
+    requireFiniteResults(s, teaching ? &teachingValues : nullptr);
     const SolvedPoint point{&s, &row, teaching ? &teachingValues : nullptr};
     view.publishPoints(s, std::span(&point, 1));
     s.T = nextTemperature(s.T, s.sweep.Tstep);

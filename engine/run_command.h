@@ -51,7 +51,8 @@ enum class RunOutcome {
 // The Run command. The temperatures are solved on worker threads (ParallelSweep) and published
 // in order on the calling thread, which blocks until the sweep has ended; the views, the messages
 // and the engine state end exactly as the sequential sweep leaves them. Exceptions (EConvertError,
-// EOverflow, EZeroDivide, EInvalidOp) end it where they arise; what was published before stays.
+// EOverflow, EZeroDivide, EInvalidOp) end it where they arise, a result that is not finite among
+// them (requireFiniteResults); what was published before stays.
 RunOutcome Button1Click(EngineState& state, RunView& view);
 
 // The same command with the sequential sweep of the reference solver: solve, publish, next T.
@@ -62,7 +63,8 @@ RunOutcome Button1ClickSequential(EngineState& state, RunView& view);
 RunOutcome prepareRun(EngineState& state, RunView& view);
 // Its two halves: the seven boxes read into state.sweep (a text that is not a number, or that
 // overflows a double, throws with the fields before it already stored), then the rest.
-void readSweepParameters(EngineState& state, const RunView& view);
+// failedBox, when given, is set to the box (1..7) whose text threw; it is left alone otherwise.
+void readSweepParameters(EngineState& state, const RunView& view, int* failedBox = nullptr);
 RunOutcome checkAndClear(EngineState& state, RunView& view);
 
 // True when adding step to the temperatures the sweep would visit cannot advance T, so that
@@ -83,6 +85,12 @@ struct PointRow {
   bool notNeutral = false;  // the level found is not the neutral one (EngineState::notNeutral)
 };
 PointRow formatPointRow(const EngineState& state);
+// A solved temperature whose n, p, EF or Eg (or, when the view wants them, a teaching quantity
+// it shows: Ei, ni, ND+/ND, NA-/NA) is not finite is not a result: an infinity throws EOverflow
+// and an undefined value EInvalidOp, as a fault of the solve would, so the run ends at that
+// temperature after the points before it. The first such value in the order of the grid's
+// columns decides. Called where the point is formed, before anything is published.
+void requireFiniteResults(const EngineState& solved, const TeachingPoint* teaching);
 inline constexpr std::uint32_t kChartColours[3] = {kSeriesOwnColour, kColourBlue, kSeriesOwnColour};
 // After each row the grid is shaped to the rows so far and the header row, five columns, and
 // column 0 this wide.

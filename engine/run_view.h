@@ -25,7 +25,7 @@ struct SolvedPoint {
 
 // The math library's error reports ("pow: DOMAIN error") come through MathReportSink::mathReport:
 // a modal box with a stop icon, captioned with the program file's name; the computation goes on
-// when it is closed.
+// when it is closed, unless the view stops a running sweep from it (ParallelSweep::cancel).
 class RunView : public MathReportSink {
  public:
 

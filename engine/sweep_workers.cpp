@@ -126,6 +126,7 @@ void ParallelSweep::SweepMachine::work() {
         solveTemperatureFast(local, reports, &solved, &hints);
         slot.row = formatPointRow(local);
         if (teaching) slot.teaching = teachingPoint(local);
+        requireFiniteResults(local, teaching ? &slot.teaching : nullptr);
       } catch (...) {
         slot.fault = std::current_exception();
         lowerFaultIndex(index);

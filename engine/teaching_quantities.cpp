@@ -14,9 +14,10 @@ double shownInEv(Extended joules) { return storeDouble(joules * kJouleToEv); }
 }  // namespace
 
 // Nothing here raises: these quantities only accompany a solve that has already succeeded (T > 0,
-// finite densities of states), and a view of them must never end a run that would otherwise
-// complete. Exponentials beyond the extended range are silently 0 or +inf, as under Fermi-Dirac
-// statistics.
+// finite densities of states). Exponentials beyond the extended range are silently 0 or +inf, as
+// under Fermi-Dirac statistics, and the fractions stay finite with them; a quantity that still
+// comes out infinite or undefined (a material far beyond any real one) is refused where the
+// point is formed (requireFiniteResults, engine/run_command.h), as n and p would be.
 TeachingPoint teachingPoint(const EngineState& solved) {
   DiscardedReports silent;
   TeachingPoint point;

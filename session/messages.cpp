@@ -65,6 +65,18 @@ std::size_t decodeUtf8(const std::string& text, std::size_t i, char32_t& c) {
   return length;
 }
 
+// A count with thousands separators ("6,143"): a long sweep counts into the millions. Every digit
+// exact (a number pattern would round beyond 18 digits).
+std::string countWithThousandsSeparators(unsigned long long count) {
+  const std::string digits = std::to_string(count);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += kThousandsSeparator;
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
 }  // namespace
 
 std::string applicationTitleOf(const std::string& programName) {
@@ -90,6 +102,7 @@ std::string buttonCaption(MessageBoxAnswer answer) {
     case MessageBoxAnswer::Cancel: return translate("Buttons", "キャンセル");
     case MessageBoxAnswer::Yes: return translate("Buttons", "はい");
     case MessageBoxAnswer::No: return translate("Buttons", "いいえ");
+    case MessageBoxAnswer::Stop: return translate("Buttons", "中止");
     default: return translate("Buttons", "OK");
   }
 }
@@ -117,8 +130,20 @@ MessageBoxRequest errorMessage(const std::string& message, const std::string& pr
           MessageBoxIcon::Error};
 }
 
-MessageBoxRequest mathReportMessage(const std::string& text, const std::string& programName) {
-  return {MessageBoxKind::MathReport, programName, text, MessageBoxButtons::Ok, MessageBoxIcon::Error};
+MessageBoxRequest mathReportMessage(const std::string& text, const std::string& programName, bool canStop) {
+  return {MessageBoxKind::MathReport, programName, text, canStop ? MessageBoxButtons::OkStop : MessageBoxButtons::Ok,
+          MessageBoxIcon::Error};
+}
+
+MessageBoxRequest mathReportCountsMessage(const std::vector<CountedMathReport>& counted, const std::string& programName) {
+  std::string lines;
+  for (const CountedMathReport& report : counted) {
+    if (!lines.empty()) lines += '\n';
+    lines += substitute(translate("Messages", "%1 がさらに %2 回"),
+                        {withVisibleControlCharacters(report.text), countWithThousandsSeparators(report.notShown)});
+  }
+  return {MessageBoxKind::Inform, withVisibleControlCharacters(programName), lines, MessageBoxButtons::Ok,
+          MessageBoxIcon::None};
 }
 
 MessageBoxRequest visibleMessage(MessageBoxRequest message) {

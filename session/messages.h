@@ -8,6 +8,7 @@
 // (numbers/translation.h says where).
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "numbers/errors.h"  // errorBoxText, withVisibleControlCharacters
 #include "numbers/translation.h"
@@ -22,11 +23,13 @@ enum class MessageBoxKind {
   Error,       // the error box of an exception that left a command
   MathReport,  // the math library's error report, captioned with the program file's name
 };
-enum class MessageBoxButtons { Ok, OkCancel, YesNo };
+// OkStop: a math report of a running sweep, OK (the default, also for Escape) and 中止, which
+// stops the sweep as the progress dialog's 中止 does.
+enum class MessageBoxButtons { Ok, OkCancel, YesNo, OkStop };
 // A button of a message, and the answer it gives.
-enum class MessageBoxAnswer { Ok, Cancel, Yes, No };
-// The caption of a button, as every front end names it: "OK", "キャンセル", "はい", "いいえ"
-// (the window on its buttons, the batch mode in the line that says how it answered).
+enum class MessageBoxAnswer { Ok, Cancel, Yes, No, Stop };
+// The caption of a button, as every front end names it: "OK", "キャンセル", "はい", "いいえ",
+// "中止" (the window on its buttons, the batch mode in the line that says how it answered).
 std::string buttonCaption(MessageBoxAnswer answer);
 enum class MessageBoxIcon { None, Error };
 
@@ -54,7 +57,19 @@ MessageBoxRequest warningMessage(const std::string& text);
 MessageBoxRequest warningMessage(const std::string& text, const std::string& caption);
 // The error box of an exception's message (errorBoxText's full stop added).
 MessageBoxRequest errorMessage(const std::string& exceptionMessage, const std::string& programName);
-MessageBoxRequest mathReportMessage(const std::string& text, const std::string& programName);
+// canStop: reported during a sweep, the box offers 中止 next to OK (MessageBoxButtons::OkStop).
+MessageBoxRequest mathReportMessage(const std::string& text, const std::string& programName, bool canStop = false);
+
+// A math report's text and how many times a run did not show it (past the first ones).
+struct CountedMathReport {
+  std::string text;
+  unsigned long long notShown = 0;
+};
+// The message at the end of a run that counted reports instead of showing them: an information
+// message under the math reports' caption, one line for each text ("expl: OVERFLOW error がさらに
+// 6,143 回"), the lines apart by '\n'. Its control characters are made visible already, each
+// line's on its own: show it as it is.
+MessageBoxRequest mathReportCountsMessage(const std::vector<CountedMathReport>& counted, const std::string& programName);
 
 // A message as it is shown: control characters made visible in caption and text.
 MessageBoxRequest visibleMessage(MessageBoxRequest message);

@@ -20,13 +20,16 @@ Session::Session(SessionView& view, SessionOptions options) : view_(view), optio
 
 Session::~Session() = default;
 
-bool Session::showMessage(const MessageBoxRequest& message) {
-  if (!(exploring_ && running_)) return view_.showMessage(visibleMessage(message));
+bool Session::showMessage(const MessageBoxRequest& message) { return showVisibleMessage(visibleMessage(message)); }
+
+bool Session::showVisibleMessage(const MessageBoxRequest& message) {
+  if (!(exploring_ && running_)) return view_.showMessage(message);
   // Once per exploration: the slider runs again at every move.
   const std::string key = std::to_string(static_cast<int>(message.kind)) + '\n' + message.caption + '\n' + message.text;
   if (const auto shown = exploredMessages_.find(key); shown != exploredMessages_.end()) return shown->second;
-  const bool answer = view_.showMessage(visibleMessage(message));
-  exploredMessages_.emplace(key, answer);
+  const bool answer = view_.showMessage(message);
+  // A math report's 中止 stopped the run it was pressed in, not the runs of later moves.
+  exploredMessages_.emplace(key, message.kind == MessageBoxKind::MathReport || answer);
   return answer;
 }
 
@@ -52,11 +55,14 @@ RunOutcome Session::run() {
   runChoices_ = choices_;
   runMode_ = mode_;
   state_.choices = choices_;
+  mathReports_.clear();
   // The boxes first: a text that is not a number ends the command before anything else.
+  int failedBox = 0;
   try {
-    readSweepParameters(state_, *this);
+    readSweepParameters(state_, *this, &failedBox);
   } catch (...) {
     showError(std::current_exception());
+    view_.boxRejected(failedBox);
     return RunOutcome::InputRejected;
   }
   RunOutcome outcome = RunOutcome::Failed;
@@ -69,7 +75,13 @@ RunOutcome Session::run() {
     for (int column = 0; column < kDetailedColumns; ++column) detailedHeaders_[column] = detailedHeaderText(column);
     view_.resultsLabelChanged(modelDescription(choices_));
     swept = true;
-    outcome = sweep();
+    try {
+      outcome = sweep();
+    } catch (...) {
+      showMathReportsNotShown();  // before the error box of the fault that ended the sweep
+      throw;
+    }
+    showMathReportsNotShown();
   });
   if (!ended) outcome = RunOutcome::Failed;
   if (swept) guarded([&] { endRunNotes(outcome); });
@@ -401,7 +413,19 @@ bool Session::askConsent(const std::string& text) { return showMessage(consentMe
 
 void Session::inform(const std::string& text) { showMessage(informMessage(text, options_.programName)); }
 
-void Session::mathReport(const std::string& text) { showMessage(mathReportMessage(text, options_.programName)); }
+void Session::mathReport(const std::string& text) {
+  if (!mathReports_.countShown(text)) return;
+  // During the sweep the box offers 中止, which stops it as the progress dialog's does.
+  const bool canStop = sweep_ != nullptr;
+  if (!showMessage(mathReportMessage(text, options_.programName, canStop)) && canStop) sweep_->cancel();
+}
+
+void Session::showMathReportsNotShown() {
+  const std::vector<CountedMathReport> notShown = mathReports_.notShown();
+  mathReports_.clear();
+  if (notShown.empty() || exploring_) return;
+  showVisibleMessage(mathReportCountsMessage(notShown, options_.programName));
+}
 
 void Session::clearSeries(int chart) { clearChart(chart); }
 

@@ -23,6 +23,7 @@
 #include "session/doping_mode.h"
 #include "session/grid_cells.h"
 #include "session/held_sets.h"
+#include "session/math_report_counter.h"
 #include "session/messages.h"
 #include "session/model_choices.h"
 #include "session/not_neutral_rows.h"
@@ -114,7 +115,12 @@ class Session : private RunView {
 
   // ---- Commands -------------------------------------------------------------------------
   // 実行: reads the seven boxes, checks, sweeps and publishes. While the sweep runs the view's
-  // sweepContinues is asked between slices of publishing.
+  // sweepContinues is asked between slices of publishing. A box text that is not a number ends
+  // it after the error box, and the view's boxRejected names the box. Its math reports offer
+  // 中止 (a false answer stops the sweep as sweepContinues does); past kMathReportsShownPerText
+  // of one text they are counted, and the counts shown as the sweep ends (before the error box
+  // of a fault that ended it). While exploring, counted reports are not summed up: every message
+  // shows once in an exploration anyway.
   RunOutcome run();
   // 開く: loads the file's numbers into the state and the boxes, its choices and its doping mode
   // (when it names one: the panel's layout without the mode's presets), then runs. Settings lines
@@ -194,6 +200,10 @@ class Session : private RunView {
 
  private:
   void showError(const std::exception_ptr& error);
+  // showMessage for a message whose control characters are already made visible.
+  bool showVisibleMessage(const MessageBoxRequest& message);
+  // The counts of the reports the run did not show, when there are any; then forgets them all.
+  void showMathReportsNotShown();
   void writeBox(int box, const std::string& text);
   void writeDetailedHeaders();
   // The run's notes: cleared with the results a run replaces, the inputs' notes added as it
@@ -258,6 +268,7 @@ class Session : private RunView {
   bool exploring_ = false;
   bool running_ = false;  // run() is on the stack
   std::map<std::string, bool> exploredMessages_;
+  MathReportCounter mathReports_;  // the run's
   std::array<std::string, kDetailedColumns> detailedHeaders_;  // translated when switched on and at each run
 };
 

@@ -24,8 +24,12 @@ class SessionView {
  public:
   virtual ~SessionView() = default;
 
-  // Shows a message (control characters already made visible); true for OK or Yes.
+  // Shows a message (control characters already made visible; a message of several lines has
+  // them apart by '\n'); true for OK or Yes, false for Cancel, No or 中止.
   virtual bool showMessage(const MessageBoxRequest& message) = 0;
+  // The Run command refused the text of box 1..7 (not a number, or beyond a double), after its
+  // error box: the front end points the user at the box.
+  virtual void boxRejected(int /*box*/) {}
 
   // Box 1..7 got a new text from a command (start-up, Open, a preset, Default values, Clear).
   virtual void boxTextChanged(int /*box*/, const std::string& /*text*/) {}

@@ -429,6 +429,12 @@ bool TForm1::showMessage(const npc::MessageBoxRequest& message) {
   sweepFeed_->showEveryPoint();  // a box runs the event loop, which paints the charts
   return boxes_.show(message);
 }
+void TForm1::boxRejected(int number) {
+  // After the error box: the user corrects the text where it stands, ready to be typed over.
+  QLineEdit* rejected = box(number);
+  rejected->setFocus();
+  rejected->selectAll();
+}
 void TForm1::boxTextChanged(int number, const std::string& text) { box(number)->setText(QString::fromStdString(text)); }
 void TForm1::seriesCleared(int number) {
   series(number)->Clear();

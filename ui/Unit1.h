@@ -223,6 +223,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
 
   // What the session shows.
   bool showMessage(const npc::MessageBoxRequest& message) override;
+  void boxRejected(int box) override;
   void boxTextChanged(int box, const std::string& text) override;
   void verdictChanged(const std::string& text) override;
   void seriesCleared(int chart) override;

@@ -46,6 +46,7 @@ bool QtMessageBoxes::present(const MessageBoxRequest& request) {
   };
   std::vector<Button> buttons = {{QMessageBox::Ok, MessageBoxAnswer::Ok}};
   if (request.buttons == MessageBoxButtons::OkCancel) buttons.push_back({QMessageBox::Cancel, MessageBoxAnswer::Cancel});
+  if (request.buttons == MessageBoxButtons::OkStop) buttons.push_back({QMessageBox::Abort, MessageBoxAnswer::Stop});
   if (request.buttons == MessageBoxButtons::YesNo) {
     buttons = {{QMessageBox::Yes, MessageBoxAnswer::Yes}, {QMessageBox::No, MessageBoxAnswer::No}};
   }
@@ -53,13 +54,15 @@ bool QtMessageBoxes::present(const MessageBoxRequest& request) {
     box.addButton(b.button)->setText(QString::fromStdString(buttonCaption(b.answer)));
   }
   box.setDefaultButton(buttons.front().button);
+  // Escape answers a math report with OK, as when OK was its only button: only 中止 stops.
+  if (request.buttons == MessageBoxButtons::OkStop) box.setEscapeButton(QMessageBox::Ok);
   const int answer = box.exec();
   return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
 }
 
 bool ScriptedMessageBoxes::present(const MessageBoxRequest& request) {
   shown_.push_back(request);
-  if (request.buttons == MessageBoxButtons::Ok) return true;
+  if (request.buttons == MessageBoxButtons::Ok || request.buttons == MessageBoxButtons::OkStop) return true;
   if (answers_.empty()) return defaultAnswer_;
   const bool answer = answers_.front();
   answers_.pop_front();

@@ -29,7 +29,8 @@ class MessageBoxes {
   // The exception's message with errorBoxText()'s full stop, the error icon, one OK, the
   // application title as caption.
   void errorBox(const std::string& message);
-  // The stop icon, one OK, the program file's name as caption.
+  // The stop icon, one OK, the program file's name as caption. During a sweep the session's
+  // math reports come with 中止 as well (MessageBoxButtons::OkStop): false for 中止.
   void mathReport(const std::string& text);
 
   // Every box: control characters in its texts made visible, then presented. True for OK or Yes.
@@ -54,7 +55,8 @@ class QtMessageBoxes : public MessageBoxes {
   QWidget* owner_;
 };
 
-// For tests: records every box and answers from a queue, then with the default answer.
+// For tests: records every box and answers its questions from a queue, then with the default
+// answer. A box with one OK, and a math report with 中止, is answered OK.
 class ScriptedMessageBoxes : public MessageBoxes {
  public:
   void queueAnswer(bool answer) { answers_.push_back(answer); }

@@ -62,7 +62,10 @@ TEST(BatchMode, EndsAndStatuses) {
        "verdict: \n",
        1},
       {{"--csv", "--tend", "1001"}, 1, "npcalc: 開始値または終了値を1000より大きくしないでください\nverdict: \n", 1},
-      {{"--csv", "--nd", "abc"}, 1, "error: 'abc' は浮動小数点数ではありません.\nverdict: \n", 1},
+      {{"--csv", "--nd", "abc"},
+       1,
+       "error: 'abc' は浮動小数点数ではありません.\nnpcalc: the text of --nd cannot be read as a number\nverdict: \n",
+       1},
       {{"--csv", "--tstart", "500", "--tend", "400"}, 0,
        "npcalc: 終了値を開始値より大きくしてください\nverdict: \n", 1},
       {{"--csv", "--tstart", "-10", "--tend", "10"}, 1,
@@ -76,6 +79,52 @@ TEST(BatchMode, EndsAndStatuses) {
     EXPECT_EQ(lines(r.out).size(), c.rows);
   }
   EXPECT_EQ(batch({"--csv", "--tstep", "0.5"}).out, ",,,\n");  // one row of four empty cells
+}
+
+TEST(BatchMode, AHoleMassThatWouldMakePInfiniteIsRefusedBeforeTheRun) {
+  // The bounds of the material come first; a result that is not finite all the same ends the run
+  // as a floating-point fault does (tests/engine/test_non_finite_results.cpp).
+  for (const std::string statistics : {"mb", "fd"}) {
+    SCOPED_TRACE(statistics);
+    const auto r = batch({"--csv", "--mh", "1.7976931348623157e308", "--statistics", statistics, "--extra-columns"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err, "ユーザー定義の材料: 正孔の質量は 0.001 から 100 m0 までにしてください。\n");
+  }
+}
+
+TEST(BatchMode, MathReportsPastTenOfATextAreCountedOnOneLine) {
+  const auto r = batch({"--csv", "--dea", "45000"});  // a slip for 45: 219 reports
+  EXPECT_EQ(r.status, 0);
+  std::string expected = "note: ΔEA（45000 meV）が Eg0（1.12 eV）より深く、アクセプタ準位が伝導帯の中にあります。\n";
+  for (int i = 0; i < 10; ++i) expected += "npcalc: expl: OVERFLOW error\n";
+  expected += "npcalc: expl: OVERFLOW error がさらに 209 回\nverdict: n形半導体\n";
+  EXPECT_EQ(r.err, expected);
+  EXPECT_EQ(lines(r.out).size(), 101u);
+}
+
+TEST(BatchMode, ATextThatIsNotANumberNamesItsOption) {
+  // The error line as ever, then the option whose text it was.
+  const struct {
+    std::vector<std::string> args;
+    std::string named;
+  } cases[] = {
+      {{"--csv", "--na", "abc"}, "--na"},
+      {{"--csv", "--tstep", "1e400"}, "--tstep"},  // beyond a double
+      {{"--csv", "--ded", "x", "--tend", "y"}, "--ded"},  // the first box read
+      {{"--csv", "--tstart", "10", "--tstart", "ten"}, "--tstart"},
+      {{"--csv", "--nd", "1e16", "--dea", "4 5"}, "--dea"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    const auto r = batch(c.args);
+    EXPECT_EQ(r.status, 1);
+    const auto errors = lines(r.err);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].rfind("error: ", 0), 0u);
+    EXPECT_EQ(errors[1], "npcalc: the text of " + c.named + " cannot be read as a number");
+    EXPECT_EQ(errors[2], "verdict: ");
+  }
 }
 
 TEST(BatchMode, YesAnswersTheConsentQuestion) {
@@ -140,7 +189,8 @@ TEST_F(BatchFiles, SaveWritesTheNumbersOfTheRunUnlessABoxWasNotANumber) {
   const auto stopped = batch({"--csv", path("start.n_p"), "--nd", "1234567", "--na", "x", "--save", path("b.n_p")});
   EXPECT_EQ(stopped.status, 1);
   EXPECT_EQ(read(path("b.n_p")), saved);
-  EXPECT_EQ(lines(stopped.err)[1], "警告: " + saveSkippedText(path("b.n_p")));
+  EXPECT_EQ(lines(stopped.err)[1], "npcalc: the text of --na cannot be read as a number");
+  EXPECT_EQ(lines(stopped.err)[2], "警告: " + saveSkippedText(path("b.n_p")));
 
   const auto failed = batch({"--csv", "--save", path("missing/c.n_p")});
   EXPECT_EQ(failed.status, 1);

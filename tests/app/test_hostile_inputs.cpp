@@ -29,7 +29,8 @@ TEST_F(BatchFiles, HostileBoxTexts) {
     const auto r = batch({"--csv", path("run.n_p"), "--nd", c.text, "--save", path("run.n_p")});
     EXPECT_EQ(r.status, 1);
     // The save was asked for before the run: it leaves the file as it was, and says so.
-    EXPECT_EQ(r.err, "error: " + testing::notANumberMessage(c.shown) + "\n警告: " + saveSkippedText(path("run.n_p")) +
+    EXPECT_EQ(r.err, "error: " + testing::notANumberMessage(c.shown) +
+                         "\nnpcalc: the text of --nd cannot be read as a number\n警告: " + saveSkippedText(path("run.n_p")) +
                          "\nverdict: \n");
     EXPECT_EQ(r.out, ",,,\n");  // the empty grid: nothing was computed
     EXPECT_EQ(folderContents(folder), contents);

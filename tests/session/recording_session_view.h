@@ -25,10 +25,15 @@ class RecordingSessionView : public SessionView {
   int progressCalls = 0;
   std::function<void()> onPoint;  // runs at every point (a test may throw from it)
 
+  // The number-th math report with 中止 (1: the first) is answered 中止; the others OK.
+  int stopAtMathReport = 0;
+  int stopBoxes = 0;
+
   std::vector<std::size_t> boxWritesBeforeMessage;  // for each message, the box writes before it
   bool showMessage(const MessageBoxRequest& message) override {
     messages.push_back(message);
     boxWritesBeforeMessage.push_back(boxWrites.size());
+    if (message.buttons == MessageBoxButtons::OkStop) return ++stopBoxes != stopAtMathReport;
     if (message.buttons == MessageBoxButtons::Ok || answers.empty()) return true;
     const bool answer = answers.front();
     answers.pop_front();

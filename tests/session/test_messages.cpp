@@ -44,5 +44,20 @@ TEST(Messages, ShownWithControlCharactersVisible) {
   EXPECT_EQ(visibleMessage(shown).text, shown.text);  // showing twice changes nothing
 }
 
+TEST(Messages, TheCountsOfMathReportsNotShownOneLineForEachText) {
+  const MessageBoxRequest counts =
+      mathReportCountsMessage({{"expl: OVERFLOW error", 6143}, {"pow: DOMAIN error", 1234567}, {"a\nb", 1}}, "npcalc");
+  EXPECT_EQ(counts.kind, MessageBoxKind::Inform);
+  EXPECT_EQ(counts.caption, "npcalc");  // the math reports' caption
+  EXPECT_EQ(counts.buttons, MessageBoxButtons::Ok);
+  EXPECT_EQ(counts.icon, MessageBoxIcon::None);
+  // The lines apart by a newline; a control character within a report's text made visible.
+  EXPECT_EQ(counts.text,
+            "expl: OVERFLOW error がさらに 6,143 回\npow: DOMAIN error がさらに 1,234,567 回\na␊b がさらに 1 回");
+  EXPECT_EQ(mathReportCountsMessage({{"x", 999}}, "npcalc").text, "x がさらに 999 回");
+  EXPECT_EQ(mathReportCountsMessage({{"x", 18446744073709551615ull}}, "npcalc").text,
+            "x がさらに 18,446,744,073,709,551,615 回");
+}
+
 }  // namespace
 }  // namespace npc

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -148,6 +149,33 @@ TEST(QtMessageBoxes, ShowTheBoxesAsDescribedAndReturnTheAnswer) {
     box.button(QMessageBox::Ok)->click();
   });
   boxes.errorBox("<b>not markup</b>");
+
+  // A math report during a sweep: OK as ever, and 中止; Escape answers OK.
+  const MessageBoxRequest report = mathReportMessage("expl: OVERFLOW error", "npcalc", /*canStop=*/true);
+  EXPECT_EQ(report.buttons, MessageBoxButtons::OkStop);
+  whenBoxShows([](QMessageBox& box) {
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("npcalc"));
+    EXPECT_EQ(box.text(), QStringLiteral("expl: OVERFLOW error"));
+    EXPECT_EQ(box.icon(), QMessageBox::Critical);
+    EXPECT_EQ(box.standardButtons(), QMessageBox::Ok | QMessageBox::Abort);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+    EXPECT_EQ(box.button(QMessageBox::Abort)->text(), QStringLiteral("中止"));
+    EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Ok));
+    box.button(QMessageBox::Abort)->click();
+  });
+  EXPECT_FALSE(boxes.show(report));
+  whenBoxShows([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+  EXPECT_TRUE(boxes.show(report));
+  whenBoxShows([](QMessageBox& box) { box.defaultButton()->click(); });
+  EXPECT_TRUE(boxes.show(report));
+}
+
+TEST(MessageBoxes, ScriptedMathReportsWithStopTakeNoAnswerFromTheQueue) {
+  ScriptedMessageBoxes boxes;
+  boxes.queueAnswer(false);  // for the question, not the report before it
+  boxes.setDefaultAnswer(false);
+  EXPECT_TRUE(boxes.show(mathReportMessage("pow: DOMAIN error", "npcalc", /*canStop=*/true)));
+  EXPECT_FALSE(boxes.consent("x"));
 }
 
 }  // namespace
