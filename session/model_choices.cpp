@@ -295,6 +295,7 @@ FileSettings readFileSettings(const ParameterSettings& settings) {
         read.mode = static_cast<DopingMode>(found - kDopingModeKeys.begin());
       } else {
         refuse(line, unknownModeReason(shownValue(value)));
+        read.modeRefused = true;
       }
     } else if (const auto parameter = std::find(kParameterKeys.begin(), kParameterKeys.end(), key);
                parameter != kParameterKeys.end()) {
@@ -346,7 +347,7 @@ std::string refusedSettingsText(const std::string& fileName, const FileSettings&
   const ModelChoices& choices = read.choices;
   text += substitute(translate("Files", "%1、%2統計で計算します。"),
                      {materialName(choices.kind), statisticsName(choices.statistics)});
-  if (!read.mode) text += translate("Files", "ドーピングの種類は今のままです。");
+  if (read.modeRefused && !read.mode) text += translate("Files", "ドーピングの種類は今のままです。");
   text += translate("Files", "保存すると、計算に使った設定が書かれます。");
   return text;
 }

@@ -79,6 +79,7 @@ struct FileSettings {
   std::optional<DopingMode> mode;  // none: the file does not say (the mode stays)
   std::vector<std::string> refusedLines;
   bool userMaterialRefused = false;
+  bool modeRefused = false;  // a mode line was refused: the mode stays as it is
 };
 FileSettings readFileSettings(const ParameterSettings& settings);
 // The warning Open shows about the refused lines of the file `fileName`: each line and why, what

@@ -19,6 +19,10 @@
         <source>いいえ</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
 </context>
 <context>
     <name>ChartViews</name>
@@ -33,6 +37,13 @@
     <message>
         <source>外因性領域</source>
         <translation>Extrinsic</translation>
+    </message>
+</context>
+<context>
+    <name>ChartWidget</name>
+    <message>
+        <source>中性条件を満たせない範囲</source>
+        <translation>No neutral level</translation>
     </message>
 </context>
 <context>
@@ -156,6 +167,42 @@
         <source>画像を作れませんでした</source>
         <translation>the picture could not be made</translation>
     </message>
+    <message>
+        <source>材料 &apos;%1&apos; はありません（si, ge, gaas, user のどれかです）。</source>
+        <translation>There is no material &apos;%1&apos; (one of si, ge, gaas, user).</translation>
+    </message>
+    <message>
+        <source>統計 &apos;%1&apos; はありません（mb, fd のどちらかです）。</source>
+        <translation>There are no statistics &apos;%1&apos; (mb or fd).</translation>
+    </message>
+    <message>
+        <source>ドーピングの種類 &apos;%1&apos; はありません（donors, acceptors, both のどれかです）。</source>
+        <translation>There is no doping mode &apos;%1&apos; (one of donors, acceptors, both).</translation>
+    </message>
+    <message>
+        <source>「%1=%2」：%3</source>
+        <translation> &apos;%1=%2&apos;: %3</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」の次の行は受け付けられませんでした。</source>
+        <translation>These lines of the file &apos;%1&apos; were refused:</translation>
+    </message>
+    <message>
+        <source>ユーザー定義の材料は使いません。</source>
+        <translation> The user-defined material is not used.</translation>
+    </message>
+    <message>
+        <source>%1、%2統計で計算します。</source>
+        <translation> Computing with %1, %2 statistics.</translation>
+    </message>
+    <message>
+        <source>ドーピングの種類は今のままです。</source>
+        <translation> The doping mode stays as it is.</translation>
+    </message>
+    <message>
+        <source>保存すると、計算に使った設定が書かれます。</source>
+        <translation> Save writes the settings the run used.</translation>
+    </message>
 </context>
 <context>
     <name>HeldSets</name>
@@ -239,28 +286,28 @@
         <translation>Make Eg0 at most 10 eV.</translation>
     </message>
     <message>
-        <source>α は 0 以上にしてください。</source>
-        <translation>Make α 0 or greater.</translation>
-    </message>
-    <message>
-        <source>β は 0 より大きくしてください。</source>
-        <translation>Make β greater than 0.</translation>
-    </message>
-    <message>
         <source>禁制帯幅 Eg(T) = Eg0 − αT²/(T + β) が 1000 K までに 0 以下になります（1000 K で %1 eV）。</source>
         <translation>The band gap Eg(T) = Eg0 − αT²/(T + β) falls to 0 or below by 1000 K (%1 eV at 1000 K).</translation>
-    </message>
-    <message>
-        <source>電子の質量は 0 より大きくしてください。</source>
-        <translation>Make the electron mass greater than 0.</translation>
     </message>
     <message>
         <source>谷の数は 1 から 12 までの整数にしてください。</source>
         <translation>Make the number of valleys a whole number from 1 to 12.</translation>
     </message>
     <message>
-        <source>正孔の質量は 0 より大きくしてください。</source>
-        <translation>Make the hole mass greater than 0.</translation>
+        <source>α は 0 から 0.01 eV/K までにしてください。</source>
+        <translation>Make α from 0 to 0.01 eV/K.</translation>
+    </message>
+    <message>
+        <source>β は 1 から 100000 K までにしてください。</source>
+        <translation>Make β from 1 to 100000 K.</translation>
+    </message>
+    <message>
+        <source>電子の質量は 0.001 から 100 m0 までにしてください。</source>
+        <translation>Make the electron mass from 0.001 to 100 m0.</translation>
+    </message>
+    <message>
+        <source>正孔の質量は 0.001 から 100 m0 までにしてください。</source>
+        <translation>Make the hole mass from 0.001 to 100 m0.</translation>
     </message>
 </context>
 <context>
@@ -308,6 +355,49 @@
     <message>
         <source>終了</source>
         <translation>Exit</translation>
+    </message>
+    <message>
+        <source>%1 がさらに %2 回</source>
+        <translation>%1: %2 more times</translation>
+    </message>
+</context>
+<context>
+    <name>Notes</name>
+    <message>
+        <source>中性条件を満たせない温度 1 点（%1 K）: EF は区間の端に留まり、n, p は中性の値ではありません。</source>
+        <translation>No neutral level at 1 temperature (%1 K): EF stays at an end of its interval, and n and p are not those of a neutral sample.</translation>
+    </message>
+    <message>
+        <source>中性条件を満たせない温度 %1 点（%2〜%3 K）: EF は区間の端に留まり、n, p は中性の値ではありません。</source>
+        <translation>No neutral level at %1 temperatures (%2 to %3 K): EF stays at an end of its interval, and n and p are not those of a neutral sample.</translation>
+    </message>
+    <message>
+        <source>FD統計ならバンド内に準位が求まります。</source>
+        <translation> Fermi–Dirac statistics find the level in the band.</translation>
+    </message>
+    <message>
+        <source>計算は中止されました（結果はありません）。</source>
+        <translation>The calculation was stopped (no results).</translation>
+    </message>
+    <message>
+        <source>計算は %1 K で中止されました。それより高い温度の結果はありません。</source>
+        <translation>The calculation was stopped at %1 K; there are no results above it.</translation>
+    </message>
+    <message>
+        <source>%1 が負です（%2 cm^-3）。そのような試料はありません。</source>
+        <translation>%1 is negative (%2 cm^-3): no sample has that.</translation>
+    </message>
+    <message>
+        <source>%1（%2 cm^-3）が%3の原子密度 %4 cm^-3 を超えています。そのような試料はありません。</source>
+        <translation>%1 (%2 cm^-3) exceeds the atom density of %3, %4 cm^-3: no sample has that.</translation>
+    </message>
+    <message>
+        <source>%1（%2 meV）が Eg0（%3 eV）より深く、ドナー準位が価電子帯の中にあります。</source>
+        <translation>%1 (%2 meV) is deeper than Eg0 (%3 eV): the donor level lies in the valence band.</translation>
+    </message>
+    <message>
+        <source>%1（%2 meV）が Eg0（%3 eV）より深く、アクセプタ準位が伝導帯の中にあります。</source>
+        <translation>%1 (%2 meV) is deeper than Eg0 (%3 eV): the acceptor level lies in the conduction band.</translation>
     </message>
 </context>
 <context>
@@ -664,6 +754,10 @@ Note
     <message>
         <source>現在の結果</source>
         <translation>Current results</translation>
+    </message>
+    <message>
+        <source>縮退</source>
+        <translation>Degenerate</translation>
     </message>
 </context>
 <context>

@@ -435,7 +435,7 @@ TEST_F(BatchFiles, RefusedFileSettingIsToldAndTheRunGoesOn) {
   EXPECT_EQ(run.err, "警告: ファイル「" + path("odd.n_p") +
                          "」の次の行は受け付けられませんでした。「me=1e12」：電子の質量は 0.001 から 100 m0 までにしてください。"
                          "ユーザー定義の材料は使いません。シリコン、フェルミ・ディラック統計で計算します。"
-                         "ドーピングの種類は今のままです。保存すると、計算に使った設定が書かれます。\n"
+                         "保存すると、計算に使った設定が書かれます。\n"
                          "material: シリコン、フェルミ・ディラック統計\nverdict: n形半導体\n");
   EXPECT_EQ(read(path("saved.n_p")),
             "1e+16 \r\n39 \r\n1e+10 \r\n45 \r\n300 \r\n310 \r\n10 \r\nmaterial=si\r\nstatistics=fd\r\n");

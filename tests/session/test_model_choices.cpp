@@ -318,7 +318,9 @@ TEST_F(ChoicesFileTest, RefusedSettingsWarnAndSaveWritesWhatTheRunUsed) {
     if (c.refused.empty()) {
       EXPECT_TRUE(view.messages.empty()) << view.shown()[0];
     } else {
-      const std::string modeStays = c.mode == DonorsOnly ? "" : "ドーピングの種類は今のままです。";
+      // Said only when a mode line was refused.
+      const std::string modeStays =
+          c.content.find("mode=sideways") != std::string::npos ? "ドーピングの種類は今のままです。" : "";
       EXPECT_EQ(view.shown(), std::vector<std::string>{"警告|ファイル「" + path("in.n_p") + "」の次の行は受け付けられませんでした。" +
                                                         c.refused + "で計算します。" + modeStays +
                                                         "保存すると、計算に使った設定が書かれます。"});
