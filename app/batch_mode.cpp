@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -198,6 +199,35 @@ std::vector<std::string> pictureFiles(const std::string& folder, bool ionisation
   return files;
 }
 
+// Where the writing of `path` puts its file: the path made absolute, the folders on it that exist
+// resolved (their symbolic links followed, "." and ".." taken out), and a symbolic link that the
+// name itself is followed as the writing follows it, to a file not there yet too.
+std::filesystem::path fileWrittenFor(const std::string& path) {
+  namespace fs = std::filesystem;
+  constexpr int kLinksFollowed = 40;  // the system's own limit for one path
+  std::error_code error;
+  fs::path resolved = fs::absolute(path, error);
+  if (error) return fs::path(path).lexically_normal();
+  for (int link = 0; link < kLinksFollowed; ++link) {
+    fs::path existing = fs::weakly_canonical(resolved, error);
+    if (error) break;
+    resolved = std::move(existing);
+    if (!fs::is_symlink(fs::symlink_status(resolved, error))) break;
+    const fs::path target = fs::read_symlink(resolved, error);
+    if (error) break;
+    resolved = resolved.parent_path() / target;  // an absolute target replaces the folder
+  }
+  return resolved.lexically_normal();
+}
+
+// True when two paths lead to one file: the same file (device and inode) where both exist, hard
+// links included; else the same place once resolved.
+bool nameTheSameFile(const std::string& first, const std::string& second) {
+  std::error_code error;
+  if (std::filesystem::equivalent(first, second, error)) return true;
+  return fileWrittenFor(first) == fileWrittenFor(second);
+}
+
 // Draws the three charts and writes them all, or none.
 bool writeChartPictures(BatchView& view, Session& session, const ChartPictureDrawer& drawCharts,
                         const std::string& folder, int scale) {
@@ -218,6 +248,19 @@ bool writeChartPictures(BatchView& view, Session& session, const ChartPictureDra
 }
 
 // ---- The steps of a batch run ----------------------------------------------------------------
+
+// --save naming one of the pictures that --png-dir writes: the picture would replace the saved
+// numbers, so nothing runs. True after the usage line that says so.
+bool saveNamesAPicture(const BatchOptions& options, std::ostream& err) {
+  if (!options.savePath || !options.pictureFolder) return false;
+  for (const std::string& picture : pictureFiles(*options.pictureFolder, options.chosenViews().ionisation)) {
+    if (!nameTheSameFile(*options.savePath, picture)) continue;
+    err << withVisibleControlCharacters("npcalc: --save and --png-dir name the same file: " + *options.savePath) << "\n"
+        << std::flush;
+    return true;
+  }
+  return false;
+}
 
 // The files the run will write, checked before it starts so that a long run does not end in a
 // refusal. False after the warning about the first that may not be replaced.
@@ -289,6 +332,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
              const std::atomic<int>* stopSignal) {
   BatchOptions options;
   if (const std::optional<int> ended = readBatchArguments(args, options, out, err)) return *ended;
+  if (saveNamesAPicture(options, err)) return 2;
 
   const ChartViews chosen = options.chosenViews();
   BatchView view(out, err, stopSignal);

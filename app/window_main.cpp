@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -124,13 +123,8 @@ int runWindow(int argc, char** argv, std::optional<Language> language) {
       const ProgramWindows windows(boxes);
       screenBoxes.setOwner(Form1);
       Form1->show();
-      // A parameter file named on the command line (a double click on it, the desktop entry's
-      // %f) opens as 開く opens it, once the window shows.
-      const QStringList arguments = QCoreApplication::arguments();
-      if (arguments.size() > 1 && !arguments[1].startsWith(QLatin1Char('-'))) {
-        const QString file = arguments[1];
-        QTimer::singleShot(0, Form1, [file] { Form1->openFile(file); });
-      }
+      // QApplication has taken its own options out of argv: what is left is ours.
+      Form1->openFileNamedOnCommandLine(argc, argv);
       app.exec();
     }
   } catch (...) {

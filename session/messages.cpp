@@ -184,6 +184,10 @@ std::string sweepProgressText(double lastT, unsigned long long published, unsign
                     {formatNumber(lastT, FloatFormat::ffGeneral, 8, 4), std::to_string(published), std::to_string(total)});
 }
 
+std::string saveFailedText(const std::string& writeErrorText) {
+  return writeErrorText.empty() ? saveFailedText() : saveFailedText() + " " + writeErrorText;
+}
+
 std::string saveSkippedText(const std::string& path) {
   return substitute(
       translate("Messages", "入力が数値として読めなかったため、「%1」には保存しませんでした（ファイルはそのままです）。"),

@@ -84,6 +84,11 @@ inline const std::string kVersionNumber = "1.0";
 // Fixed texts of the commands, in the user's language.
 inline std::string warningCaption() { return translate("Messages", "警告"); }
 inline std::string saveFailedText() { return translate("Messages", "ファイルが開けませんでした。"); }
+// Save's warning when the file could not be written: the system's sentence, then the writing's
+// own sentence naming the file and the reason (FileWriteResult::errorText), after a space. Not on
+// a line of its own: every front end makes a line end in a message visible (as ␊), and the batch
+// mode keeps each message on one line.
+std::string saveFailedText(const std::string& writeErrorText);
 inline std::string exitQuestion() { return translate("Messages", "終了してよろしいですか"); }
 inline std::string exitCaption() { return translate("Messages", "終了"); }
 

@@ -216,9 +216,10 @@ bool Session::save(const std::string& path) {
   bool saved = false;
   guarded([&] {
     // The numbers, choices and doping mode of the last run or load, not the box texts.
-    saved = static_cast<bool>(
-        writeParameterFile(path, toArray(state_.sweep), parameterFileSettings(runChoices_, runMode_)));
-    if (!saved) showMessage(warningMessage(saveFailedText()));
+    const ParameterWriteResult written =
+        writeParameterFile(path, toArray(state_.sweep), parameterFileSettings(runChoices_, runMode_));
+    saved = written.ok;
+    if (!saved) showMessage(warningMessage(saveFailedText(written.errorText)));
   });
   return saved;
 }

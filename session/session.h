@@ -130,8 +130,8 @@ class Session : private RunView {
   RunOutcome open(const std::string& path);
   // Open without the run: true when the file was loaded.
   bool load(const std::string& path);
-  // 保存: writes the numbers, choices and doping mode of the last run or load. False (after the warning) when the file
-  // cannot be written; an existing file then keeps its content.
+  // 保存: writes the numbers, choices and doping mode of the last run or load. False (after the warning, which names
+  // the file and why) when the file cannot be written; an existing file then keeps its content.
   bool save(const std::string& path);
   // クリア: empties the impurity boxes, the charts and the grid's first five rows and columns.
   void clear();

@@ -350,9 +350,19 @@ void TForm1::Open1Click(QObject*) {
   });
 }
 
-void TForm1::openFile(const QString& path) {
+void TForm1::openFile(const std::string& path) {
   if (sweepRunning()) return;
-  session_.open(QFile::encodeName(path).toStdString());
+  session_.open(path);
+}
+
+void TForm1::openFile(const QString& path) { openFile(QFile::encodeName(path).toStdString()); }
+
+void TForm1::openFileNamedOnCommandLine(int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-') return;
+  // Not through QCoreApplication::arguments(): decoded into a QString, a name that is not UTF-8
+  // loses its bytes to U+FFFD and names a file that does not exist.
+  const std::string file = argv[1];
+  QTimer::singleShot(0, this, [this, file] { openFile(file); });
 }
 
 namespace {

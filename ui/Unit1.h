@@ -175,8 +175,15 @@ class TForm1 : public QMainWindow, private npc::SessionView {
 
   // Opens a parameter file as 開く does, without the dialog (a file named on the command line, or
   // dropped on the window): a file that cannot be loaded shows the usual warning and changes
-  // nothing.
+  // nothing. The file's name as the system holds it, bytes that need not be UTF-8 (a command-line
+  // argument, given on as it came: a QString could not hold such a name), or as a QString (a
+  // dropped file's, which Qt has decoded already).
+  void openFile(const std::string& path);
   void openFile(const QString& path);
+  // A parameter file named on the command line (a double click on it, the desktop entry's %f):
+  // argv[1] unless it is an option, opened as openFile opens it once the event loop runs (the
+  // window showing). Its name goes on as the bytes it came in.
+  void openFileNamedOnCommandLine(int argc, char** argv);
 
   // Taking results out, from the context menus of the grid and the charts. The two dialogs start
   // in the folder last used by either during the session; nothing of it is stored on disk.

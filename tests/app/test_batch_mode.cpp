@@ -283,6 +283,59 @@ TEST_F(BatchFiles, PngDirTargetsAreCheckedBeforeTheRunAndWrittenAllOrNone) {
   EXPECT_FALSE(std::filesystem::exists(path("n.png")));
 }
 
+TEST_F(BatchFiles, SaveAndPngDirNamingTheSameFileAreRefusedBeforeAnythingRuns) {
+  namespace fs = std::filesystem;
+  fs::create_directories(path("sp"));
+  fs::create_directories(path("other"));
+  fs::create_directory_symlink(path("sp"), path("linked-folder"));
+  fs::create_symlink(path("sp/n.png"), path("link-to-a-picture.n_p"));  // n.png not there yet
+  write(path("sp/p.png"), "old p");
+  fs::create_hard_link(path("sp/p.png"), path("hard-link.n_p"));
+  const std::string relativeFolder = fs::relative(path("sp")).string();
+  struct Case {
+    const char* what;
+    std::string save, pictureFolder;
+    bool ionisation;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"the same path", path("sp/n.png"), path("sp"), false, true},
+      {"./ and a trailing slash", folder + "/./sp/./ef.png", path("sp/"), false, true},
+      {"a folder and back", path("other/../sp/n.png"), path("sp"), false, true},
+      {"relative and absolute", relativeFolder + "/n.png", path("sp"), false, true},
+      {"through a linked folder", path("linked-folder/p.png"), path("sp"), false, true},
+      {"pictures through a linked folder", path("sp/ef.png"), path("linked-folder"), false, true},
+      {"a link to a picture not yet written", path("link-to-a-picture.n_p"), path("sp"), false, true},
+      {"a hard link to a picture", path("hard-link.n_p"), path("sp"), false, true},
+      {"the ionisation picture when drawn", path("sp/ionisation.png"), path("sp"), true, true},
+      {"in a folder that does not exist", path("missing/n.png"), path("missing"), false, true},
+      {"the ionisation picture when not drawn", path("sp/ionisation.png"), path("sp"), false, false},
+      {"another file in the pictures' folder", path("sp/numbers.n_p"), path("sp"), false, false},
+      {"a picture's name in another folder", path("other/n.png"), path("sp"), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--csv", "--tstart", "300", "--tend", "310", "--save", c.save,
+                                     "--png-dir", c.pictureFolder};
+    if (c.ionisation) args.insert(args.end(), {"--show", "ionisation"});
+    const auto before = testing::folderContents(folder);
+    FakeDrawer fake;
+    std::ostringstream out, err;
+    const int status = runBatchMode(args, out, err, "npcalc", fake.drawer());
+    if (c.refused) {
+      EXPECT_EQ(status, 2);
+      EXPECT_EQ(err.str(), "npcalc: --save and --png-dir name the same file: " + c.save + "\n");
+      EXPECT_EQ(out.str(), "");
+      EXPECT_EQ(fake.calls, 0);
+      EXPECT_EQ(testing::folderContents(folder), before);
+    } else {
+      EXPECT_EQ(status, 0) << err.str();
+      EXPECT_EQ(read(c.save), "1e+16 \r\n39 \r\n1e+10 \r\n45 \r\n300 \r\n310 \r\n10 \r\n");
+      EXPECT_EQ(read(path("sp/n.png")), "N");
+    }
+  }
+}
+
 TEST(BatchMode, AnExceptionEndsInAMessageNeverAnAbort) {
   std::ostringstream out, err;
   const ChartPictureDrawer throwing = [](const std::array<std::vector<double>, 3>&, int, const std::string&) -> ChartPictures {

@@ -75,7 +75,9 @@ TEST_F(BatchFiles, SaveThatCannotWriteLosesNothing) {
   // A read-only file: the run is kept, the save fails after it.
   const auto readOnly = batch({"--csv", "--tstart", "300", "--tend", "310", "--save", path("readonly.n_p")});
   EXPECT_EQ(readOnly.status, 1);
-  EXPECT_EQ(readOnly.err, "警告: ファイルが開けませんでした。\nverdict: n形半導体\n");
+  // The system's sentence, then the file and why, on the one line of the message.
+  EXPECT_EQ(readOnly.err, "警告: ファイルが開けませんでした。 ファイル「" + path("readonly.n_p") +
+                              "」に保存できませんでした（読み取り専用のファイルです）。\nverdict: n形半導体\n");
   EXPECT_EQ(lines(readOnly.out).size(), 3u);
   // A missing folder, a folder, a device, a FIFO: refused before the run.
   ::mkfifo(path("fifo.n_p").c_str(), 0644);

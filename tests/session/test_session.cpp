@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <new>
+#include <string>
 
 #include "engine/engine_state_bits.h"
 #include "engine/recording_view.h"
@@ -330,7 +332,39 @@ TEST_F(SessionTest, OpenLoadsAndRunsSaveWritesTheRunsNumbers) {
   EXPECT_EQ(session.inputText(1), "1.5E+16");
 
   EXPECT_FALSE(session.save(path("no-folder/c.n_p")));
-  EXPECT_EQ(view.shown().back(), "警告|ファイルが開けませんでした。");
+  EXPECT_EQ(view.shown().back(), "警告|ファイルが開けませんでした。 ファイル「" + path("no-folder/c.n_p") +
+                                     "」に保存できませんでした（フォルダがありません）。");
+}
+
+TEST_F(SessionTest, SaveThatFailsNamesTheFileAndWhyAfterTheSystemsSentence) {
+  // Read-only by its permission bits: also as root, whose writes the system would allow.
+  std::ofstream(path("read-only.n_p")) << "old";
+  std::filesystem::permissions(path("read-only.n_p"), std::filesystem::perms::owner_read);
+  std::filesystem::create_directory(path("folder.n_p"));
+  struct Case {
+    std::string file, reason;
+  };
+  const Case cases[] = {
+      {path("no-folder/c.n_p"), "フォルダがありません"},
+      {path("read-only.n_p"), "読み取り専用のファイルです"},
+      {path("folder.n_p"), "フォルダです"},
+      // Bytes that are not UTF-8 stay as they are here; each front end shows them its own way.
+      {path("no-folder/x\xff\xfe.n_p"), "フォルダがありません"},
+  };
+  Session session(view, options);
+  session.run();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    view.messages.clear();
+    EXPECT_FALSE(session.save(c.file));
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].kind, MessageBoxKind::Warning);
+    // The system's sentence byte for byte, then the writing's own after a space, on one line.
+    EXPECT_EQ(view.shown()[0],
+              "警告|ファイルが開けませんでした。 ファイル「" + c.file + "」に保存できませんでした（" + c.reason + "）。");
+  }
+  std::ifstream kept(path("read-only.n_p"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
 }
 
 TEST_F(SessionTest, ExitAsksFirst) {

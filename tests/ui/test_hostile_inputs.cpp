@@ -119,11 +119,15 @@ TEST_F(HostileInputTest, SaveThatCannotWriteLosesNothing) {
   form->Button1->click();
   const WindowContents before = contents();
   const auto files = folderContents(folder);
-  for (const std::string& target : {readOnly, path("ない フォルダ/p.n_p"), path("folder.n_p")}) {
+  for (const auto& [target, reason] : std::vector<std::pair<std::string, std::string>>{
+           {readOnly, "読み取り専用のファイルです"},
+           {path("ない フォルダ/p.n_p"), "フォルダがありません"},
+           {path("folder.n_p"), "フォルダです"}}) {
     SCOPED_TRACE(target);
     boxes.forget();
     save(target);
-    EXPECT_EQ(shown(), std::vector<std::string>{"警告|ファイルが開けませんでした。"});
+    EXPECT_EQ(shown(), std::vector<std::string>{"警告|ファイルが開けませんでした。 ファイル「" + target +
+                                                "」に保存できませんでした（" + reason + "）。"});
     EXPECT_TRUE(contents() == before);
     EXPECT_EQ(folderContents(folder), files);
   }

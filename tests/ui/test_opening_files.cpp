@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "main_window_fixture.h"
 
@@ -49,6 +50,39 @@ TEST_F(OpeningFilesTest, AFileThatCannotBeLoadedWarnsAndLeavesTheWindowAsAtStart
     EXPECT_EQ(form->Chart1->series().size(), 0u);
     EXPECT_EQ(form->StringGrid1->grid().RowCount(), 1);
   }
+}
+
+TEST_F(OpeningFilesTest, AFileNamedOnTheCommandLineOpensWhateverBytesItsNameHolds) {
+  // Bytes that are not UTF-8: a QString would turn them into U+FFFD and name another file.
+  const std::string name = folder + "/x\xff\xfe.n_p";
+  std::ofstream(name) << "2.5e15 40 0 0 100 300 5";
+  std::string program = "npcalc", argument = name;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  form->openFileNamedOnCommandLine(2, argv);
+  EXPECT_EQ(form->Edit1->text(), "1e16");  // once the event loop runs, as the window shows
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(form->Edit1->text(), "2.5E+15");
+  EXPECT_EQ(form->Edit2->text(), "40");
+  EXPECT_EQ(form->Chart1->series().size(), 41u);
+
+  // A missing one is named in the warning with its bytes; the box shows them as U+FFFD.
+  std::string missing = folder + "/y\xff\xfe.n_p";
+  char* missingArgv[] = {program.data(), missing.data(), nullptr};
+  form->openFileNamedOnCommandLine(2, missingArgv);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_NE(boxes.shown()[0].text.find(missing), std::string::npos);
+  EXPECT_TRUE(QString::fromStdString(boxes.shown()[0].text).contains(QStringLiteral("/y\uFFFD\uFFFD.n_p")));
+
+  // An option in its place is not a file.
+  std::string option = "-style";
+  char* optionArgv[] = {program.data(), option.data(), nullptr};
+  boxes.forget();
+  form->openFileNamedOnCommandLine(2, optionArgv);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(form->Edit1->text(), "2.5E+15");
 }
 
 TEST_F(OpeningFilesTest, ADroppedParameterFileOpensOtherFilesAreRefused) {

@@ -67,10 +67,15 @@ TEST_F(ParameterFileTest, SaveAfterARunStoppedAtTheThirdBox) {
   EXPECT_EQ(toArray(form->state.sweep), saved);
 }
 
+// The box of a save that failed: the system's sentence as it always was, then the file and why.
+std::string saveFailedBox(const QString& file, const std::string& reason) {
+  return "警告|ファイルが開けませんでした。 ファイル「" + file.toStdString() + "」に保存できませんでした（" + reason + "）。";
+}
+
 TEST_F(ParameterFileTest, SaveFailuresWarnAndKeepTheOldContent) {
   form->Button1->click();
   save(path("missing/folder/p.n_p"));
-  EXPECT_EQ(shown(), std::vector<std::string>{"警告|ファイルが開けませんでした。"});
+  EXPECT_EQ(shown(), std::vector<std::string>{saveFailedBox(path("missing/folder/p.n_p"), "フォルダがありません")});
   EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Warning);
 
   const QString readOnly = path("readonly.n_p");
@@ -78,7 +83,7 @@ TEST_F(ParameterFileTest, SaveFailuresWarnAndKeepTheOldContent) {
   QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
   boxes.forget();
   save(readOnly);
-  EXPECT_EQ(shown(), std::vector<std::string>{"警告|ファイルが開けませんでした。"});
+  EXPECT_EQ(shown(), std::vector<std::string>{saveFailedBox(readOnly, "読み取り専用のファイルです")});
   EXPECT_EQ(read(readOnly), "old");
   EXPECT_TRUE(form->Chart1->series().size() == 100u);  // the session goes on
 }
