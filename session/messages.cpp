@@ -138,7 +138,8 @@ MessageBoxRequest mathReportMessage(const std::string& text, const std::string& 
 MessageBoxRequest mathReportCountsMessage(const std::vector<CountedMathReport>& counted, const std::string& programName) {
   std::string lines;
   for (const CountedMathReport& report : counted) {
-    if (!lines.empty()) lines += '\n';
+    // One line: the window's boxes and the batch mode's lines show a line break as ␊.
+    if (!lines.empty()) lines += translate("Messages", "、");
     lines += substitute(translate("Messages", "%1 がさらに %2 回"),
                         {withVisibleControlCharacters(report.text), countWithThousandsSeparators(report.notShown)});
   }

@@ -53,7 +53,7 @@ TEST(Messages, TheCountsOfMathReportsNotShownOneLineForEachText) {
   EXPECT_EQ(counts.icon, MessageBoxIcon::None);
   // The lines apart by a newline; a control character within a report's text made visible.
   EXPECT_EQ(counts.text,
-            "expl: OVERFLOW error がさらに 6,143 回\npow: DOMAIN error がさらに 1,234,567 回\na␊b がさらに 1 回");
+            "expl: OVERFLOW error がさらに 6,143 回、pow: DOMAIN error がさらに 1,234,567 回、a␊b がさらに 1 回");
   EXPECT_EQ(mathReportCountsMessage({{"x", 999}}, "npcalc").text, "x がさらに 999 回");
   EXPECT_EQ(mathReportCountsMessage({{"x", 18446744073709551615ull}}, "npcalc").text,
             "x がさらに 18,446,744,073,709,551,615 回");
