@@ -263,7 +263,9 @@ bool saveNamesAPicture(const BatchOptions& options, std::ostream& err) {
 }
 
 // The files the run will write, checked before it starts so that a long run does not end in a
-// refusal. False after the warning about the first that may not be replaced.
+// refusal: each may be replaced, and its folder takes the new file a write stages there (not a
+// read-only filesystem, not a folder without write access). False after the warning about the
+// first that fails.
 bool outputFilesMayBeReplaced(const BatchOptions& options, Session& session) {
   std::vector<std::string> targets;
   if (options.savePath) targets.push_back(*options.savePath);
@@ -273,7 +275,8 @@ bool outputFilesMayBeReplaced(const BatchOptions& options, Session& session) {
     }
   }
   for (const std::string& target : targets) {
-    const std::string refusal = replacementRefusal(target, kOutputDescriptors);
+    std::string refusal = replacementRefusal(target, kOutputDescriptors);
+    if (refusal.empty()) refusal = stagingRefusal(target);
     if (!refusal.empty()) {
       session.showMessage(warningMessage(refusal));
       return false;

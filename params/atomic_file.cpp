@@ -2,16 +2,19 @@
 #include "params/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "numbers/translation.h"
+#include "params/staged_file.h"
 
 namespace npc {
 
@@ -31,6 +34,11 @@ std::string fileErrorReason(int error, bool reading) {
     case ENOSPC:
     case EDQUOT:
       return translate("Files", "ディスクの空きが足りません");
+    case EFBIG:
+      return translate("Files", "ファイルサイズの上限を超えます");
+    case EMFILE:
+    case ENFILE:
+      return translate("Files", "開いているファイルが多すぎます");
     case ENAMETOOLONG:
       return translate("Files", "名前が長すぎます");
     case ELOOP:
@@ -55,9 +63,6 @@ FileWriteResult writeFailure(const std::string& path, const std::string& reason)
 
 namespace {
 
-// An existing target that may not be written.
-std::string readOnlyFileReason() { return translate("Files", "読み取り専用のファイルです"); }
-
 // The file of a descriptor, as the messages name it.
 std::string descriptorName(int fd) {
   switch (fd) {
@@ -77,230 +82,184 @@ std::string sameFileReason(int fd) {
   return substitute(translate("Files", "%1と同じファイルです"), {descriptorName(fd)});
 }
 
-// The permission bits that a newly created file gets from the process's file-creation mask.
-mode_t newFilePermissions() {
-  mode_t mask = 022;
-  bool known = false;
-  if (std::ifstream status("/proc/self/status"); status) {
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("Umask:", 0) == 0) {
-        mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-        known = true;
-        break;
-      }
-    }
-  }
-  if (!known) {  // kernels before 4.7: read the mask by setting it
-    mask = ::umask(022);
-    ::umask(mask);
-  }
-  return static_cast<mode_t>(0666 & ~mask);
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// Follows symbolic links so that a link stays a link and the file it names is replaced.
-// Returns false with errno set when the path cannot be examined (a missing target is fine).
-bool resolveTarget(const std::string& path, std::string& target, bool& exists, struct stat& info) {
-  target = path;
-  for (int depth = 0;; ++depth) {
-    if (::lstat(target.c_str(), &info) != 0) {
-      if (errno != ENOENT) return false;
-      exists = false;
-      return true;
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      exists = true;
-      return true;
-    }
-    if (depth >= 40) {
-      errno = ELOOP;
-      return false;
-    }
-    std::error_code error;
-    const fs::path link = fs::read_symlink(target, error);
-    if (error) {
-      errno = error.value();
-      return false;
-    }
-    target = link.is_absolute() ? link.string() : (fs::path(target).parent_path() / link).string();
-  }
-}
-
-// A new file written and flushed beside the file it is to replace, not yet in place.
-struct StagedFile {
-  std::string path;       // as the caller named it, for the messages
-  std::string target;     // the file the rename replaces: symbolic links followed
-  std::string temporary;  // the staged file, in the target's folder
-  fs::path folder;
-  bool targetExists = false;
-};
-
-// Writes `bytes` to a new temporary file beside the target, with the target's owner and
-// permissions, and flushes it to the disk. On failure nothing is left behind.
-FileWriteResult stageFile(const std::string& path, std::string_view bytes, StagedFile& staged) {
-  staged.path = path;
-  if (path.empty()) return writeFailure(path, noFileNameReason());
-
-  struct stat info {};
-  if (!resolveTarget(path, staged.target, staged.targetExists, info))
-    return writeFailure(path, fileErrorReason(errno, false));
-  if (staged.targetExists) {
-    if (std::string reason = notRegularFileReason(info.st_mode); !reason.empty())
-      return writeFailure(path, reason);
-    // rename() would replace a read-only file; and root may write any file, so a file without
-    // any write permission bit counts as read-only for everyone.
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-        ::access(staged.target.c_str(), W_OK) != 0) {
-      return writeFailure(path, readOnlyFileReason());
-    }
-  }
-  const fs::path targetPath(staged.target);
-  if (!targetPath.has_filename()) return writeFailure(path, noFileNameReason());
-  staged.folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-
-  staged.temporary = (staged.folder / ".npcalc-save-XXXXXX").string();
-  const int fd = ::mkostemp(staged.temporary.data(), O_CLOEXEC);
-  if (fd < 0) return writeFailure(path, fileErrorReason(errno, false));
-
-  auto abandon = [&](int error) {
+// Makes a folder's new entries durable too (best effort).
+void syncFolder(const std::string& folder) {
+  if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+    ::fsync(fd);
     ::close(fd);
-    ::unlink(staged.temporary.c_str());
-    return writeFailure(path, fileErrorReason(error, false));
-  };
-  if (staged.targetExists) {
-    // Keep the owner (possible only for root or the owner itself) and the permission bits.
-    if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
-      // Not a reason to fail: the new file then belongs to this process's user.
-    }
-    ::fchmod(fd, info.st_mode & 07777);
-  } else {
-    ::fchmod(fd, newFilePermissions());
   }
-  if (!writeAll(fd, bytes)) return abandon(errno);
-  if (::fsync(fd) != 0) return abandon(errno);
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(staged.temporary.c_str());
-    return writeFailure(path, fileErrorReason(error, false));
-  }
-  return {true, {}};
-}
-
-// Renames the staged file over its target. On failure the staged file is removed and the
-// target is as it was.
-FileWriteResult putInPlace(const StagedFile& staged) {
-  if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(staged.temporary.c_str());
-    return writeFailure(staged.path, fileErrorReason(error, false));
-  }
-  // Make the new directory entry durable too (best effort).
-  if (const int folderFd = ::open(staged.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      folderFd >= 0) {
-    ::fsync(folderFd);
-    ::close(folderFd);
-  }
-  return {true, {}};
 }
 
 // The old file of a target, kept while the files written together are renamed into place:
 // inside a folder of its own beside the target, so that its name is free and it can be renamed
-// back over the target.
-struct KeptFile {
-  std::string folder;  // empty when there was no old file to keep
-  std::string file;
+// back over the target. Removed with the object, unless putting it back failed: then it stays
+// where it is, the one copy of the user's file.
+class KeptFile {
+ public:
+  KeptFile() = default;
+  ~KeptFile() {
+    if (folder_.empty()) return;
+    if (!leftForTheUser_) ::unlink(file_.c_str());
+    ::rmdir(folder_.c_str());  // fails while the file is left in it
+  }
+  KeptFile(const KeptFile&) = delete;
+  KeptFile& operator=(const KeptFile&) = delete;
+
+  // Keeps the target's present file: a hard link (the very file, its owner and permissions), or
+  // a copy (`asCopy`, or where the filesystem has no hard links). No file there: nothing kept,
+  // and no failure. Returns false with errno set.
+  bool keep(const std::string& target, const std::string& targetFolder, bool asCopy) {
+    std::string folder = (fs::path(targetFolder) / ".npcalc-keep-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) return false;
+    folder_ = std::move(folder);
+    file_ = (fs::path(folder_) / "old").string();
+    if (!asCopy && ::link(target.c_str(), file_.c_str()) == 0) return true;
+    int error = errno;
+    if (asCopy || error != ENOENT) {
+      std::error_code copyError;
+      if (fs::copy_file(target, file_, copyError)) return true;
+      error = copyError.value();
+    }
+    ::unlink(file_.c_str());  // a copy begun
+    ::rmdir(folder_.c_str());
+    folder_.clear();
+    errno = error;
+    return error == ENOENT;  // nothing there to keep
+  }
+
+  bool holdsOldFile() const { return !folder_.empty(); }
+
+  // Renames the old file back over the target.
+  void putBack(const std::string& target) {
+    if (::rename(file_.c_str(), target.c_str()) != 0) leftForTheUser_ = true;
+  }
+
+ private:
+  std::string folder_;  // empty when there was no old file to keep
+  std::string file_;
+  bool leftForTheUser_ = false;
 };
 
-// Keeps the target's present file: a hard link (the very file, its owner and permissions), or a
-// copy (`asCopy`, or where the filesystem has no hard links). Returns false with errno set.
-bool keepOldFile(const StagedFile& staged, bool asCopy, KeptFile& kept) {
-  std::string folder = (staged.folder / ".npcalc-keep-XXXXXX").string();
-  if (::mkdtemp(folder.data()) == nullptr) return false;
-  const std::string file = (fs::path(folder) / "old").string();
-  bool done = !asCopy && ::link(staged.target.c_str(), file.c_str()) == 0;
-  if (!done) {
-    std::error_code error;
-    done = fs::copy_file(staged.target, file, error);
-    if (!done) {
-      ::rmdir(folder.c_str());
-      errno = error.value();
-      return false;
+// Exclusive locks (flock) on the folders of a set's targets, so that two writers of the same set,
+// in this program or another run of it, replace it one after the other. Taken in the order of
+// device and inode, each folder once, so that writers of overlapping sets never wait for each
+// other. A folder that cannot be opened or locked is written unlocked: the lock only orders
+// writers, it guards no file.
+class FolderLocks {
+ public:
+  explicit FolderLocks(const std::vector<detail::StagedFile>& staged) {
+    for (const detail::StagedFile& file : staged) {
+      const int fd = ::open(file.resolved().folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      struct stat info {};
+      if (fd < 0) continue;
+      if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        continue;
+      }
+      folders_.push_back({info.st_dev, info.st_ino, fd});
+    }
+    std::sort(folders_.begin(), folders_.end(), [](const Folder& a, const Folder& b) {
+      return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
+    });
+    const auto same = [](const Folder& a, const Folder& b) { return a.device == b.device && a.inode == b.inode; };
+    for (std::size_t i = 1; i < folders_.size(); ++i) {
+      if (same(folders_[i], folders_[i - 1])) ::close(std::exchange(folders_[i].fd, -1));
+    }
+    std::size_t kept = 0;
+    for (const Folder& folder : folders_) {
+      if (folder.fd >= 0) folders_[kept++] = folder;
+    }
+    folders_.resize(kept);
+    for (const Folder& folder : folders_) {
+      while (::flock(folder.fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
     }
   }
-  kept = {folder, file};
-  return true;
-}
+  ~FolderLocks() {
+    for (const Folder& folder : folders_) ::close(folder.fd);  // closing releases the lock
+  }
+  FolderLocks(const FolderLocks&) = delete;
+  FolderLocks& operator=(const FolderLocks&) = delete;
 
-void removeKeptFile(const KeptFile& kept) {
-  if (kept.folder.empty()) return;
-  ::unlink(kept.file.c_str());
-  ::rmdir(kept.folder.c_str());
+  // Makes the folders' new entries durable (best effort).
+  void syncFolders() const {
+    for (const Folder& folder : folders_) ::fsync(folder.fd);
+  }
+
+ private:
+  struct Folder {
+    dev_t device;
+    ino_t inode;
+    int fd;
+  };
+  std::vector<Folder> folders_;
+};
+
+// Discards the staged files when it goes: before the signals are let through, so that a
+// signal arriving after a failed commit finds no temporary file.
+struct StagedFilesDiscarded {
+  std::vector<detail::StagedFile>& staged;
+  ~StagedFilesDiscarded() {
+    for (detail::StagedFile& file : staged) file.discard();
+  }
+};
+
+// The staged files renamed into place, all or none, with the folders locked.
+FileWriteResult commitTogether(std::vector<detail::StagedFile>& staged, const detail::WriteTogetherHooks& hooks) {
+  // Declared in this order, the kept files go first, then the staged files, and only then are
+  // the signals let through.
+  const detail::SignalsHeld held;
+  const StagedFilesDiscarded discarded{staged};
+  std::vector<KeptFile> kept(staged.size());
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    const detail::ResolvedTarget& resolved = staged[i].resolved();
+    if (!kept[i].keep(resolved.target, resolved.folder, hooks.keepOldFilesAsCopies))
+      return writeFailure(staged[i].path(), fileErrorReason(errno, false));
+  }
+  if (hooks.beforeRenaming) hooks.beforeRenaming();
+
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    const FileWriteResult result = staged[i].putInPlace();  // removes its staged file on failure
+    if (!result) {
+      // Put back what was replaced, newest first (a target named twice gets its oldest file),
+      // and remove the files that were created.
+      for (std::size_t j = i; j-- > 0;) {
+        if (kept[j].holdsOldFile()) {
+          kept[j].putBack(staged[j].resolved().target);
+        } else {
+          ::unlink(staged[j].resolved().target.c_str());
+        }
+      }
+      return result;
+    }
+    if (hooks.afterRenaming) hooks.afterRenaming(i);
+  }
+  return {true, {}};
 }
 
 }  // namespace
 
 FileWriteResult writeFileAtomically(const std::string& path, std::string_view bytes) {
-  StagedFile staged;
-  if (FileWriteResult result = stageFile(path, bytes, staged); !result) return result;
-  return putInPlace(staged);
+  detail::StagedFile staged;
+  if (FileWriteResult result = staged.stage(path, bytes); !result) return result;
+  const std::string folder = staged.resolved().folder;
+  FileWriteResult result = staged.putInPlace();
+  if (result) syncFolder(folder);
+  return result;
 }
 
 namespace detail {
 
 FileWriteResult writeFilesTogether(const std::vector<FileToWrite>& files,
                                    const WriteTogetherHooks& hooks) {
-  std::vector<StagedFile> staged(files.size());
-  std::vector<KeptFile> kept(files.size());
-  // Before anything is renamed: the staged files and the kept old files go again.
-  const auto giveUp = [&](std::size_t count, const FileWriteResult& failure) {
-    for (std::size_t i = 0; i < count; ++i) {
-      ::unlink(staged[i].temporary.c_str());
-      removeKeptFile(kept[i]);
-    }
-    return failure;
-  };
+  std::vector<StagedFile> staged(files.size());  // what is left of them goes with them
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (FileWriteResult result = stageFile(files[i].path, files[i].bytes, staged[i]); !result)
-      return giveUp(i, result);
+    if (FileWriteResult result = staged[i].stage(files[i].path, files[i].bytes); !result) return result;
   }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (staged[i].targetExists && !keepOldFile(staged[i], hooks.keepOldFilesAsCopies, kept[i])) {
-      if (errno == ENOENT) continue;  // gone meanwhile: nothing to put back
-      return giveUp(files.size(), writeFailure(files[i].path, fileErrorReason(errno, false)));
-    }
-  }
-  if (hooks.beforeRenaming) hooks.beforeRenaming();
-
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const FileWriteResult result = putInPlace(staged[i]);  // removes its staged file on failure
-    if (result) continue;
-    // Put back what was replaced, newest first (a target named twice gets its oldest file),
-    // and remove the files that were created.
-    for (std::size_t j = i; j-- > 0;) {
-      if (kept[j].folder.empty()) {
-        ::unlink(staged[j].target.c_str());
-      } else if (::rename(kept[j].file.c_str(), staged[j].target.c_str()) == 0) {
-        ::rmdir(kept[j].folder.c_str());
-      }  // else the old file stays in its folder beside the target: lost it is not
-    }
-    for (std::size_t j = i + 1; j < files.size(); ++j) ::unlink(staged[j].temporary.c_str());
-    for (std::size_t j = i; j < files.size(); ++j) removeKeptFile(kept[j]);
-    return result;
-  }
-  for (const KeptFile& old : kept) removeKeptFile(old);
-  return {true, {}};
+  const FolderLocks locks(staged);
+  FileWriteResult result = commitTogether(staged, hooks);
+  if (result) locks.syncFolders();
+  return result;
 }
 
 }  // namespace detail
@@ -314,6 +273,9 @@ std::string replacementRefusal(const std::string& path, const std::vector<int>& 
     return writeFailure(path, reason).errorText;
   };
   if (path.empty()) return refusal(noFileNameReason());
+  // The links as the writers follow them: one they would refuse is refused here too.
+  const detail::ResolvedTarget resolved = detail::resolveTarget(path);
+  if (resolved.linkRefused) return refusal(resolved.reason);
   // stat() follows every link, the kernel's own too: /dev/stdout leads through /proc/self/fd/1
   // to whatever the output goes to, a pipe or a file.
   struct stat info {};
@@ -331,15 +293,16 @@ std::string replacementRefusal(const std::string& path, const std::vector<int>& 
 
   // Nothing there yet, or a link to nothing: the file will be created where the links lead,
   // in a folder that must exist.
-  std::string target;
-  bool exists = false;
-  if (!resolveTarget(path, target, exists, info)) return refusal(fileErrorReason(errno, false));
-  const fs::path targetPath(target);
-  if (!targetPath.has_filename()) return refusal(noFileNameReason());
-  const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-  if (::stat(folder.c_str(), &info) != 0) return refusal(fileErrorReason(errno, false));
+  if (!resolved.reason.empty()) return refusal(resolved.reason);
+  if (!fs::path(resolved.target).has_filename()) return refusal(noFileNameReason());
+  if (::stat(resolved.folder.c_str(), &info) != 0) return refusal(fileErrorReason(errno, false));
   if (!S_ISDIR(info.st_mode)) return refusal(fileErrorReason(ENOTDIR, false));
   return {};
+}
+
+std::string stagingRefusal(const std::string& path) {
+  detail::StagedFile staged;
+  return staged.probe(path).errorText;
 }
 
 }  // namespace npc

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -115,5 +116,39 @@ inline void makeHugeFileWithTheNumbersFirst(const std::string& file) {
 // The bytes Save writes for the numbers of that file.
 inline const std::string kSavedNumbersOfTheHugeFile =
     "1e+16 \r\n39 \r\n1e+10 \r\n45 \r\n300 \r\n310 \r\n10 \r\n";
+
+// ---- A system at its limits ------------------------------------------------------------------
+
+// How a file that could not be saved is reported.
+inline std::string cannotSaveMessage(const std::string& file, const std::string& reason) {
+  return "ファイル「" + file + "」に保存できませんでした（" + reason + "）。";
+}
+
+// What the system may answer a writer (a full disk, a quota, a read-only filesystem, a folder
+// without write access, the process's file size limit once SIGXFSZ is ignored), and the reason
+// the failed save gives for it. Whatever the answer, the old file keeps its bytes and nothing
+// temporary is left beside it.
+struct HostileWriteError {
+  const char* what;
+  int error;
+  std::string reason;
+};
+
+inline std::vector<HostileWriteError> hostileWriteErrors() {
+  return {
+      {"full disk", ENOSPC, "ディスクの空きが足りません"},
+      {"quota exhausted", EDQUOT, "ディスクの空きが足りません"},
+      {"read-only filesystem", EROFS, "読み取り専用のファイルシステムです"},
+      {"no write access", EACCES, "書き込みが許可されていません"},
+      {"file size limit", EFBIG, "ファイルサイズの上限を超えます"},
+  };
+}
+
+// A symbolic link that another user put into a sticky folder every user may write (/tmp): never
+// followed, so that it cannot make the program replace a file of ours. The reason names the
+// link and its folder.
+inline std::string plantedLinkReason(const std::string& link, const std::string& folder) {
+  return "「" + link + "」は他のユーザーのシンボリックリンクで、共有フォルダ「" + folder + "」にあるため、たどりません";
+}
 
 }  // namespace npc::testing

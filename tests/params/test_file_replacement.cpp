@@ -1,15 +1,20 @@
 // Replacing files for the batch mode: which targets may be replaced at all, and several files
-// written so that all of them are replaced or none is.
+// written so that all of them are replaced or none is, also when a signal arrives meanwhile or
+// another process writes the same files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "params/atomic_file.h"
 #include "temporary_folder.h"
 
@@ -167,6 +172,123 @@ TEST_F(FileReplacement, RenameFailingMidwayPutsTheOldFilesBack) {
     }
     EXPECT_EQ(entriesOfFolder(), (std::vector<std::string>{"ef.png", "n.png"}));
     EXPECT_EQ(contentOf(pathOf("ef.png/inside")), "x");
+  }
+}
+
+// A signal that arrives while a set is put in place waits until the set is complete, or wholly
+// rolled back after a failed rename: the child that wrote it ends by that signal only then, and
+// nothing kept or staged is left behind. The child stops after its first rename until the
+// parent has sent SIGHUP.
+TEST_F(FileReplacement, ASignalDuringTheCommitWaitsForItsEnd) {
+  const std::vector<std::string> names{"n.png", "p.png", "ef.png"};
+  struct Case {
+    const char* what;
+    bool renameFails;
+    bool unnamed;
+  };
+  for (const Case& c : {Case{"the set is put in place", false, true}, Case{"a rename fails", true, true},
+                        Case{"named staged files", false, false}, Case{"named, a rename fails", true, false}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<FileToWrite> files;
+    for (const std::string& name : names) {
+      putContent(pathOf(name), "old");
+      files.push_back({pathOf(name), "new"});
+    }
+    int toChild[2];
+    ASSERT_EQ(::pipe2(toChild, O_CLOEXEC), 0);
+    int fromChild = -1;
+    const pid_t child = testing::startChild(
+        [&](int reply) {
+          ::signal(SIGHUP, SIG_DFL);
+          ::close(toChild[1]);
+          detail::WriteTogetherHooks hooks;
+          hooks.afterRenaming = [&](std::size_t index) {
+            if (index != 0) return;
+            testing::tell(reply, "renamed");
+            char go = 0;
+            while (::read(toChild[0], &go, 1) < 0) {
+            }
+          };
+          const detail::ScopedWriteConditions conditions(
+              {c.renameFails ? std::optional(detail::WriteStep::Rename) : std::nullopt, EIO, 2, !c.unnamed});
+          detail::writeFilesTogether(files, hooks);
+          return 0;  // not reached: SIGHUP ends the child as the signals are let through
+        },
+        fromChild);
+    ASSERT_GT(child, 0);
+    ::close(toChild[0]);
+    char renamed[7];
+    ASSERT_EQ(::read(fromChild, renamed, sizeof renamed), static_cast<ssize_t>(sizeof renamed));
+    ::kill(child, SIGHUP);
+    ::close(toChild[1]);  // go on
+    testing::readToTheEnd(fromChild);
+    const testing::ChildEnd end = testing::waitForChild(child);
+    EXPECT_EQ(end.signal, SIGHUP);
+    for (const std::string& name : names) EXPECT_EQ(contentOf(pathOf(name)), c.renameFails ? "old" : "new") << name;
+    EXPECT_EQ(entriesOfFolder(), (std::vector<std::string>{"ef.png", "n.png", "p.png"}));
+  }
+}
+
+// Two processes writing the same set at once, again and again: each resulting set is wholly one
+// writer's, and neither fails. A set over two folders, named in opposite orders by the two,
+// never leaves them waiting for each other. Each writer pauses between its renames, so that
+// without the folders' locks the sets would mix.
+TEST_F(FileReplacement, TwoWritersOfTheSameSetNeverMix) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> first, second;  // the files of the two writers, in their order
+  };
+  const Case cases[] = {
+      {"one folder", {"a/n.png", "a/p.png", "a/ef.png"}, {"a/n.png", "a/p.png", "a/ef.png"}},
+      {"two folders in opposite orders", {"a/n.png", "b/p.png"}, {"b/p.png", "a/n.png"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* folder : {"a", "b"}) {
+      fs::remove_all(pathOf(folder));
+      fs::create_directory(pathOf(folder));
+    }
+    const auto filesIn = [&c](char folder) {
+      return std::count_if(c.first.begin(), c.first.end(), [folder](const std::string& name) { return name[0] == folder; });
+    };
+    for (int round = 0; round < 40; ++round) {
+      int start[2];
+      ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
+      const auto writer = [&](const std::vector<std::string>& names, const std::string& tag) {
+        return [&, names, tag](int) {
+          ::alarm(60);  // a writer waiting for ever fails the test instead of hanging it
+          ::close(start[1]);
+          char go = 0;
+          while (::read(start[0], &go, 1) < 0) {
+          }
+          std::vector<FileToWrite> files;
+          std::vector<std::string> bytes;
+          bytes.reserve(names.size());
+          for (const std::string& name : names) {
+            bytes.push_back(tag + " " + name);
+            files.push_back({pathOf(name), bytes.back()});
+          }
+          detail::WriteTogetherHooks hooks;
+          hooks.afterRenaming = [](std::size_t) { std::this_thread::sleep_for(std::chrono::microseconds(300)); };
+          return detail::writeFilesTogether(files, hooks).ok ? 0 : 1;
+        };
+      };
+      int pipes[2];
+      const pid_t first = testing::startChild(writer(c.first, "first"), pipes[0]);
+      const pid_t second = testing::startChild(writer(c.second, "second"), pipes[1]);
+      ASSERT_GT(first, 0);
+      ASSERT_GT(second, 0);
+      ::close(start[0]);
+      ::close(start[1]);  // both go
+      for (const int pipe : pipes) testing::readToTheEnd(pipe);
+      EXPECT_EQ(testing::waitForChild(first).exitStatus, 0);
+      EXPECT_EQ(testing::waitForChild(second).exitStatus, 0);
+      const std::string firstFile = contentOf(pathOf(c.first[0]));
+      const std::string winner = firstFile.substr(0, firstFile.find(' '));  // "first" or "second"
+      for (const std::string& name : c.first) EXPECT_EQ(contentOf(pathOf(name)), winner + " " + name) << round;
+      EXPECT_EQ(std::distance(fs::directory_iterator(pathOf("a")), fs::directory_iterator{}), filesIn('a'));
+      EXPECT_EQ(std::distance(fs::directory_iterator(pathOf("b")), fs::directory_iterator{}), filesIn('b'));
+    }
   }
 }
 
