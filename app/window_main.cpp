@@ -2,13 +2,19 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QProgressDialog>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include "app/qt_process_limits.h"
 #include "app/screenshots.h"
+#include "platform/signals.h"
 #include "ui/About.h"
 #include "ui/Unit1.h"
 #include "ui/fonts.h"
@@ -46,6 +52,39 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString&) 
   std::fputs(kNoDisplayLine, stderr);
   std::_Exit(1);
 }
+
+// A stop signal (the terminal that started the window closed, kill, Ctrl+C in that terminal)
+// closes the window as its close box does: a running sweep ends first, and nothing is asked
+// (not Exit's question), for nobody may be there to answer. A box waiting for an answer is closed
+// as its close box would close it (Cancel, No; a math report's OK), and so is any that shows
+// until the window has gone: every 50 ms the closing is tried again. The progress dialog stays
+// until the sweep has ended, as after the close box.
+class CloseOnStopSignal {
+ public:
+  explicit CloseOnStopSignal(TForm1& window) : window_(window), notice_(stopSignalNotice(), QSocketNotifier::Read) {
+    QObject::connect(&notice_, &QSocketNotifier::activated, &window, [this] { close(); });
+    retry_.setInterval(50);
+    QObject::connect(&retry_, &QTimer::timeout, &window, [this] { close(); });
+  }
+
+ private:
+  void close() {
+    emptyStopSignalNotice();
+    retry_.start();
+    window_.close();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget != &window_ && widget->isVisible() && widget->isModal() && !qobject_cast<QProgressDialog*>(widget)) {
+        widget->close();
+      }
+    }
+    // Gone: the program ends, whatever window the close box would have left open.
+    if (!window_.isVisible()) QCoreApplication::quit();
+  }
+
+  TForm1& window_;
+  QSocketNotifier notice_;
+  QTimer retry_;
+};
 
 }  // namespace
 
@@ -100,9 +139,18 @@ int runWindow(int argc, char** argv, std::optional<Language> language) {
     return 1;
   }
 
+  // Caught before Qt starts, so that a signal during the start closes the window once it shows.
+  const bool stopSignalsCaught = !screenshots && catchStopSignals(StopSignalUse::EventLoop);
+  // GLib ends the program by SIGTRAP when it cannot make its event loop's wakeup.
+  if (const std::string shortage = descriptorShortage(kWindowDescriptors); !shortage.empty()) {
+    std::fputs(("npcalc: " + shortage + "\n").c_str(), stderr);
+    return 1;
+  }
+
   const QtMessageHandler previousHandler = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);
   qInstallMessageHandler(previousHandler);
+  endOnQtFatalMessages("npcalc: ", OtherQtMessages::Shown);
   installFontSubstitutions();
   // The default user-interface font of our platform layer: the Japanese Gothic face at 9 points
   // (12 pixels), which the usage text and the message boxes were written for.
@@ -124,6 +172,8 @@ int runWindow(int argc, char** argv, std::optional<Language> language) {
       const ProgramWindows windows(boxes);
       screenBoxes.setOwner(Form1);
       Form1->show();
+      std::optional<CloseOnStopSignal> closeOnStopSignal;
+      if (stopSignalsCaught) closeOnStopSignal.emplace(*Form1);
       // A parameter file named on the command line (a double click on it, the desktop entry's
       // %f) opens as 開く opens it, once the window shows.
       const QStringList arguments = QCoreApplication::arguments();
