@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QProgressDialog>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -55,35 +54,22 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString&) 
 
 // A stop signal (the terminal that started the window closed, kill, Ctrl+C in that terminal)
 // closes the window as its close box does: a running sweep ends first, and nothing is asked
-// (not Exit's question), for nobody may be there to answer. A box waiting for an answer is closed
-// as its close box would close it (Cancel, No; a math report's OK), and so is any that shows
-// until the window has gone: every 50 ms the closing is tried again. The progress dialog stays
-// until the sweep has ended, as after the close box.
+// (not Exit's question), for nobody may be there to answer. A box that waits for an answer
+// meanwhile ends with the window: once the last window has closed, Qt ends every event loop, a
+// box's too, and the box gives no consent (Cancel, No; 中止 for a math report). The program then
+// ends with the window's status. A second signal of the same kind ends it at once (platform/signals.h).
 class CloseOnStopSignal {
  public:
   explicit CloseOnStopSignal(TForm1& window) : window_(window), notice_(stopSignalNotice(), QSocketNotifier::Read) {
-    QObject::connect(&notice_, &QSocketNotifier::activated, &window, [this] { close(); });
-    retry_.setInterval(50);
-    QObject::connect(&retry_, &QTimer::timeout, &window, [this] { close(); });
+    QObject::connect(&notice_, &QSocketNotifier::activated, &window, [this] {
+      emptyStopSignalNotice();
+      window_.close();
+    });
   }
 
  private:
-  void close() {
-    emptyStopSignalNotice();
-    retry_.start();
-    window_.close();
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (widget != &window_ && widget->isVisible() && widget->isModal() && !qobject_cast<QProgressDialog*>(widget)) {
-        widget->close();
-      }
-    }
-    // Gone: the program ends, whatever window the close box would have left open.
-    if (!window_.isVisible()) QCoreApplication::quit();
-  }
-
   TForm1& window_;
   QSocketNotifier notice_;
-  QTimer retry_;
 };
 
 }  // namespace
