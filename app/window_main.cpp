@@ -57,7 +57,8 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString&) 
 // (not Exit's question), for nobody may be there to answer. A box that waits for an answer
 // meanwhile ends with the window: once the last window has closed, Qt ends every event loop, a
 // box's too, and the box gives no consent (Cancel, No; 中止 for a math report). The program then
-// ends with the window's status. A second signal of the same kind ends it at once (platform/signals.h).
+// ends with the window's status. A second signal of the same kind ends it at once
+// (platform/signals.h).
 class CloseOnStopSignal {
  public:
   explicit CloseOnStopSignal(TForm1& window) : window_(window), notice_(stopSignalNotice(), QSocketNotifier::Read) {

@@ -145,7 +145,7 @@ inline std::vector<HostileProcessLimit> hostileProcessLimits(const std::string& 
        "verdict: n形半導体"},
       {"few descriptors for the window", RLIMIT_NOFILE, 12, 12, {}, true, 1,
        "npcalc: too few file descriptors: 12 allowed, 69 needed"},
-      {"a file size limit on stdout", RLIMIT_FSIZE, 100000, 100000, {"--csv", "--tstep", "0.01", "--yes"}, false, 1,
+      {"a file size limit on stdout", RLIMIT_FSIZE, 99999, 99999, {"--csv", "--tstep", "0.01", "--yes"}, false, 1,
        "npcalc: the results could not be written to the standard output: File too large"},
   };
 }
