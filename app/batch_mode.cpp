@@ -40,9 +40,9 @@ const char* const kBatchUsage =
     "    p.png), ionisation (ND+/ND and NA-/NA as a fourth picture, ionisation.png), regimes\n"
     "    (the freeze-out, extrinsic and intrinsic ranges shaded on n.png and p.png).\n"
     "  --x-axis t draws the pictures against T [K] instead of 1000/T (--x-axis 1000/t).\n"
-    "  Ctrl+C (SIGINT) or SIGTERM stops the sweep as the window's 中止 does: the rows so far,\n"
-    "    the verdict, --save and --png-dir as after any ended run, then the program ends by\n"
-    "    that signal.\n"
+    "  Ctrl+C (SIGINT), SIGTERM or SIGHUP (a closed terminal) stops the sweep as the window's\n"
+    "    中止 does: the rows so far, the verdict, --save and --png-dir as after any ended run,\n"
+    "    then the program ends by that signal.\n"
     "  --material and --statistics choose the material (silicon by default) and the statistics\n"
     "    (Maxwell-Boltzmann by default; fd: Fermi-Dirac). --eg0 [eV], --alpha [eV/K], --beta [K],\n"
     "    --me and --mh [m0] and --valleys override one parameter of the material, which makes it\n"
@@ -143,15 +143,19 @@ class BatchView : public SessionView {
     if (rowsWritten_ == 0) session->grid().appendRows(buffer_, 0, session->grid().rowCount(), ',', "\n");
   }
 
-  // Writes what is buffered; false once the output has failed (disk full, closed).
+  // Writes what is buffered (whole rows); false once the output has failed (disk full, file too
+  // large, closed). The stream's count says how much of it stands: all of it, none, or, where a
+  // failed write could not be taken back (a pipe), up to a point that may lie inside a row.
   bool flush() {
     if (!outputFailed_ && !buffer_.empty()) {
       errno = 0;
-      out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-      out_.flush();
-      if (!out_) {
+      const auto size = static_cast<std::streamsize>(buffer_.size());
+      const std::streamsize standing = out_ ? out_.rdbuf()->sputn(buffer_.data(), size) : 0;
+      if (standing != size || out_.rdbuf()->pubsync() != 0) {
         outputFailed_ = true;
         outputErrno_ = errno;
+        partialRow_ = standing > 0 && buffer_[static_cast<std::size_t>(standing) - 1] != '\n';
+        out_.setstate(std::ios::badbit);
       }
     }
     buffer_.clear();
@@ -159,6 +163,7 @@ class BatchView : public SessionView {
   }
   bool outputFailed() const { return outputFailed_; }
   int outputErrno() const { return outputErrno_; }
+  bool partialRowStands() const { return partialRow_; }
 
   ChartPictureData pictureData(const Session& session, int scale) const {
     ChartPictureData data;
@@ -184,6 +189,7 @@ class BatchView : public SessionView {
   std::int64_t rowsWritten_ = 0;
   bool outputFailed_ = false;
   int outputErrno_ = 0;
+  bool partialRow_ = false;  // the output's last row stands cut short
   std::array<ChartPointReducer, 3> charts_;
   std::array<ChartPointReducer, kTeachingCurveCount> teachingCurves_;  // for the pictures' views
   RegimeRanges regimes_;
@@ -326,7 +332,8 @@ bool reportTheEnd(const Session& session, BatchView& view) {
   view.line("verdict: " + session.verdict());
   if (!view.outputFailed()) return true;
   view.line(std::string("npcalc: the results could not be written to the standard output") +
-            (view.outputErrno() ? std::string(": ") + std::strerror(view.outputErrno()) : std::string()));
+            (view.outputErrno() ? std::string(": ") + std::strerror(view.outputErrno()) : std::string()) +
+            (view.partialRowStands() ? "; its last row stands cut short" : ""));
   return false;
 }
 

@@ -2,7 +2,10 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
+#include <utility>
 
+#include "app/qt_process_limits.h"
 #include "app/window_main.h"
 #include "ui/chart_export.h"
 #include "ui/chart_teaching_views.h"
@@ -15,17 +18,22 @@ namespace npc {
 ChartPictures drawChartPictures(const ChartPictureData& data) {
   // No display is needed or used, whatever the environment names. The batch mode's error stream
   // carries its own messages only: Qt's remarks about the environment (no runtime folder, no
-  // session) say nothing about the pictures.
+  // session) say nothing about the pictures. Its fatal messages are the exception: one line, and
+  // the program ends with status 1 (the rows are out, the file saved).
   std::unique_ptr<QApplication> app;
   if (!QApplication::instance()) {
+    // Qt's platform plugin fails without a word when descriptors run out.
+    if (std::string shortage = descriptorShortage(kPictureDescriptors); !shortage.empty()) {
+      return {{}, std::move(shortage)};
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "npcalc";
     static char* argv[] = {name, nullptr};
-    const QtMessageHandler previousHandler =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static const char kFatalLead[] = "npcalc: the charts cannot be drawn: ";
+    endOnQtFatalMessages(kFatalLead, OtherQtMessages::Dropped);
     app = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(previousHandler);
+    endOnQtFatalMessages(kFatalLead, OtherQtMessages::Shown);
     installFontSubstitutions();
     installProgramTextsIntoApplication();  // the charts' titles in the batch mode's language
   }

@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSocketNotifier>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include "app/qt_process_limits.h"
 #include "app/screenshots.h"
+#include "platform/signals.h"
 #include "ui/About.h"
 #include "ui/Unit1.h"
 #include "ui/fonts.h"
@@ -45,6 +50,27 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString&) 
   std::fputs(kNoDisplayLine, stderr);
   std::_Exit(1);
 }
+
+// A stop signal (the terminal that started the window closed, kill, Ctrl+C in that terminal)
+// closes the window as its close box does: a running sweep ends first, and nothing is asked
+// (not Exit's question), for nobody may be there to answer. A box that waits for an answer
+// meanwhile ends with the window: once the last window has closed, Qt ends every event loop, a
+// box's too, and the box gives no consent (Cancel, No; 中止 for a math report). The program then
+// ends with the window's status. A second signal of the same kind ends it at once
+// (platform/signals.h).
+class CloseOnStopSignal {
+ public:
+  explicit CloseOnStopSignal(TForm1& window) : window_(window), notice_(stopSignalNotice(), QSocketNotifier::Read) {
+    QObject::connect(&notice_, &QSocketNotifier::activated, &window, [this] {
+      emptyStopSignalNotice();
+      window_.close();
+    });
+  }
+
+ private:
+  TForm1& window_;
+  QSocketNotifier notice_;
+};
 
 }  // namespace
 
@@ -99,9 +125,18 @@ int runWindow(int argc, char** argv, std::optional<Language> language) {
     return 1;
   }
 
+  // Caught before Qt starts, so that a signal during the start closes the window once it shows.
+  const bool stopSignalsCaught = !screenshots && catchStopSignals(StopSignalUse::EventLoop);
+  // GLib ends the program by SIGTRAP when it cannot make its event loop's wakeup.
+  if (const std::string shortage = descriptorShortage(kWindowDescriptors); !shortage.empty()) {
+    std::fputs(("npcalc: " + shortage + "\n").c_str(), stderr);
+    return 1;
+  }
+
   const QtMessageHandler previousHandler = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);
   qInstallMessageHandler(previousHandler);
+  endOnQtFatalMessages("npcalc: ", OtherQtMessages::Shown);
   installFontSubstitutions();
   // The default user-interface font of our platform layer: the Japanese Gothic face at 9 points
   // (12 pixels), which the usage text and the message boxes were written for.
@@ -123,6 +158,8 @@ int runWindow(int argc, char** argv, std::optional<Language> language) {
       const ProgramWindows windows(boxes);
       screenBoxes.setOwner(Form1);
       Form1->show();
+      std::optional<CloseOnStopSignal> closeOnStopSignal;
+      if (stopSignalsCaught) closeOnStopSignal.emplace(*Form1);
       // QApplication has taken its own options out of argv: what is left is ours.
       Form1->openFileNamedOnCommandLine(argc, argv);
       app.exec();

@@ -1,6 +1,7 @@
 #pragma once
 // The hostile inputs that the batch mode and the window must both answer with a clear message
 // and nothing else changed, and the file helpers their tables use.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -149,6 +150,39 @@ inline std::vector<HostileWriteError> hostileWriteErrors() {
 // link and its folder.
 inline std::string plantedLinkReason(const std::string& link, const std::string& folder) {
   return "「" + link + "」は他のユーザーのシンボリックリンクで、共有フォルダ「" + folder + "」にあるため、たどりません";
+}
+
+// ---- The process at the system's limits --------------------------------------------------------
+
+// A limit the caller sets on the program (prlimit, ulimit), and what the program must give under
+// it: never an abort or a death by a signal, but its exit status and a line on stderr that says
+// what was too little. Run as a child whose only descriptors are 0 to 2.
+struct HostileProcessLimit {
+  const char* what;
+  int resource;
+  rlim_t soft, hard;
+  std::vector<std::string> args;
+  bool window;  // the window (offscreen) rather than the batch mode
+  int status;
+  std::string line;  // a line stderr holds
+};
+
+// The pictures' and the window's descriptors are those open (3; the window's stop notice, a pipe,
+// 2 more) and 32 for the pictures, 64 for the window.
+inline std::vector<HostileProcessLimit> hostileProcessLimits(const std::string& folder) {
+  const std::vector<std::string> pictures = {"--csv", "--tstart", "300", "--tend", "310", "--png-dir", folder};
+  return {
+      {"few descriptors for the pictures", RLIMIT_NOFILE, 8, 8, pictures, false, 1,
+       "npcalc: the charts cannot be drawn: too few file descriptors: 8 allowed, 35 needed"},
+      {"few descriptors below a hard limit that has room", RLIMIT_NOFILE, 8, 4096, pictures, false, 0,
+       "verdict: n形半導体"},
+      {"few descriptors and no pictures", RLIMIT_NOFILE, 4, 4, {"--csv", "--tstart", "300", "--tend", "310"}, false, 0,
+       "verdict: n形半導体"},
+      {"few descriptors for the window", RLIMIT_NOFILE, 12, 12, {}, true, 1,
+       "npcalc: too few file descriptors: 12 allowed, 69 needed"},
+      {"a file size limit on stdout", RLIMIT_FSIZE, 99999, 99999, {"--csv", "--tstep", "0.01", "--yes"}, false, 1,
+       "npcalc: the results could not be written to the standard output: File too large"},
+  };
 }
 
 }  // namespace npc::testing

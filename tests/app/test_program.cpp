@@ -150,7 +150,7 @@ SignalledRun stopWithSignal(const std::string& folder, int signalNumber, std::ve
 }
 
 TEST_F(BatchFiles, ASignalStopsTheSweepKeepsEveryRowThenEndsTheProgramByIt) {
-  for (const int signalNumber : {SIGINT, SIGTERM}) {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signalNumber);
     // 9,900,001 temperatures: far longer than the wait for the first rows.
     const SignalledRun run = stopWithSignal(
