@@ -134,6 +134,60 @@ bool renderHonestResults(TForm1& form, const QDir& dir) {
   return ok;
 }
 
+// A chart of its own with everything another one shows: settings, lines, overlays, ranges.
+void copyChart(const ChartWidget& from, ChartWidget& to) {
+  to.setSettings(from.settings());
+  to.setBottomAxis(from.bottomAxis());
+  for (const ChartSeries::Point& p : from.series()) to.addPoint(p.x, p.y);
+  for (int i = 0; i < from.overlayCount(); ++i) {
+    const int overlay = to.addOverlay(from.overlayStyle(i));
+    for (const ChartSeries::Point& p : from.overlaySeries(i)) to.addOverlayPoint(overlay, p.x, p.y);
+    to.setOverlayVisible(overlay, from.overlayVisible(i));
+  }
+  to.setShadedRanges(from.shadedRanges());
+  to.setMarkedRanges(from.markedRanges());
+}
+
+bool savePicture(const ChartWidget& chart, const QDir& dir, const QString& name) {
+  const QString path = dir.filePath(namePrefix + name + ".png");
+  const bool ok = chart.picture().save(path);
+  std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << "\n";
+  return ok;
+}
+
+// The axes with data that strains them: exactly compensated doping (ND = NA), whose densities
+// fall through hundreds of decades, labelled every twentieth; and charts at full-screen size,
+// where the lines at the ends of their ranges (EF reaching Ec, NA-/NA at 1) stay clear of the frame.
+bool renderChartAxes(TForm1& form, const QDir& dir) {
+  bool ok = true;
+  const QString donors = form.Edit1->text(), acceptors = form.Edit3->text();
+  form.Edit3->setText(donors);
+  form.Button1Click(nullptr);
+  form.PageControl1->setCurrentWidget(form.TabSheet1);
+  ok = save(form, dir, "axes-compensated-electrons") && ok;
+  form.PageControl1->setCurrentWidget(form.TabSheet2);
+  ok = save(form, dir, "axes-compensated-holes") && ok;
+
+  form.Edit1->setText("1e15");
+  form.Edit3->setText(acceptors);
+  form.ViewLevels->trigger();
+  form.ViewIonisation->trigger();
+  form.Button1Click(nullptr);
+  const std::pair<ChartWidget*, const char*> charts[] = {{form.Chart3, "axes-full-screen-fermi"},
+                                                         {form.Chart4, "axes-full-screen-ionisation"}};
+  for (const auto& [chart, name] : charts) {
+    ChartWidget large;
+    copyChart(*chart, large);
+    large.resize(1920, 1080);
+    ok = savePicture(large, dir, name) && ok;
+  }
+  form.ViewLevels->trigger();
+  form.ViewIonisation->trigger();
+  form.Edit1->setText(donors);
+  form.Button1Click(nullptr);
+  return ok;
+}
+
 }  // namespace
 
 int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& folder, const QString& prefix) {
@@ -202,6 +256,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
   form.N2->trigger();
 
   ok = renderTeachingViews(form, dir) && ok;
+  ok = renderChartAxes(form, dir) && ok;
   // 表示: the grid's detailed columns, then the exploration window after a move of its ND slider.
   form.DetailedColumnsItem->trigger();
   form.Button1Click(nullptr);

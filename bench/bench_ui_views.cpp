@@ -1,7 +1,7 @@
 // The result views under a long sweep: publishing 1,000,000 points into the three chart series
 // and 1,000,000 rows into the results grid in sweep order, repainting a chart of 1,000,000
-// points (also zoomed, and with every teaching view and eight held sets), the pointer readout
-// over it, and the copy and CSV texts of the grid.
+// points (also zoomed, with every teaching view and eight held sets, and at full-screen size),
+// the pointer readout over it, and the copy and CSV texts of the grid.
 // Counters report the bytes the views hold and the process's resident memory.
 #include <benchmark/benchmark.h>
 
@@ -200,42 +200,53 @@ void BM_PublishTeachingPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_PublishTeachingPoints)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The n, p and EF charts and the ionisation chart of a million-point run with every teaching
+// view on and eight held sets, each reduced as the session keeps them.
+struct ChartsWithEveryView {
+  npc::ChartWidget charts[3], ionisation;
+  npc::TeachingChartViews views{charts[0], charts[1], charts[2], ionisation};
+
+  explicit ChartsWithEveryView(npc::ChartXAxis xAxis) {
+    for (int c = 0; c < 3; ++c) npc::configureChart(charts[c], c + 1);
+    ionisation.setSettings(npc::ionisationChartSettings());
+    npc::ChartViews all;
+    all.levels = all.intrinsic = all.ionisation = all.regimes = true;
+    all.xAxis = xAxis;
+    views.showViews(all);
+    fillCharts(charts, kPoints);
+    for (int i = 0; i < kPoints; ++i) views.addTeachingPoint(1000.0 / temperature(i), teachingPointAt(temperature(i)));
+    std::vector<npc::HeldSet> held(npc::kMaxHeldSets);
+    for (std::size_t set = 0; set < held.size(); ++set) {
+      npc::CurrentCurves curves;
+      const double scale = 1.0 + 0.3 * static_cast<double>(set);
+      for (int i = 0; i < kPoints; ++i) {
+        const double t = temperature(i), x = 1000.0 / t;
+        curves.add(npc::HeldElectrons, x, scale * 1e16 * (1 - std::exp(-t / 60)));
+        curves.add(npc::HeldHoles, x, t < 60 ? 0.0 : scale * 1e20 * std::exp(-13000 / t));
+        curves.add(npc::HeldFermiLevel, x, 1.1 - 0.0005 * t * scale);
+        curves.add(npc::HeldDonorsIonised, x, 1 - std::exp(-t / (40 * scale)));
+        curves.add(npc::HeldAcceptorsIonised, x, 1 - std::exp(-t / (30 * scale)));
+      }
+      held[set] = curves.held("set " + std::to_string(set + 1));
+    }
+    views.showHeldSets(held);
+  }
+  std::size_t overlayBytes() const {
+    std::size_t bytes = ionisation.series().storageBytes();
+    for (const npc::ChartWidget* chart : {&charts[0], &charts[1], &charts[2], &ionisation}) {
+      for (int i = 0; i < chart->overlayCount(); ++i) bytes += chart->overlaySeries(i).storageBytes();
+    }
+    return bytes;
+  }
+};
+
 // A repaint of the n chart (ni, shaded regimes, eight held sets and their legend) and of the EF
 // chart (five levels with their end labels, eight held sets) of a million-point run with every
 // view on; arg 0: after one more point each time (the whole series walked again), 1: unchanged,
 // 2: after one more point, on the temperature axis.
 void BM_RepaintChartsWithEveryOverlay(benchmark::State& state) {
-  npc::ChartWidget charts[3], ionisation;
-  for (int c = 0; c < 3; ++c) npc::configureChart(charts[c], c + 1);
-  ionisation.setSettings(npc::ionisationChartSettings());
-  npc::TeachingChartViews views(charts[0], charts[1], charts[2], ionisation);
-  npc::ChartViews all;
-  all.levels = all.intrinsic = all.ionisation = all.regimes = true;
-  if (state.range(0) == 2) all.xAxis = npc::ChartXAxis::Temperature;
-  views.showViews(all);
-  fillCharts(charts, kPoints);
-  for (int i = 0; i < kPoints; ++i) views.addTeachingPoint(1000.0 / temperature(i), teachingPointAt(temperature(i)));
-  // Eight held sets, each reduced as the session keeps them.
-  std::vector<npc::HeldSet> held(npc::kMaxHeldSets);
-  for (std::size_t set = 0; set < held.size(); ++set) {
-    npc::CurrentCurves curves;
-    const double scale = 1.0 + 0.3 * static_cast<double>(set);
-    for (int i = 0; i < kPoints; ++i) {
-      const double t = temperature(i), x = 1000.0 / t;
-      curves.add(npc::HeldElectrons, x, scale * 1e16 * (1 - std::exp(-t / 60)));
-      curves.add(npc::HeldHoles, x, t < 60 ? 0.0 : scale * 1e20 * std::exp(-13000 / t));
-      curves.add(npc::HeldFermiLevel, x, 1.1 - 0.0005 * t * scale);
-      curves.add(npc::HeldDonorsIonised, x, 1 - std::exp(-t / (40 * scale)));
-      curves.add(npc::HeldAcceptorsIonised, x, 1 - std::exp(-t / (30 * scale)));
-    }
-    held[set] = curves.held("set " + std::to_string(set + 1));
-  }
-  views.showHeldSets(held);
-  std::size_t overlayBytes = 0;
-  for (const npc::ChartWidget* chart : {&charts[0], &charts[1], &charts[2], &ionisation}) {
-    for (int i = 0; i < chart->overlayCount(); ++i) overlayBytes += chart->overlaySeries(i).storageBytes();
-  }
-  overlayBytes += ionisation.series().storageBytes();
+  ChartsWithEveryView run(state.range(0) == 2 ? npc::ChartXAxis::Temperature : npc::ChartXAxis::InverseTemperature);
+  npc::ChartWidget (&charts)[3] = run.charts;
   QImage image(charts[0].size(), QImage::Format_ARGB32_Premultiplied);
   for (int c : {0, 2}) renderChart(charts[c], image);  // the first picture builds the caches
   int extra = 0;
@@ -250,10 +261,34 @@ void BM_RepaintChartsWithEveryOverlay(benchmark::State& state) {
       benchmark::DoNotOptimize(image.constBits());
     }
   }
-  state.counters["overlay_MB"] = static_cast<double>(overlayBytes) / 1e6;
+  state.counters["overlay_MB"] = static_cast<double>(run.overlayBytes()) / 1e6;
   state.counters["rss_MB"] = residentBytes() / 1e6;
 }
 BENCHMARK(BM_RepaintChartsWithEveryOverlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same n chart at 1920x1080, as a full-screen window on a projector shows it: the picture
+// drawn by paintChart into an image of that size, with the room inside the frame and the
+// plot's five times as many pixel columns; arg 0: after one more point each time (the whole
+// series walked again), 1: unchanged.
+void BM_RepaintFullScreenChartWithEveryView(benchmark::State& state) {
+  ChartsWithEveryView run(npc::ChartXAxis::InverseTemperature);
+  npc::ChartWidget& chart = run.charts[0];
+  chart.resize(1920, 1080);
+  QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+  const auto paint = [&] {
+    QPainter painter(&image);
+    chart.paintChart(painter);
+  };
+  paint();  // the first picture builds the caches
+  int extra = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 0) chart.addPoint(1000.0 / (2000.0 + ++extra), 1e17);
+    paint();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["rss_MB"] = residentBytes() / 1e6;
+}
+BENCHMARK(BM_RepaintFullScreenChartWithEveryView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The pointer readout over a chart of a million points: the nearest point to a position in the
 // plot, as every mouse move asks for it (the column index is built by the first call).

@@ -12,17 +12,22 @@ double powerOfTen(int exponent) {
   return std::strtod(text.c_str(), nullptr);
 }
 
-// The values of a logarithmic axis's labels (see logarithmicAxisLabels).
-std::vector<double> logarithmicLabelValues(double min, double max, double lowerEnd) {
+// The values of a logarithmic axis's labels (see logarithmicAxisLabels): the powers whose
+// exponent is a multiple of stride, or the first power alone where none is.
+std::vector<double> logarithmicLabelValues(double min, double max, double lowerEnd, int stride) {
   std::vector<double> values;
   if (min == max) return values;
   const double start = min > 0 ? min : lowerEnd;
   const long double rounded = std::nearbyint(std::log10(static_cast<long double>(start)));
+  double first = 0;
   for (int exponent = static_cast<int>(rounded); exponent <= 308; ++exponent) {
     const double value = powerOfTen(exponent);
     if (!(value <= max)) break;
-    if (value >= lowerEnd) values.push_back(value);
+    if (!(value >= lowerEnd)) continue;
+    if (first == 0) first = value;
+    if (exponent % stride == 0) values.push_back(value);
   }
+  if (values.empty() && first != 0) values.push_back(first);
   return values;
 }
 
@@ -48,6 +53,28 @@ VerticalMapping VerticalMapping::over(AxisScale scale, double min, double max, d
     v.logSpan = max > 0 ? std::log10(max) - v.logLower : 0;
   } else {
     v.lowerEnd = min;
+  }
+  return v;
+}
+
+VerticalMapping VerticalMapping::widenedBy(double pixels) const {
+  const double rows = bottom - top;
+  if (centred || !(pixels > 0) || !(rows > 2 * pixels + 1)) return *this;
+  // The old span fills the rows less the room at both ends.
+  const double spread = rows / (rows - 2 * pixels);
+  VerticalMapping v = *this;
+  if (scale == AxisScale::Logarithmic) {
+    if (!(logSpan > 0)) return *this;
+    const double room = logSpan * (spread - 1) / 2;
+    v.logLower = logLower - room;
+    v.logSpan = logSpan * spread;
+    v.lowerEnd = std::pow(10.0, v.logLower);
+    v.upperEnd = std::pow(10.0, v.logLower + v.logSpan);
+  } else {
+    const double room = (upperEnd - lowerEnd) * (spread - 1) / 2;
+    if (!std::isfinite(room)) return *this;
+    v.lowerEnd = lowerEnd - room;
+    v.upperEnd = upperEnd + room;
   }
   return v;
 }
@@ -85,10 +112,20 @@ std::optional<double> HorizontalMapping::valueAt(double px) const {
 
 // ---- The labels ------------------------------------------------------------------------------
 
+int logarithmicLabelStride(const VerticalMapping& mapping, double labelHeight) {
+  if (mapping.centred || !(mapping.logSpan > 0) || !(labelHeight > 0)) return 1;
+  const double decadePixels = (mapping.bottom - mapping.top) / mapping.logSpan;
+  if (decadePixels >= labelHeight) return 1;
+  // At most about 2000 decades lie between the smallest and the largest double.
+  const double stride = decadePixels > 0 ? niceStepAtLeast(labelHeight / decadePixels) : 1e4;
+  return static_cast<int>(std::min(std::round(stride), 1e4));
+}
+
 std::vector<AxisLabel> logarithmicAxisLabels(const VerticalMapping& mapping, double min, double max,
-                                             const std::string& pattern) {
+                                             const std::string& pattern, double labelHeight) {
   std::vector<AxisLabel> labels;
-  for (double value : logarithmicLabelValues(min, max, mapping.lowerEnd)) {
+  const int stride = logarithmicLabelStride(mapping, labelHeight);
+  for (double value : logarithmicLabelValues(min, max, mapping.lowerEnd, stride)) {
     labels.push_back({value, QString::fromStdString(formatPattern(pattern, value)), mapping.map(value)});
   }
   return labels;

@@ -60,6 +60,12 @@ struct VerticalMapping {
   // logarithm, so the axis starts at 0.1 then, and below zero at 1e-10.
   static VerticalMapping over(AxisScale scale, double min, double max, double top, double bottom);
 
+  // The same axis with its ends moved outwards so that its old ends stand `pixels` inside the
+  // edges (on a logarithmic scale by a factor, so that the decades keep their equal heights):
+  // room for a line at the top or bottom of its range to show inside the frame. Unchanged
+  // for a centred axis, one without a span, or one with too few rows for the room.
+  VerticalMapping widenedBy(double pixels) const;
+
   double map(double y) const;
   // The same for a stored point, from its logarithm where the axis is logarithmic.
   double map(const ChartSeries::Point& p) const;
@@ -116,8 +122,16 @@ inline double HorizontalMapping::map(double x) const {
 // each next one is ten times the previous, as long as it does not exceed the largest value.
 // Every power is taken as the double nearest to it, so a maximum of exactly 1e3 gets its label
 // however the powers below it round. None when min equals max.
+//
+// Where the decades stand closer than `labelHeight` pixels (a range of hundreds of decades, as
+// exactly compensated doping gives), only every k-th decade is labelled: the powers whose
+// exponent is a multiple of k, for the smallest k of 2, 5, 10, 20, 50, ... at which they stand
+// `labelHeight` apart, so that no two labels overlap. Should no power within the range be such
+// a multiple, its first power keeps its label.
 std::vector<AxisLabel> logarithmicAxisLabels(const VerticalMapping& mapping, double min, double max,
-                                             const std::string& pattern);
+                                             const std::string& pattern, double labelHeight = 0);
+// The k of the labels above: 1 when every decade has room for its label.
+int logarithmicLabelStride(const VerticalMapping& mapping, double labelHeight);
 
 // Candidates for the step of a linear axis: 1, 2 and 5 times a power of ten.
 double niceStepAtLeast(double rough);

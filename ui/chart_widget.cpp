@@ -109,7 +109,14 @@ namespace {
 constexpr int kMargin = 6;
 constexpr int kGap = 4;
 constexpr int kTick = 4;
+// The room inside the frame, above and below the lines, that a chart taller than its starting
+// size keeps: a line at the top or bottom of its range (EF reaching Ec, NA-/NA at 1) would
+// otherwise run along the frame and vanish into it. It grows a pixel for every pixel of height
+// above the starting size, so that the starting size draws exactly as it always has.
+constexpr int kInnerRoom = 6;
 }  // namespace
+
+int ChartWidget::innerRoom() const { return std::clamp(height() - sizeHint().height(), 0, kInnerRoom); }
 
 void ChartWidget::rebuildLayout() const {
   Layout& l = layout_;
@@ -146,11 +153,16 @@ void ChartWidget::rebuildLayout() const {
     // A zoomed axis runs over its range; the lower end of a logarithmic one is always positive.
     const double min = zoomY_ ? zoomY_->lower : dataMinY;
     const double max = zoomY_ ? zoomY_->upper : dataMaxY;
-    v = VerticalMapping::over(settings_.leftAxisScale, min, max, plotTop, plotBottom);
+    const VerticalMapping exact = VerticalMapping::over(settings_.leftAxisScale, min, max, plotTop, plotBottom);
+    // The automatic range keeps room inside the frame; a zoomed one is the range asked for.
+    // The labels then run over the widened range (a power of ten just above the data shows).
+    v = zoomY_ ? exact : exact.widenedBy(innerRoom());
+    const bool widened = !(v == exact);
+    const double labelsFrom = widened ? v.lowerEnd : min, labelsTo = widened ? v.upperEnd : max;
     if (v.scale == AxisScale::Logarithmic) {
-      l.left = logarithmicAxisLabels(v, min, max, settings_.leftLabelPattern);
+      l.left = logarithmicAxisLabels(v, labelsFrom, labelsTo, settings_.leftLabelPattern, labelHeight);
     } else {
-      l.left = linearAxisLabels(min, max, plotBottom, plotTop, settings_.leftLabelPattern,
+      l.left = linearAxisLabels(labelsFrom, labelsTo, plotBottom, plotTop, settings_.leftLabelPattern,
                                 [&](const QString&) { return double(labelHeight); }, kGap);
     }
   } else {

@@ -101,10 +101,13 @@ class ChartWidget : public QWidget {
   // the points to at most four per pixel column and clipping to the plot.
   const std::vector<QPolygonF>& linePieces() const;
 
-  // Zoom. Without it both axes run over the series' extremes (the automatic range). A zoomed
-  // axis runs over the range it was given instead, and every axis rule applies to that range:
-  // a logarithmic axis still labels each power of ten within it, and no closer than one decade,
-  // so at least one label always shows. An axis whose automatic range is a single value (one
+  // Zoom. Without it both axes run over the series' extremes (the automatic range; on a chart
+  // taller than its starting size the left axis runs a few pixels' worth beyond them, so that a
+  // line at either end stays inside the frame). A zoomed axis runs over the range it was given
+  // instead, edge to edge, and every axis rule applies to that range: a logarithmic axis still
+  // labels each power of ten within it that has room for its label (every k-th where decades
+  // stand closer than a label's height), and no closer than one decade, so at least one label
+  // always shows. An axis whose automatic range is a single value (one
   // point, or equal values) does not zoom.
   //
   // Zooms into the part of the plot inside the rectangle between two corners (widget
@@ -268,6 +271,9 @@ class ChartWidget : public QWidget {
 
   const Layout& layout() const;
   void rebuildLayout() const;
+  // The pixels kept free inside the frame above and below the lines of the automatic range:
+  // none at the starting size and below.
+  int innerRoom() const;
   // What only the screen shows: the zoom rectangle being dragged and the pointer readout.
   void paintDragAndReadout(QPainter& painter) const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMenu>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window_fixture.h"
 #include "mouse_events.h"
 #include "ui/chart_catalogue.h"
 #include "ui/chart_series.h"
@@ -254,6 +256,133 @@ TEST(ChartAxes, EqualValuesAreDrawnAtTheMiddle) {
   single.addPoint(4, 2);
   const QRect plot = single.plotRect();
   EXPECT_DOUBLE_EQ(single.mapToPixels(4, 2).x(), plot.left() + plot.width() / 2.0);
+}
+
+TEST(ChartAxes, AboveTheStartingSizeTheAutomaticRangeKeepsRoomInsideTheFrame) {
+  struct Case {
+    const char* what;
+    ChartSettings settings;
+    std::vector<double> ys;
+    double lowest, highest;  // the values drawn at the ends of the range: the plot's edges today
+  };
+  const Case cases[] = {
+      {"logarithmic", settingsForChart(1), {1e10, 1e12, 1e16}, 1e10, 1e16},
+      {"logarithmic from zero", settingsForChart(2), {0, 5, 1e3}, 0.1, 1e3},
+      {"linear", settingsForChart(3), {0.2, 0.9, 1.12}, 0.2, 1.12},
+      {"the ionised fractions' fixed range", ionisationChartSettings(), {0.3, 1, 0.6}, 0, 1},
+  };
+  struct Size {
+    QSize size;
+    double room;  // pixels between the frame and the range's ends
+  };
+  const Size sizes[] = {{{385, 345}, 0}, {{500, 345}, 0}, {{385, 348}, 3}, {{800, 700}, 6}, {{1920, 1080}, 6}};
+  for (const Case& c : cases) {
+    for (const Size& s : sizes) {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(s.size.width()) + "x" + std::to_string(s.size.height()));
+      ChartWidget chart;
+      chart.setSettings(c.settings);
+      chart.resize(s.size);
+      for (std::size_t i = 0; i < c.ys.size(); ++i) chart.addPoint(static_cast<double>(i + 1), c.ys[i]);
+      const QRect plot = chart.plotRect();
+      const double top = plot.top(), bottom = plot.top() + plot.height();
+      EXPECT_NEAR(chart.mapToPixels(1, c.highest).y(), top + s.room, 1e-9);
+      EXPECT_NEAR(chart.mapToPixels(1, c.lowest).y(), bottom - s.room, 1e-9);
+      for (const AxisLabel& label : chart.leftAxisLabels()) {
+        EXPECT_GE(label.position, top - 1e-9) << label.text.toStdString();
+        EXPECT_LE(label.position, bottom + 1e-9) << label.text.toStdString();
+      }
+      // A zoomed axis runs over the range asked for, edge to edge.
+      const AxisRange zoom = c.settings.leftAxisScale == AxisScale::Logarithmic ? AxisRange{1, 100} : AxisRange{0.4, 0.8};
+      chart.setZoom(std::nullopt, zoom);
+      EXPECT_NEAR(chart.mapToPixels(1, zoom.upper).y(), top, 1e-9);
+      EXPECT_NEAR(chart.mapToPixels(1, zoom.lower).y(), bottom, 1e-9);
+    }
+  }
+}
+
+// The rectangles the labels of the left axis are drawn in.
+std::vector<QRect> leftLabelRects(const ChartWidget& chart) {
+  const int height = QFontMetrics(chartAxisLabelFont()).height();
+  std::vector<QRect> rects;
+  for (const AxisLabel& label : chart.leftAxisLabels()) {
+    const int y = static_cast<int>(std::lround(label.position));
+    rects.emplace_back(0, y - height / 2, chart.plotRect().left(), height);
+  }
+  return rects;
+}
+
+// The rows inside the plot that the dotted grey grid crosses from side to side.
+std::vector<int> horizontalGridRows(const ChartWidget& chart) {
+  const QImage image = chart.picture();
+  const QRect plot = chart.plotRect();
+  std::vector<int> rows;
+  for (int y = plot.top() + 1; y < plot.top() + plot.height(); ++y) {
+    int grey = 0;
+    for (int x = plot.left() + 1; x < plot.left() + plot.width(); ++x) grey += image.pixel(x, y) == qRgb(128, 128, 128);
+    if (grey > plot.width() / 4) rows.push_back(y);
+  }
+  return rows;
+}
+
+using testing::MainWindowTest;
+
+TEST_F(MainWindowTest, ExactlyCompensatedDopingLabelsEveryTwentiethDecadeWithoutOverlap) {
+  // ND = NA: n and p fall to about 1e-265 at 10 K, 282 decades below their top.
+  form->Edit3->setText("1e16");
+  form->Button1->click();
+  ASSERT_TRUE(boxes.shown().empty());
+  for (ChartWidget* chart : {form->Chart1, form->Chart2}) {
+    SCOPED_TRACE(chart->objectName().toStdString());
+    const std::vector<AxisLabel> labels = chart->leftAxisLabels();
+    EXPECT_GE(labels.size(), 10u);
+    EXPECT_LE(labels.size(), 14u);
+    for (const AxisLabel& label : labels) EXPECT_EQ(std::lround(std::log10(label.value)) % 20, 0) << label.value;
+    const std::vector<QRect> rects = leftLabelRects(*chart);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " " << j;
+    }
+    // The grid stands at the labels and nowhere else: lines apart, not stripes.
+    std::vector<int> labelRows;
+    const QRect plot = chart->plotRect();
+    for (const AxisLabel& label : labels) {
+      const int y = static_cast<int>(std::lround(label.position));
+      if (y > plot.top() && y < plot.top() + plot.height()) labelRows.insert(labelRows.begin(), y);
+    }
+    EXPECT_EQ(horizontalGridRows(*chart), labelRows);
+  }
+}
+
+TEST_F(MainWindowTest, TheDefaultRunKeepsEveryLabelOfItsCarrierAxes) {
+  struct Label {
+    const char* text;
+    double position;
+  };
+  // As the charts drew them before the labels learnt to leave decades out.
+  const std::vector<Label> electrons = {
+      {"1e4", 284.11357217299559},  {"1e5", 265.93908008683985},  {"1e6", 247.76458800068411},
+      {"1e7", 229.59009591452838},  {"1e8", 211.41560382837264},  {"1e9", 193.2411117422169},
+      {"1e10", 175.06661965606116}, {"1e11", 156.8921275699054},  {"1e12", 138.71763548374966},
+      {"1e13", 120.54314339759392}, {"1e14", 102.36865131143819}, {"1e15", 84.194159225282448},
+      {"1e16", 66.019667139126682}, {"1e17", 47.845175052970944}};
+  const std::vector<Label> holes = {
+      {"1e-1", 297},                {"1e0", 282.88926650987645},  {"1e1", 268.7785330197529},
+      {"1e2", 254.66779952962938},  {"1e3", 240.55706603950586},  {"1e4", 226.4463325493823},
+      {"1e5", 212.33559905925875},  {"1e6", 198.2248655691352},   {"1e7", 184.11413207901168},
+      {"1e8", 170.00339858888813},  {"1e9", 155.89266509876461},  {"1e10", 141.78193160864106},
+      {"1e11", 127.67119811851751}, {"1e12", 113.56046462839396}, {"1e13", 99.449731138270408},
+      {"1e14", 85.338997648146886}, {"1e15", 71.228264158023364}, {"1e16", 57.117530667899814},
+      {"1e17", 43.006797177776264}};
+  form->Button1->click();
+  const std::pair<ChartWidget*, const std::vector<Label>*> charts[] = {{form->Chart1, &electrons}, {form->Chart2, &holes}};
+  for (const auto& [chart, expected] : charts) {
+    SCOPED_TRACE(chart->objectName().toStdString());
+    const std::vector<AxisLabel> labels = chart->leftAxisLabels();
+    ASSERT_EQ(labels.size(), expected->size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_EQ(labels[i].text.toStdString(), (*expected)[i].text);
+      EXPECT_EQ(labels[i].position, (*expected)[i].position) << (*expected)[i].text;
+    }
+  }
 }
 
 TEST(ChartAxes, LinearLabelsAreNiceDistinctAndDoNotOverlap) {

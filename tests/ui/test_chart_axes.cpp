@@ -121,6 +121,95 @@ TEST(ChartLogAxisLabels, StandAtEveryPowerOfTenUpToTheEdgesAndNoFurther) {
   }
 }
 
+// The exponent of a label's power of ten.
+int exponentOf(double power) { return static_cast<int>(std::lround(std::log10(power))); }
+
+TEST(ChartLogAxisLabels, LabelOnlyEveryKthDecadeWhereEveryDecadeWouldOverlap) {
+  // The plot has 280 rows; a label takes `height` of them.
+  struct Case {
+    const char* what;
+    double min, max, height;
+    int stride;
+    std::vector<int> exponents;
+  };
+  const Case cases[] = {
+      {"thirteen decades have room for every label", 1e4, 1e17, 14, 1, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+      // 14 rows a decade: the labels touch without overlapping, as the default p chart's do.
+      {"decades exactly a label apart", 1, 1e20, 14, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+      {"a little less than a label a decade", 1, 1e21, 14, 2, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20}},
+      // Exactly compensated doping: the electrons fall to 1e-265 at 10 K.
+      {"hundreds of decades", 1.36e-265, 8.4e17, 14, 20,
+       {-260, -240, -220, -200, -180, -160, -140, -120, -100, -80, -60, -40, -20, 0}},
+      {"the doubles' whole range", 5e-324, DBL_MAX, 14, 50, {-300, -250, -200, -150, -100, -50, 0, 50, 100, 150, 200, 250, 300}},
+      // 1.2 decades in 280 rows, each label 300 rows high: every second decade, and 1e5 has an
+      // odd exponent; a lone label overlaps nothing, so the axis keeps it.
+      {"no multiple of k within the range", 3e4, 5e5, 300, 2, {5}},
+      {"no label height asked for", 1.36e-265, 8.4e17, 0, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const VerticalMapping v = VerticalMapping::over(AxisScale::Logarithmic, c.min, c.max, kTop, kBottom);
+    EXPECT_EQ(logarithmicLabelStride(v, c.height), c.stride);
+    const std::vector<AxisLabel> labels = logarithmicAxisLabels(v, c.min, c.max, "#.#e-##", c.height);
+    if (c.exponents.empty()) {
+      EXPECT_EQ(labels.size(), logarithmicAxisLabels(v, c.min, c.max, "#.#e-##").size());
+      continue;
+    }
+    std::vector<int> exponents;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      exponents.push_back(exponentOf(labels[i].value));
+      EXPECT_EQ(labels[i].position, v.map(labels[i].value));
+      if (i > 0) {
+        EXPECT_GE(labels[i - 1].position - labels[i].position, c.height) << labels[i].value;
+      }
+    }
+    EXPECT_EQ(exponents, c.exponents);
+  }
+}
+
+TEST(ChartAxisMapping, AWidenedAxisKeepsItsOldEndsThatManyPixelsInside) {
+  struct Case {
+    const char* what;
+    AxisScale scale;
+    double min, max;
+  };
+  const Case cases[] = {
+      {"linear", AxisScale::Linear, -0.35, 1.2},
+      {"the ionised fractions, 0 to 1", AxisScale::Linear, 0, 1},
+      {"logarithmic", AxisScale::Logarithmic, 1e10, 1e16},
+      // From zero the lower end is 0.1, and that is what stands inside the frame.
+      {"logarithmic from zero", AxisScale::Logarithmic, 0, 1e3},
+      {"logarithmic over hundreds of decades", AxisScale::Logarithmic, 1.36e-265, 8.4e17},
+  };
+  constexpr double kRoom = 6;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const VerticalMapping v = VerticalMapping::over(c.scale, c.min, c.max, kTop, kBottom);
+    const VerticalMapping w = v.widenedBy(kRoom);
+    EXPECT_NEAR(w.map(v.lowerEnd), kBottom - kRoom, 1e-9);
+    EXPECT_NEAR(w.map(v.upperEnd), kTop + kRoom, 1e-9);
+    EXPECT_LT(w.lowerEnd, v.lowerEnd);
+    EXPECT_GT(w.upperEnd, v.upperEnd);
+    // The new ends are where the edges read back.
+    EXPECT_NEAR(*w.valueAt(kBottom), w.lowerEnd, 1e-9 * std::abs(w.lowerEnd) + 1e-12);
+    EXPECT_NEAR(*w.valueAt(kTop), w.upperEnd, 1e-9 * std::abs(w.upperEnd));
+    if (c.scale == AxisScale::Logarithmic) {
+      // Multiplied, not shifted: a decade keeps one height all along the axis.
+      const double decade = v.lowerEnd * 10;
+      EXPECT_NEAR(w.map(v.lowerEnd) - w.map(decade), w.map(v.upperEnd / 10) - w.map(v.upperEnd), 1e-9);
+    }
+  }
+  const VerticalMapping unchanged[] = {
+      VerticalMapping::withoutData(AxisScale::Logarithmic, kTop, kBottom),
+      VerticalMapping::over(AxisScale::Linear, 2, 2, kTop, kBottom),
+      VerticalMapping::over(AxisScale::Logarithmic, -5, -1, kTop, kBottom),  // nothing has a logarithm
+      VerticalMapping::over(AxisScale::Linear, 0, 1, kTop, kTop + 12),         // no rows to spare
+  };
+  for (const VerticalMapping& v : unchanged) EXPECT_EQ(v.widenedBy(kRoom), v);
+  EXPECT_EQ(VerticalMapping::over(AxisScale::Linear, 0, 1, kTop, kBottom).widenedBy(0),
+            VerticalMapping::over(AxisScale::Linear, 0, 1, kTop, kBottom));
+}
+
 TEST(ChartZoomRanges, OnlyFiniteRisingRangesWithDistinctPixelsZoom) {
   struct Case {
     AxisRange range;

@@ -5,9 +5,12 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "main_window_fixture.h"
 #include "ui/chart_teaching_views.h"
 #include "ui/chart_widget.h"
 
@@ -198,6 +201,75 @@ TEST(ChartOverlays, LevelsWidenTheAxisAndTheIonisationChartRunsFromZeroToOne) {
     for (std::size_t j = i + 1; j < labels.size(); ++j) {
       EXPECT_FALSE(labels[i].rect.intersects(labels[j].rect)) << labels[i].text.toStdString() << " " << labels[j].text.toStdString();
     }
+  }
+}
+
+TEST(ChartOverlays, HeldSetsSetTheLeftAxisAsTheLiveLineWouldWithTheirPoints) {
+  // The live n line runs from about 1e10 to 1e16; the EF line from 0.6 to 1.1 eV.
+  struct Case {
+    const char* name;
+    HeldCurve curve;
+    std::vector<double> xy;  // the held set's points
+  };
+  const Case cases[] = {
+      {"n above the live line", HeldElectrons, {100, 1e13, 1, 5.5e18}},
+      // A held density of 0 (nothing has a logarithm): the axis starts at 0.1, as it would for
+      // a live 0.
+      {"n with a zero", HeldElectrons, {100, 0, 50, 1e12, 1, 1e15}},
+      {"n far below", HeldElectrons, {100, 1e-30, 1, 1e15}},
+      {"EF above and below", HeldFermiLevel, {100, 1.3, 1, 0.05}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FourCharts charts;
+    charts.run();
+    HeldSet held;
+    held.label = "held";
+    held.curves[c.curve] = c.xy;
+    charts.views.showHeldSets({held});
+    ChartWidget& chart = charts.charts[c.curve == HeldElectrons ? 0 : 2];
+    // The same chart with the held points in its own line.
+    ChartWidget joined;
+    joined.setSettings(chart.settings());
+    joined.resize(chart.size());
+    for (const ChartSeries::Point& p : chart.series()) joined.addPoint(p.x, p.y);
+    for (std::size_t i = 0; i + 1 < c.xy.size(); i += 2) joined.addPoint(c.xy[i], c.xy[i + 1]);
+    EXPECT_EQ(chart.leftAxisRange(), joined.leftAxisRange());
+    EXPECT_EQ(chart.bottomAxisRange(), joined.bottomAxisRange());
+    std::vector<std::string> labels, joinedLabels;
+    for (const AxisLabel& label : chart.leftAxisLabels()) labels.push_back(label.text.toStdString());
+    for (const AxisLabel& label : joined.leftAxisLabels()) joinedLabels.push_back(label.text.toStdString());
+    EXPECT_EQ(labels, joinedLabels);
+  }
+}
+
+using testing::MainWindowTest;
+
+TEST_F(MainWindowTest, AHeldGermaniumRunStaysWithinTheAxesOfALaterSiliconRun) {
+  form->MaterialGermanium->trigger();
+  form->Button1->click();
+  form->HoldResults->trigger();
+  form->MaterialSilicon->trigger();
+  form->Button1->click();
+  ASSERT_TRUE(boxes.shown().empty());
+  ASSERT_EQ(form->session().heldSets().size(), 1u);
+  const std::pair<ChartWidget*, HeldCurve> charts[] = {
+      {form->Chart1, HeldElectrons}, {form->Chart2, HeldHoles}, {form->Chart3, HeldFermiLevel}};
+  for (const auto& [chart, curve] : charts) {
+    SCOPED_TRACE(chart->objectName().toStdString());
+    const std::vector<double>& xy = form->session().heldSets()[0].curves[curve];
+    ASSERT_FALSE(xy.empty());
+    double low = xy[1], high = xy[1];
+    for (std::size_t i = 1; i < xy.size(); i += 2) low = std::min(low, xy[i]), high = std::max(high, xy[i]);
+    // Germanium's smaller gap: more carriers at the top, a lower EF; beyond the live line.
+    if (curve == HeldFermiLevel) {
+      EXPECT_LT(low, chart->series().minY());
+    } else {
+      EXPECT_GT(high, chart->series().maxY());
+    }
+    const AxisRange range = chart->leftAxisRange();
+    EXPECT_GE(range.upper, high);
+    EXPECT_LE(range.lower, chart->settings().leftAxisScale == AxisScale::Logarithmic && !(low > 0) ? 0.1 : low);
   }
 }
 
