@@ -116,8 +116,11 @@ int logarithmicLabelStride(const VerticalMapping& mapping, double labelHeight) {
   if (mapping.centred || !(mapping.logSpan > 0) || !(labelHeight > 0)) return 1;
   const double decadePixels = (mapping.bottom - mapping.top) / mapping.logSpan;
   if (decadePixels >= labelHeight) return 1;
+  // Labels that skip decades stand at least half a label apart, so that a run of powers far
+  // apart (exactly compensated doping) reads as a few labels, not as a column of text.
+  constexpr double kThinnedLabelSpacing = 1.5;
   // At most about 2000 decades lie between the smallest and the largest double.
-  const double stride = decadePixels > 0 ? niceStepAtLeast(labelHeight / decadePixels) : 1e4;
+  const double stride = decadePixels > 0 ? niceStepAtLeast(kThinnedLabelSpacing * labelHeight / decadePixels) : 1e4;
   return static_cast<int>(std::min(std::round(stride), 1e4));
 }
 

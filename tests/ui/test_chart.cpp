@@ -326,7 +326,7 @@ std::vector<int> horizontalGridRows(const ChartWidget& chart) {
 
 using testing::MainWindowTest;
 
-TEST_F(MainWindowTest, ExactlyCompensatedDopingLabelsEveryTwentiethDecadeWithoutOverlap) {
+TEST_F(MainWindowTest, ExactlyCompensatedDopingLabelsAFewDecadesWithoutOverlap) {
   // ND = NA: n and p fall to about 1e-265 at 10 K, 282 decades below their top.
   form->Edit3->setText("1e16");
   form->Button1->click();
@@ -334,9 +334,9 @@ TEST_F(MainWindowTest, ExactlyCompensatedDopingLabelsEveryTwentiethDecadeWithout
   for (ChartWidget* chart : {form->Chart1, form->Chart2}) {
     SCOPED_TRACE(chart->objectName().toStdString());
     const std::vector<AxisLabel> labels = chart->leftAxisLabels();
-    EXPECT_GE(labels.size(), 10u);
-    EXPECT_LE(labels.size(), 14u);
-    for (const AxisLabel& label : labels) EXPECT_EQ(std::lround(std::log10(label.value)) % 20, 0) << label.value;
+    EXPECT_GE(labels.size(), 4u);
+    EXPECT_LE(labels.size(), 12u);
+    for (const AxisLabel& label : labels) EXPECT_EQ(std::lround(std::log10(label.value)) % 50, 0) << label.value;
     const std::vector<QRect> rects = leftLabelRects(*chart);
     for (std::size_t i = 0; i < rects.size(); ++i) {
       for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " " << j;

@@ -138,8 +138,7 @@ TEST(ChartLogAxisLabels, LabelOnlyEveryKthDecadeWhereEveryDecadeWouldOverlap) {
       {"decades exactly a label apart", 1, 1e20, 14, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
       {"a little less than a label a decade", 1, 1e21, 14, 2, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20}},
       // Exactly compensated doping: the electrons fall to 1e-265 at 10 K.
-      {"hundreds of decades", 1.36e-265, 8.4e17, 14, 20,
-       {-260, -240, -220, -200, -180, -160, -140, -120, -100, -80, -60, -40, -20, 0}},
+      {"hundreds of decades", 1.36e-265, 8.4e17, 14, 50, {-250, -200, -150, -100, -50, 0}},
       {"the doubles' whole range", 5e-324, DBL_MAX, 14, 50, {-300, -250, -200, -150, -100, -50, 0, 50, 100, 150, 200, 250, 300}},
       // 1.2 decades in 280 rows, each label 300 rows high: every second decade, and 1e5 has an
       // odd exponent; a lone label overlaps nothing, so the axis keeps it.
