@@ -141,10 +141,13 @@ class Session : private RunView {
   void selectDopingMode(DopingMode mode);
   // 終了's question: true when the user answers Yes.
   bool confirmExit();
-  // 材料: a built-in material for the next run.
+  // 材料: a built-in material for the next run. Each impurity box whose text is still the
+  // previous material's preset in the doping mode (presetDopingTexts) takes the new material's,
+  // as デフォルト値 would write it; a box the user typed into keeps its text.
   void selectMaterial(MaterialKind kind);
   // ユーザー定義…: the material of six texts (materialFromTexts); false, after a message saying
-  // what is wrong, when they are refused: then nothing changes.
+  // what is wrong, when they are refused: then nothing changes. The impurity boxes follow the new
+  // material's presets (silicon's) as selectMaterial's do.
   // keepUnchanged false: the texts make a user-defined material even when they are the current
   // material's own (the command line's parameter options).
   bool defineMaterial(const MaterialTexts& texts, bool keepUnchanged = true);
@@ -205,6 +208,8 @@ class Session : private RunView {
   // The counts of the reports the run did not show, when there are any; then forgets them all.
   void showMathReportsNotShown();
   void writeBox(int box, const std::string& text);
+  // The impurity boxes still at the preset of the material `before` take the chosen one's.
+  void followMaterialPresets(MaterialKind before);
   void writeDetailedHeaders();
   // The run's notes: cleared with the results a run replaces, the inputs' notes added as it
   // starts, the not-neutral rows and a stop as it ends.
