@@ -1,7 +1,7 @@
 #pragma once
 // The results grid on the screen: the Qt item model over a cell store (session/grid_cells.h,
-// which keeps the texts by column and row), and the plain table view with fixed sizes that shows
-// it.
+// which keeps the texts by column and row), and the table view with fixed sizes that shows it,
+// its header row and temperature column kept in place while it scrolls.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QTableView>
