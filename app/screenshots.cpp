@@ -156,7 +156,7 @@ bool savePicture(const ChartWidget& chart, const QDir& dir, const QString& name)
 }
 
 // The axes with data that strains them: exactly compensated doping (ND = NA), whose densities
-// fall through hundreds of decades, labelled every twentieth; and charts at full-screen size,
+// fall through hundreds of decades, labelled every fiftieth; and charts at full-screen size,
 // where the lines at the ends of their ranges (EF reaching Ec, NA-/NA at 1) stay clear of the frame.
 bool renderChartAxes(TForm1& form, const QDir& dir) {
   bool ok = true;
@@ -185,6 +185,29 @@ bool renderChartAxes(TForm1& form, const QDir& dir) {
   form.ViewIonisation->trigger();
   form.Edit1->setText(donors);
   form.Button1Click(nullptr);
+  return ok;
+}
+
+// For the classroom: the grid of a run scrolled down and right, its header row and temperatures
+// still in place; and the input panel naming germanium as soon as it is chosen, its levels in the
+// boxes, before any run. The window is left as it was.
+bool renderLabelsThatStay(TForm1& form, const QDir& dir) {
+  bool ok = true;
+  form.PageControl1->setCurrentWidget(form.TabSheet4);
+  form.StringGrid1->verticalScrollBar()->setValue(40);
+  form.StringGrid1->horizontalScrollBar()->setValue(1);
+  ok = save(form, dir, "main-run-grid-scrolled") && ok;
+  form.StringGrid1->verticalScrollBar()->setValue(0);
+  form.StringGrid1->horizontalScrollBar()->setValue(0);
+  form.PageControl1->setCurrentWidget(form.TabSheet1);
+  form.MaterialGermanium->trigger();
+  ok = save(form, dir, "main-material-germanium") && ok;
+  // The longest name, with the other statistics.
+  form.MaterialGalliumArsenide->trigger();
+  form.StatisticsFermiDirac->trigger();
+  ok = save(form, dir, "main-material-gallium-arsenide-fermi-dirac") && ok;
+  form.MaterialSilicon->trigger();
+  form.StatisticsBoltzmann->trigger();
   return ok;
 }
 
@@ -223,6 +246,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
   chart.resetZoom();
   form.PageControl1->setCurrentIndex(3);
   ok = saveMenu(*form.StringGrid1->contextMenu(), form.StringGrid1->mapToGlobal(QPoint(40, 40)), dir, "menu-grid") && ok;
+  ok = renderLabelsThatStay(form, dir) && ok;
 
   form.Edit5->setText("300");
   form.Edit6->setText("300");

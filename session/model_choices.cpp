@@ -203,6 +203,13 @@ const std::array<std::string, 4>& presetDopingTexts(MaterialKind kind) {
   }
 }
 
+std::array<std::string, 4> presetDopingTexts(MaterialKind kind, DopingMode mode) {
+  std::array<std::string, 4> texts = presetDopingTexts(kind);
+  if (!modeShowsDonors(mode)) texts[0] = texts[1] = "0";
+  if (!modeShowsAcceptors(mode)) texts[2] = texts[3] = "0";
+  return texts;
+}
+
 // ---- The parameter file's settings ------------------------------------------------------------
 
 namespace {

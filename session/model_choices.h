@@ -60,6 +60,9 @@ MaterialCheck checkedMaterial(const std::array<double, kMaterialParameterCount>&
 // The dopants a material presets (デフォルト値 and the doping modes): ND, ΔED, NA, ΔEA texts.
 // A user-defined material keeps silicon's.
 const std::array<std::string, 4>& presetDopingTexts(MaterialKind kind);
+// The four impurity texts a doping mode presets for a material: its dopants, "0" for the
+// impurity the mode leaves out.
+std::array<std::string, 4> presetDopingTexts(MaterialKind kind, DopingMode mode);
 
 // The parameter file's settings lines, after its seven numbers: the material (with a user-defined
 // material's six parameters), the statistics, and the doping mode when it is not both impurities.

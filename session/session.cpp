@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 
 #include "engine/parallel_sweep.h"
 #include "engine/run_command.h"
@@ -37,8 +38,9 @@ void Session::showError(const std::exception_ptr& error) {
   showMessage(errorMessage(exceptionMessage(error), options_.programName));
 }
 
-void Session::writeBox(int box, const std::string& text) {
+void Session::writeBox(int box, const std::string& text, bool given) {
   boxes_.at(static_cast<std::size_t>(box - 1)) = text;
+  if (box <= 4) boxGiven_[static_cast<std::size_t>(box - 1)] = given;
   view_.boxTextChanged(box, text);
 }
 
@@ -198,7 +200,7 @@ bool Session::load(const std::string& path) {
     // Every box is written, visible or hidden. The run reads the boxes again, and their texts give
     // back exactly the numbers of the file.
     const auto texts = boxTextsForLoadedValues(file.values);
-    for (int box = 1; box <= 7; ++box) writeBox(box, texts[static_cast<std::size_t>(box - 1)]);
+    for (int box = 1; box <= 7; ++box) writeBox(box, texts[static_cast<std::size_t>(box - 1)], /*given=*/true);
     loaded = true;
     // The file opens and runs; what it said that could not be taken is told once, with what the
     // run computes with instead.
@@ -265,24 +267,14 @@ void Session::selectDopingMode(DopingMode mode) {
     view_.dopingModeChanged(mode);
     // The preset of each mode, in the order the mode writes it: the chosen material's typical
     // dopants, "0" for the impurity it leaves out.
-    const auto& preset = presetDopingTexts(choices_.kind);
-    if (mode == DonorsOnly) {
-      writeBox(1, preset[0]);
-      writeBox(2, preset[1]);
-      writeBox(3, "0");
-      writeBox(4, "0");
-    }
-    if (mode == AcceptorsOnly) {
-      writeBox(1, "0");
-      writeBox(2, "0");
-      writeBox(3, preset[2]);
-      writeBox(4, preset[3]);
-    }
+    const auto preset = presetDopingTexts(choices_.kind, mode);
+    const auto write = [&](std::initializer_list<int> boxes) {
+      for (int box : boxes) writeBox(box, preset[static_cast<std::size_t>(box - 1)]);
+    };
     if (mode == DonorsAndAcceptors) {
-      writeBox(3, preset[2]);
-      writeBox(4, preset[3]);
-      writeBox(1, preset[0]);
-      writeBox(2, preset[1]);
+      write({3, 4, 1, 2});
+    } else {
+      write({1, 2, 3, 4});
     }
   });
 }
@@ -298,9 +290,23 @@ bool Session::confirmExit() {
 
 void Session::selectMaterial(MaterialKind kind) {
   if (sweepRunning()) return;
+  const MaterialKind before = choices_.kind;
   choices_.kind = kind;
   choices_.material = builtInMaterial(kind);
+  followMaterialPresets(before);
   view_.choicesChanged();
+}
+
+void Session::followMaterialPresets(MaterialKind before) {
+  // A box that still shows the previous material's preset in this mode was never typed into:
+  // it takes the new material's, so that germanium is not computed with antimony's 39 meV in
+  // silicon. What the user typed (or an option, a file or a slider gave) stays, even where it
+  // is the same text as the preset.
+  const auto previous = presetDopingTexts(before, mode_);
+  const auto next = presetDopingTexts(choices_.kind, mode_);
+  for (std::size_t i = 0; i < previous.size(); ++i) {
+    if (!boxGiven_[i] && boxes_[i] == previous[i] && next[i] != previous[i]) writeBox(static_cast<int>(i) + 1, next[i]);
+  }
 }
 
 bool Session::defineMaterial(const MaterialTexts& texts, bool keepUnchanged) {
@@ -312,8 +318,10 @@ bool Session::defineMaterial(const MaterialTexts& texts, bool keepUnchanged) {
   }
   // Unchanged texts keep the material as it is, a built-in one included.
   if (!keepUnchanged || !(*check.material == choices_.material)) {
+    const MaterialKind before = choices_.kind;
     choices_.kind = MaterialKind::UserDefined;
     choices_.material = *check.material;
+    followMaterialPresets(before);
   }
   view_.choicesChanged();
   return true;
@@ -400,7 +408,7 @@ void Session::endExploration() {
   exploredMessages_.clear();
 }
 
-void Session::exploreBoxText(int box, const std::string& text) { writeBox(box, text); }
+void Session::exploreBoxText(int box, const std::string& text) { writeBox(box, text, /*given=*/true); }
 
 bool Session::explorationFollowsSlider() const {
   return sweepFollowsSlider(inputText(5), inputText(6), inputText(7));

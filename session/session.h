@@ -92,7 +92,13 @@ class Session : private RunView {
   const EngineState& state() const { return state_; }
   // Box 1..7's text as the user left it; setInputText is the user typing (no word to the view).
   const std::string& inputText(int box) const { return boxes_.at(static_cast<std::size_t>(box - 1)); }
-  void setInputText(int box, const std::string& text) { boxes_.at(static_cast<std::size_t>(box - 1)) = text; }
+  // A text that changes the box's counts as the user's own: a material's presets leave it alone.
+  void setInputText(int box, const std::string& text) {
+    std::string& shown = boxes_.at(static_cast<std::size_t>(box - 1));
+    if (shown == text) return;
+    shown = text;
+    if (box <= 4) boxGiven_[static_cast<std::size_t>(box - 1)] = true;
+  }
   DopingMode dopingMode() const { return mode_; }
   const GridCells& grid() const { return cells_; }
   GridCells& grid() { return cells_; }
@@ -141,10 +147,13 @@ class Session : private RunView {
   void selectDopingMode(DopingMode mode);
   // 終了's question: true when the user answers Yes.
   bool confirmExit();
-  // 材料: a built-in material for the next run.
+  // 材料: a built-in material for the next run. Each impurity box whose text is still the
+  // previous material's preset in the doping mode (presetDopingTexts) takes the new material's,
+  // as デフォルト値 would write it; a box the user typed into keeps its text.
   void selectMaterial(MaterialKind kind);
   // ユーザー定義…: the material of six texts (materialFromTexts); false, after a message saying
-  // what is wrong, when they are refused: then nothing changes.
+  // what is wrong, when they are refused: then nothing changes. The impurity boxes follow the new
+  // material's presets (silicon's) as selectMaterial's do.
   // keepUnchanged false: the texts make a user-defined material even when they are the current
   // material's own (the command line's parameter options).
   bool defineMaterial(const MaterialTexts& texts, bool keepUnchanged = true);
@@ -204,7 +213,10 @@ class Session : private RunView {
   bool showVisibleMessage(const MessageBoxRequest& message);
   // The counts of the reports the run did not show, when there are any; then forgets them all.
   void showMathReportsNotShown();
-  void writeBox(int box, const std::string& text);
+  // `given`: the text is the user's (a file's, a slider's), not a preset.
+  void writeBox(int box, const std::string& text, bool given = false);
+  // The impurity boxes still at the preset of the material `before` take the chosen one's.
+  void followMaterialPresets(MaterialKind before);
   void writeDetailedHeaders();
   // The run's notes: cleared with the results a run replaces, the inputs' notes added as it
   // starts, the not-neutral rows and a stop as it ends.
@@ -250,6 +262,9 @@ class Session : private RunView {
   SessionOptions options_;
   EngineState state_;
   std::array<std::string, 7> boxes_ = kStartingBoxTexts;
+  // Impurity boxes whose text the user gave (typed, loaded from a file, moved with a slider)
+  // rather than a preset wrote: a new material's presets leave them alone.
+  std::array<bool, 4> boxGiven_{};
   DopingMode mode_ = DonorsAndAcceptors;
   ModelChoices choices_;
   ModelChoices runChoices_;

@@ -319,6 +319,10 @@ void TForm1::updateChoiceMenus() {
   QAction* const materials[] = {MaterialSilicon, MaterialGermanium, MaterialGalliumArsenide, MaterialUserDefined};
   materials[static_cast<std::size_t>(choices.kind)]->setChecked(true);
   (choices.statistics == npc::Statistics::FermiDirac ? StatisticsFermiDirac : StatisticsBoltzmann)->setChecked(true);
+  // What the next run computes with shows as soon as it is chosen, before any run.
+  const QString description = QString::fromStdString(npc::modelDescription(choices));
+  MaterialLabel->setText(description);
+  MaterialLabel->setVisible(!description.isEmpty());
 }
 
 void TForm1::resultsLabelChanged(const std::string& label) {

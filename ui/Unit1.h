@@ -108,6 +108,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // What the results were computed with, over the verdict, when not silicon with
   // Maxwell-Boltzmann statistics.
   QLabel* ModelLabel;
+  // The material and statistics the next run computes with, under the impurity boxes, when they
+  // are not silicon with Maxwell-Boltzmann statistics.
+  QLabel* MaterialLabel;
   // What the last run says besides its rows (Session::runNotes), at the foot of the window:
   // hidden while it has nothing to say, its whole text in its tooltip when it is cut short.
   QLabel* StatusLine;
@@ -218,7 +221,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void setTabOrder();
   // Enables the commands that may start now: none of them while a sweep runs.
   void updateCommands();
-  // Checks the menu items of the choices for the next run.
+  // Checks the menu items of the choices for the next run, and names them in MaterialLabel.
   void updateChoiceMenus();
   // Checks the 表示 items of the session's chart views.
   void updateChartViewMenus();

@@ -182,6 +182,18 @@ void TForm1::buildInputPanel(QWidget* client) {
   Label13 = label(QStringLiteral("[K]"), GroupBox2, 144, 56);
   Label14 = label(QStringLiteral("[K]"), GroupBox2, 144, 88);
 
+  // The choices for the next run, under the impurities, at once when they are chosen (the
+  // verdict panel's ModelLabel names those of the last run): hidden for silicon with
+  // Maxwell-Boltzmann statistics, the starting choices.
+  MaterialLabel = new QLabel(client);
+  MaterialLabel->setObjectName("MaterialLabel");
+  // Two lines between the two groups, for the longer names of other languages.
+  MaterialLabel->setGeometry(16, 291, 225, 28);
+  MaterialLabel->setTextFormat(Qt::PlainText);
+  MaterialLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  MaterialLabel->setWordWrap(true);
+  MaterialLabel->hide();
+
   const std::pair<QWidget*, const char*> names[] = {
       {Edit1, "Edit1"},   {Edit2, "Edit2"},   {Edit3, "Edit3"},     {Edit4, "Edit4"},
       {Edit5, "Edit5"},   {Edit6, "Edit6"},   {Edit7, "Edit7"},     {Label1, "Label1"},

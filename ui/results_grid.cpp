@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -164,36 +166,82 @@ class GridCellDelegate : public QStyledItemDelegate {
   }
 };
 
+// What the grid and its label views have alike: no header sections; every size fixed, nothing
+// measured from the contents, so that a grid of a million rows costs no more to lay out than one
+// of ten; grid lines; the cells as they are, one line each; nothing to edit; contiguous
+// selections of cells; no scrolling by itself.
+void setGridLook(QTableView& view) {
+  for (QHeaderView* header : {view.horizontalHeader(), view.verticalHeader()}) {
+    header->hide();
+    header->setMinimumSectionSize(0);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setHighlightSections(false);
+  }
+  view.horizontalHeader()->setDefaultSectionSize(ResultsGridView::kDefaultColWidth);
+  view.verticalHeader()->setDefaultSectionSize(ResultsGridView::kRowHeight);
+  view.setCornerButtonEnabled(false);
+
+  view.setShowGrid(true);
+  view.setWordWrap(false);
+  view.setTextElideMode(Qt::ElideNone);
+  view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view.setSelectionBehavior(QAbstractItemView::SelectItems);
+  view.setSelectionMode(QAbstractItemView::ContiguousSelection);
+  view.setAutoScroll(false);
+}
+
+// A view that keeps labels of the grid in place: the grid's model and selection, laid over the
+// grid's viewport from its top left corner, so that its points are the viewport's. Only the grid
+// scrolls it. A point means the cell the grid says is shown there, so a press on a label, and a
+// drag from it into the grid, select what the user sees. It never takes the focus: the grid has
+// it (and its keys), and the labels draw the focus and the selection as the grid would. Wheel
+// turns and the context menu are the grid's.
+class GridLabelView : public QTableView {
+ public:
+  explicit GridLabelView(ResultsGridView& grid) : QTableView(&grid), grid_(grid) {}
+
+  QModelIndex indexAt(const QPoint& point) const override { return grid_.indexAt(point); }
+  void scrollTo(const QModelIndex&, ScrollHint) override {}
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(grid_.viewport(), event); }
+  void contextMenuEvent(QContextMenuEvent* event) override { QCoreApplication::sendEvent(grid_.viewport(), event); }
+
+ private:
+  ResultsGridView& grid_;
+};
+
 }  // namespace
 
 ResultsGridView::ResultsGridView(QWidget* parent, GridCells* cells)
     : QTableView(parent), grid_(new ResultsGridModel(cells, this)), contextMenu_(new QMenu(this)) {
   setModel(grid_);
   setItemDelegate(new GridCellDelegate(this));
-
-  // No header sections; every size fixed, nothing measured from the contents, so a grid of a
-  // million rows costs no more to lay out than one of ten.
-  for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
-    header->hide();
-    header->setMinimumSectionSize(0);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setHighlightSections(false);
-  }
-  horizontalHeader()->setDefaultSectionSize(kDefaultColWidth);
-  verticalHeader()->setDefaultSectionSize(kRowHeight);
-  setCornerButtonEnabled(false);
-
-  setShowGrid(true);
-  setWordWrap(false);
-  setTextElideMode(Qt::ElideNone);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionBehavior(QAbstractItemView::SelectItems);
-  setSelectionMode(QAbstractItemView::ContiguousSelection);
-  setAutoScroll(false);
+  setGridLook(*this);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-  // Columns that come (back) into view take the width set for them.
+  // The labels: made after the viewport, so that they lie over it, and the corner last, over the
+  // two others.
+  headerRowLabels_ = makeLabelView();
+  temperatureLabels_ = makeLabelView();
+  cornerLabel_ = makeLabelView();
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    headerRowLabels_->horizontalScrollBar()->setValue(value);
+    placeLabels();  // the temperatures cover the column now first
+  });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    temperatureLabels_->verticalScrollBar()->setValue(value);
+    placeLabels();
+  });
+  // A label view lays itself out a moment after the grid; its range may reach the grid's value only then.
+  connect(headerRowLabels_->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { headerRowLabels_->horizontalScrollBar()->setValue(horizontalScrollBar()->value()); });
+  connect(temperatureLabels_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { temperatureLabels_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
+
+  // Columns that come (back) into view take the width set for them (connected after the label
+  // views took the model, so that their columns are there too).
   connect(grid_, &QAbstractItemModel::columnsInserted, this,
           [this](const QModelIndex&, int first, int last) { applyColWidths(first, last); });
 
@@ -202,6 +250,80 @@ ResultsGridView::ResultsGridView(QWidget* parent, GridCells* cells)
   contextMenu_->addSeparator();
   connect(contextMenu_->addAction(tr("CSVで保存…")), &QAction::triggered, this,
           &ResultsGridView::saveCsvRequested);
+  placeLabels();
+}
+
+QTableView* ResultsGridView::makeLabelView() {
+  auto* view = new GridLabelView(*this);
+  view->setModel(grid_);
+  QItemSelectionModel* own = view->selectionModel();
+  view->setSelectionModel(selectionModel());
+  delete own;
+  view->setItemDelegate(new GridCellDelegate(view));
+  setGridLook(*view);
+  view->setFrameShape(QFrame::NoFrame);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setFocusPolicy(Qt::NoFocus);
+  view->setFocusProxy(this);  // it has the focus when the grid has it, and draws it so
+  view->show();
+  return view;
+}
+
+namespace {
+
+// Where the band of a label row or column ends: at the end of the row or column scrolled under it,
+// and no nearer than the label's own size, so that nothing shows half hidden beside the labels.
+// (Mostly that is the one row or column at the viewport's edge; at the end of a scroll bar Qt
+// aligns the last ones with the far edge, and the first ones shown are cut.)
+int labelBandEnd(const QHeaderView& header) {
+  if (header.count() == 0) return 0;
+  const int least = header.sectionSize(0);
+  int section = std::max(header.logicalIndexAt(0), 0);
+  int end = header.sectionViewportPosition(section) + header.sectionSize(section);
+  while (end < least && ++section < header.count()) end += header.sectionSize(section);
+  return std::max(end, least);
+}
+
+}  // namespace
+
+void ResultsGridView::placeLabels() {
+  if (!cornerLabel_) return;  // the grid lays itself out while it is made
+  const QRect port = viewport()->geometry();
+  const int bandHeight = labelBandEnd(*verticalHeader());
+  const int bandWidth = labelBandEnd(*horizontalHeader());
+  // Each label takes the size of its band; the rows of the temperatures and the columns of the
+  // header row stay the grid's, so that they scroll in step with it.
+  for (QTableView* labels : {headerRowLabels_, cornerLabel_}) {
+    if (labels->model()->rowCount() > 0 && labels->rowHeight(0) != bandHeight) labels->setRowHeight(0, bandHeight);
+  }
+  for (QTableView* labels : {temperatureLabels_, cornerLabel_}) {
+    if (labels->model()->columnCount() > 0 && labels->columnWidth(0) != bandWidth) labels->setColumnWidth(0, bandWidth);
+  }
+  headerRowLabels_->setGeometry(port.x(), port.y(), port.width(), bandHeight);
+  temperatureLabels_->setGeometry(port.x(), port.y(), bandWidth, port.height());
+  cornerLabel_->setGeometry(port.x(), port.y(), bandWidth, bandHeight);
+}
+
+QModelIndex ResultsGridView::indexAt(const QPoint& point) const {
+  const QModelIndex under = QTableView::indexAt(point);
+  if (!cornerLabel_) return under;
+  const bool inHeaderRow = point.y() >= 0 && point.y() < headerRowLabels_->height();
+  const bool inTemperatures = point.x() >= 0 && point.x() < temperatureLabels_->width();
+  if (!inHeaderRow && !inTemperatures) return under;
+  const int row = inHeaderRow ? 0 : rowAt(point.y());
+  const int col = inTemperatures ? 0 : columnAt(point.x());
+  return row >= 0 && col >= 0 ? grid_->index(row, col) : QModelIndex();
+}
+
+void ResultsGridView::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  placeLabels();
+}
+
+void ResultsGridView::updateGeometries() {
+  QTableView::updateGeometries();
+  placeLabels();
 }
 
 std::string ResultsGridView::selectedText() const {
@@ -264,10 +386,15 @@ int ResultsGridView::colWidth(int col) const {
 }
 
 void ResultsGridView::applyColWidths(int firstCol, int lastCol) {
-  const int shown = horizontalHeader()->count();
-  for (int col = firstCol; col <= lastCol && col < shown; ++col) {
-    if (horizontalHeader()->sectionSize(col) != colWidth(col)) setColumnWidth(col, colWidth(col));
+  // The header row's labels scroll sideways with the grid: their columns keep the grid's widths.
+  for (QTableView* view : {static_cast<QTableView*>(this), headerRowLabels_}) {
+    if (!view) continue;
+    const int shown = view->horizontalHeader()->count();
+    for (int col = firstCol; col <= lastCol && col < shown; ++col) {
+      if (view->horizontalHeader()->sectionSize(col) != colWidth(col)) view->setColumnWidth(col, colWidth(col));
+    }
   }
+  placeLabels();
 }
 
 void ResultsGridView::shapeGrid(int rowCount, int colCount, int col0Width) {

@@ -1,7 +1,7 @@
 #pragma once
 // The results grid on the screen: the Qt item model over a cell store (session/grid_cells.h,
-// which keeps the texts by column and row), and the plain table view with fixed sizes that shows
-// it.
+// which keeps the texts by column and row), and the table view with fixed sizes that shows it,
+// its header row and temperature column kept in place while it scrolls.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QTableView>
@@ -90,6 +90,15 @@ class ResultsGridModel : public QAbstractTableModel, private GridCells::Listener
 // The view of the grid: no header sections, 100-pixel columns unless set otherwise, 24-pixel
 // rows, grid lines, fixed sizes, not editable, never scrolling by itself. The font is the
 // window's. It owns its model.
+//
+// Its labels stay in place while it scrolls: the header row (row 0) at the top and the
+// temperature column (column 0) at the left. Three views of the same model and selection lie over
+// the viewport's top left corner, drawn by the same delegate with the same grid lines and font,
+// so that unscrolled they show exactly the pixels beneath them: the header row, scrolled sideways
+// with the grid; the temperature column, scrolled up and down with it; and their corner, which
+// never scrolls. Each covers the row or column scrolled under it (the temperature column takes
+// that column's width), so no cell is ever half hidden. Selecting, copying, Ctrl+A and the
+// context menu work over them as over the grid.
 class ResultsGridView : public QTableView {
   Q_OBJECT
 
@@ -120,6 +129,15 @@ class ResultsGridView : public QTableView {
   // The menu of the right mouse button: "コピー", "すべて選択", "CSVで保存…".
   QMenu* contextMenu() const { return contextMenu_; }
 
+  // The views that keep the labels in place (see the class comment).
+  const QTableView& headerRowLabels() const { return *headerRowLabels_; }
+  const QTableView& temperatureLabels() const { return *temperatureLabels_; }
+  const QTableView& cornerLabel() const { return *cornerLabel_; }
+
+  // The cell shown at a point of the viewport: within the header row's band a cell of row 0,
+  // within the temperature column's a cell of column 0, not the cell scrolled under them.
+  QModelIndex indexAt(const QPoint& point) const override;
+
  signals:
   // "CSVで保存…" was chosen: the window asks for a file and writes csvFileText() to it.
   void saveCsvRequested();
@@ -127,12 +145,20 @@ class ResultsGridView : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void updateGeometries() override;
 
  private:
   void applyColWidths(int firstCol, int lastCol);
+  QTableView* makeLabelView();
+  // Lays the label views over the viewport for the rows and columns scrolled under them.
+  void placeLabels();
 
   ResultsGridModel* grid_;
   QMenu* contextMenu_;
+  QTableView* headerRowLabels_ = nullptr;
+  QTableView* temperatureLabels_ = nullptr;
+  QTableView* cornerLabel_ = nullptr;
   std::vector<int> colWidths_;  // widths set for columns 0..n-1; others keep the default
 };
 

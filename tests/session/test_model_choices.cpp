@@ -6,7 +6,9 @@
 
 #include <cmath>
 
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -33,11 +35,113 @@ TEST(ModelChoices, MaterialsPresetTheirTypicalDopants) {
     RecordingSessionView view;
     Session session(view);
     session.selectMaterial(c.kind);
+    view.boxWrites.clear();  // the boxes following the material: MaterialFollowsIntoUntouchedBoxes
     session.defaultValues();
     EXPECT_EQ(view.boxWrites, c.defaults);
     view.boxWrites.clear();
     session.selectDopingMode(DonorsOnly);
     EXPECT_EQ(view.boxWrites, c.donorsOnly);
+  }
+}
+
+// A material chosen shows at once in the impurity boxes: each box still at the previous
+// material's preset for the mode takes the new one's, as デフォルト値 would write it; a box typed
+// into (or given by a command-line option before the choice) keeps its text.
+TEST(ModelChoices, MaterialFollowsIntoUntouchedBoxes) {
+  const MaterialTexts wider = {"1.2", "0.000473", "636", "0.33", "6", "0.55"};  // a user-defined gap
+  struct Case {
+    const char* name;
+    DopingMode mode;
+    std::function<void(Session&)> steps;
+    std::array<std::string, 4> boxes;
+    std::vector<std::string> writes;  // what the steps wrote to the boxes
+  };
+  const Case cases[] = {
+      {"untouched boxes take germanium's levels", DonorsAndAcceptors,
+       [](Session& s) { s.selectMaterial(MaterialKind::Germanium); },
+       {"1e16", "9.6", "1e10", "10.4"}, {"2=9.6", "4=10.4"}},
+      {"a typed box keeps its text", DonorsAndAcceptors,
+       [](Session& s) {
+         s.setInputText(2, "44");
+         s.setInputText(3, "2e10");
+         s.selectMaterial(MaterialKind::GalliumArsenide);
+       },
+       {"1e16", "44", "2e10", "31"}, {"4=31"}},
+      {"an emptied box stays empty", DonorsAndAcceptors,
+       [](Session& s) {
+         s.clear();
+         s.selectMaterial(MaterialKind::Germanium);
+       },
+       {"", "", "", ""}, {"1=", "2=", "3=", "4="}},
+      {"donors only: the acceptors' 0 stays 0", DonorsOnly,
+       [](Session& s) { s.selectMaterial(MaterialKind::GalliumArsenide); },
+       {"1e16", "5.8", "0", "0"}, {"2=5.8"}},
+      {"acceptors only: the donors' 0 stays 0", AcceptorsOnly,
+       [](Session& s) { s.selectMaterial(MaterialKind::Germanium); },
+       {"0", "0", "1e10", "10.4"}, {"4=10.4"}},
+      {"from germanium to gallium arsenide, a box typed meanwhile kept", DonorsAndAcceptors,
+       [](Session& s) {
+         s.selectMaterial(MaterialKind::Germanium);
+         s.setInputText(4, "12");
+         s.selectMaterial(MaterialKind::GalliumArsenide);
+       },
+       {"1e16", "5.8", "1e10", "12"}, {"2=9.6", "4=10.4", "2=5.8"}},
+      {"back to silicon", DonorsAndAcceptors,
+       [](Session& s) {
+         s.selectMaterial(MaterialKind::Germanium);
+         s.selectMaterial(MaterialKind::Silicon);
+       },
+       {"1e16", "39", "1e10", "45"}, {"2=9.6", "4=10.4", "2=39", "4=45"}},
+      {"the same material again writes nothing", DonorsAndAcceptors,
+       [](Session& s) { s.selectMaterial(MaterialKind::Silicon); },
+       {"1e16", "39", "1e10", "45"}, {}},
+      {"a user-defined material keeps silicon's presets", DonorsAndAcceptors,
+       [&wider](Session& s) { ASSERT_TRUE(s.defineMaterial(wider)); },
+       {"1e16", "39", "1e10", "45"}, {}},
+      {"a user-defined material after germanium takes silicon's", DonorsOnly,
+       [&wider](Session& s) {
+         s.selectMaterial(MaterialKind::Germanium);
+         ASSERT_TRUE(s.defineMaterial(wider));
+       },
+       {"1e16", "39", "0", "0"}, {"2=9.6", "2=39"}},
+      {"germanium's own parameters keep germanium, and its boxes", DonorsAndAcceptors,
+       [](Session& s) {
+         s.selectMaterial(MaterialKind::Germanium);
+         ASSERT_TRUE(s.defineMaterial(materialTexts(kGermanium)));
+       },
+       {"1e16", "9.6", "1e10", "10.4"}, {"2=9.6", "4=10.4"}},
+      {"a box typed back to the preset's text is the user's", DonorsAndAcceptors,
+       [](Session& s) {
+         s.setInputText(2, "40");
+         s.setInputText(2, "39");
+         s.selectMaterial(MaterialKind::Germanium);
+       },
+       {"1e16", "39", "1e10", "10.4"}, {"4=10.4"}},
+      {"a file's numbers are the user's, even at the preset's texts", DonorsAndAcceptors,
+       [](Session& s) {
+         const std::string file = ::testing::TempDir() + "npcalc-presets-" + std::to_string(getpid()) + ".n_p";
+         std::ofstream(file, std::ios::binary) << "1e16\n39\n1e10\n45\n300\n300\n10\n";
+         ASSERT_TRUE(s.load(file));
+         std::remove(file.c_str());
+         s.selectMaterial(MaterialKind::Germanium);
+       },
+       {"1.0E+16", "39", "1.0E+10", "45"}, {"1=1.0E+16", "2=39", "3=1.0E+10", "4=45", "5=300", "6=300", "7=10"}},
+      {"a refused user-defined material changes no box", DonorsAndAcceptors,
+       [](Session& s) {
+         s.selectMaterial(MaterialKind::Germanium);
+         EXPECT_FALSE(s.defineMaterial({"1.2", "0.000473", "636", "0.33", "2.5", "0.55"}));
+       },
+       {"1e16", "9.6", "1e10", "10.4"}, {"2=9.6", "4=10.4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingSessionView view;
+    Session session(view);
+    session.selectDopingMode(c.mode);
+    view.boxWrites.clear();
+    c.steps(session);
+    EXPECT_EQ(view.boxWrites, c.writes);
+    for (int box = 1; box <= 4; ++box) EXPECT_EQ(session.inputText(box), c.boxes[static_cast<std::size_t>(box - 1)]) << box;
   }
 }
 
@@ -218,6 +322,9 @@ TEST_F(ChoicesFileTest, EveryChoiceSurvivesSaveAndOpen) {
     } else {
       session.selectMaterial(c.kind);
     }
+    // Typed after the choice, so that every case saves the same numbers.
+    session.setInputText(2, "39");
+    session.setInputText(4, "45");
     session.selectStatistics(c.statistics);
     session.run();
     EXPECT_EQ(view.labels, std::vector<std::string>{c.label});
@@ -359,9 +466,10 @@ TEST_F(ChoicesFileTest, DopingModeTravelsInTheFile) {
     session.selectMaterial(MaterialKind::Germanium);
     ASSERT_EQ(session.run(), RunOutcome::Completed);
     ASSERT_TRUE(session.save(path("mode.n_p")));
+    // The levels are germanium's: the boxes were at silicon's presets when it was chosen.
     EXPECT_EQ(bytes(path("mode.n_p")),
-              "2e+16 \r\n" + std::string(c.saveIn == AcceptorsOnly ? "0" : "39") + " \r\n3e+10 \r\n" +
-                  (c.saveIn == DonorsOnly ? "0" : "45") + " \r\n300 \r\n310 \r\n10 \r\nmaterial=ge\r\nstatistics=mb\r\n" +
+              "2e+16 \r\n" + std::string(c.saveIn == AcceptorsOnly ? "0" : "9.6") + " \r\n3e+10 \r\n" +
+                  (c.saveIn == DonorsOnly ? "0" : "10.4") + " \r\n300 \r\n310 \r\n10 \r\nmaterial=ge\r\nstatistics=mb\r\n" +
                   c.modeLine);
 
     RecordingSessionView other;
@@ -377,8 +485,8 @@ TEST_F(ChoicesFileTest, DopingModeTravelsInTheFile) {
     const std::vector<ModeChange> laidOut =
         c.modeLine.empty() ? std::vector<ModeChange>{} : std::vector<ModeChange>{{expected, 0}};
     EXPECT_EQ(other.modeChanges, laidOut);
-    EXPECT_EQ(other.boxWrites, (std::vector<std::string>{"1=2.0E+16", std::string("2=") + (c.saveIn == AcceptorsOnly ? "0" : "39"),
-                                                         "3=3.0E+10", std::string("4=") + (c.saveIn == DonorsOnly ? "0" : "45"),
+    EXPECT_EQ(other.boxWrites, (std::vector<std::string>{"1=2.0E+16", std::string("2=") + (c.saveIn == AcceptorsOnly ? "0" : "9.6"),
+                                                         "3=3.0E+10", std::string("4=") + (c.saveIn == DonorsOnly ? "0" : "10.4"),
                                                          "5=300", "6=310", "7=10"}));
     EXPECT_TRUE(other.messages.empty());
     // Saved again, the file names the mode the run used (a file without the line, opened in

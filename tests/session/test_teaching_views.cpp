@@ -253,7 +253,8 @@ TEST_F(HeldSetsTest, SurviveRunAndClearAndAreNamedByTheRunsChoicesAndNumbers) {
   session.clear();
   ASSERT_EQ(session.heldSets().size(), 2u);
   EXPECT_EQ(session.heldSets()[0].label, "ND=1E16 ΔED=39 NA=1E10 ΔEA=45");
-  EXPECT_EQ(session.heldSets()[1].label, "Ge・FD統計 ND=3E15 ΔED=39 NA=1E10 ΔEA=45");
+  // Germanium's levels: the level boxes were at silicon's presets when it was chosen.
+  EXPECT_EQ(session.heldSets()[1].label, "Ge・FD統計 ND=3E15 ΔED=9.6 NA=1E10 ΔEA=10.4");
   // The run's 100 temperatures, kept as they came: x = 1000/T from 100 down to 1.
   const HeldSet& first = session.heldSets()[0];
   for (std::size_t curve = 0; curve < kHeldCurveCount; ++curve) {

@@ -1,5 +1,6 @@
-// The material and statistics menus, the user-defined material's dialog, and what the charts and
-// the verdict panel say after a run with other choices.
+// The material and statistics menus, the user-defined material's dialog, what the input panel
+// shows of a choice at once, and what the charts and the verdict panel say after a run with other
+// choices.
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,6 +42,44 @@ TEST_F(MainWindowTest, ARunLabelsItsResultsWithItsChoices) {
   form->Button1->click();
   EXPECT_TRUE(form->Chart3->settings().subtitle.isEmpty());
   EXPECT_FALSE(form->ModelLabel->isVisibleTo(form.get()));
+}
+
+// A choice shows at once, before any run: the input panel names it, the untouched level boxes
+// take the material's presets, a typed box keeps its text; the verdict panel still names what the
+// results on screen were computed with.
+TEST_F(MainWindowTest, AChosenMaterialShowsInTheInputPanelAtOnce) {
+  EXPECT_FALSE(form->MaterialLabel->isVisibleTo(form.get()));
+  form->Edit3->setText("2e10");
+  form->MaterialGermanium->trigger();
+  EXPECT_TRUE(form->MaterialLabel->isVisibleTo(form.get()));
+  EXPECT_EQ(form->MaterialLabel->text(), "ゲルマニウム、マクスウェル・ボルツマン統計");
+  EXPECT_EQ(form->Edit1->text(), "1e16");
+  EXPECT_EQ(form->Edit2->text(), "9.6");
+  EXPECT_EQ(form->Edit3->text(), "2e10");
+  EXPECT_EQ(form->Edit4->text(), "10.4");
+  EXPECT_FALSE(form->ModelLabel->isVisibleTo(form.get()));
+
+  form->StatisticsFermiDirac->trigger();
+  EXPECT_EQ(form->MaterialLabel->text(), "ゲルマニウム、フェルミ・ディラック統計");
+  form->MaterialSilicon->trigger();
+  EXPECT_EQ(form->MaterialLabel->text(), "シリコン、フェルミ・ディラック統計");
+  EXPECT_EQ(form->Edit2->text(), "39");
+  EXPECT_EQ(form->Edit4->text(), "45");
+  form->StatisticsBoltzmann->trigger();
+  EXPECT_FALSE(form->MaterialLabel->isVisibleTo(form.get()));
+
+  // The dialog's material, after gallium arsenide: silicon's presets come back.
+  form->MaterialGalliumArsenide->trigger();
+  EXPECT_EQ(form->Edit2->text(), "5.8");
+  QTimer::singleShot(0, form.get(), [this] {
+    form->MaterialDialog1->boxes[4]->setText("2");
+    form->MaterialDialog1->accept();
+  });
+  form->MaterialUserDefined->trigger();
+  EXPECT_EQ(form->MaterialLabel->text(), "ユーザー定義、マクスウェル・ボルツマン統計");
+  EXPECT_EQ(form->Edit2->text(), "39");
+  EXPECT_EQ(form->Edit4->text(), "45");
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(MainWindowTest, UserDefinedDialogRefusesBadTextsAndCancelChangesNothing) {

@@ -1,13 +1,20 @@
 // The results grid: the model showing the cell store (tests/session/test_grid_cells.cpp) within
-// its counts, its coalesced notifications, and the fixed-size view.
+// its counts, its coalesced notifications, the fixed-size view and its labels that stay in place.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <string>
 #include <vector>
 
+#include "mouse_events.h"
 #include "ui/results_grid.h"
 
 namespace npc {
@@ -133,6 +140,175 @@ TEST(ResultsGridView, FixedSizesHiddenHeadersAndRememberedColumnWidths) {
   view.grid().setCell(0, 199999, "last");
   QCoreApplication::processEvents();
   EXPECT_EQ(view.rowAt(0), 0);
+}
+
+// A grid of a run's shape, a million rows: the header row, and texts in the rows looked at.
+class ScrolledGridTest : public ::testing::Test {
+ protected:
+  static constexpr int kRows = 1000000;
+  void SetUp() override {
+    view.resize(409, 353);
+    view.shapeGrid(kRows, 5, 50);
+    const char* header[] = {"温度Ｔ[K]", "n(T)[cm^-3]", "p(T)[cm^-3]", "フェルミ準位EF[eV]", "禁制帯幅Eg[eV]"};
+    for (int col = 0; col < 5; ++col) view.grid().setCell(col, 0, header[col]);
+    for (int row : {1, 2, 3, 500, 501, 502, 503, kRows - 2, kRows - 1}) {
+      for (int col = 0; col < 5; ++col) view.grid().setCell(col, row, std::to_string(row) + "." + std::to_string(col));
+    }
+    view.show();
+    QCoreApplication::processEvents();
+  }
+  // Scrolled as the scroll bars scroll it: by rows and by columns.
+  void scrollTo(int firstRow, int firstCol) {
+    view.verticalScrollBar()->setValue(firstRow);
+    view.horizontalScrollBar()->setValue(firstCol);
+    QCoreApplication::processEvents();
+  }
+  // The point of the viewport in the middle of the cell `rows` below the top and `cols` right of
+  // the left edge.
+  QPoint inCell(int rows, int cols) const {
+    int x = 0;
+    for (int col = view.columnAt(0); cols > 0; ++col, --cols) x += view.columnWidth(col);
+    return {x + 10, rows * ResultsGridView::kRowHeight + 10};
+  }
+  QImage picture() {
+    QCoreApplication::processEvents();
+    return view.grab().toImage();
+  }
+  QList<QTableView*> labelViews() const { return view.findChildren<QTableView*>(); }
+
+  ResultsGridView view;
+};
+
+// Unscrolled, the labels are the very pixels of the cells beneath them, selected and current
+// cells with the focus included: the window looks as it did without them.
+TEST_F(ScrolledGridTest, UnscrolledTheLabelsShowThePixelsBeneathThem) {
+  ASSERT_EQ(labelViews().size(), 3u);
+  view.setFocus();
+  view.selectionModel()->select(QItemSelection(view.grid().index(0, 0), view.grid().index(2, 1)),
+                                QItemSelectionModel::ClearAndSelect);
+  view.selectionModel()->setCurrentIndex(view.grid().index(0, 1), QItemSelectionModel::NoUpdate);
+  for (bool focus : {true, false}) {
+    SCOPED_TRACE(focus ? "with the focus" : "without");
+    if (!focus) view.clearFocus();
+    const QImage withLabels = picture();
+    for (QTableView* labels : labelViews()) labels->hide();
+    EXPECT_TRUE(withLabels == picture());
+    for (QTableView* labels : labelViews()) labels->show();
+  }
+}
+
+// Scrolled down 500 rows and right, the header row is still at the top, the temperatures at the
+// left, scrolled in step with the cells beside them; a million rows down too.
+TEST_F(ScrolledGridTest, TheHeaderRowAndTheTemperaturesStayWhileTheGridScrolls) {
+  const QImage unscrolled = picture();
+  const QRect port = view.viewport()->geometry();
+  const auto band = [&](const QImage& image, QRect rect) { return image.copy(rect.translated(port.topLeft())); };
+  const QRect headerBand(0, 0, port.width(), ResultsGridView::kRowHeight);
+  const QRect temperatureBand(0, 0, 48, port.height());  // within column 0's 50 pixels, its grid line aside
+
+  const QTableView& headers = view.headerRowLabels();
+  const QTableView& temperatures = view.temperatureLabels();
+  const QTableView& corner = view.cornerLabel();
+  const auto shown = [](const QTableView& labels, QPoint at) {
+    return labels.model()->index(labels.rowAt(at.y()), labels.columnAt(at.x())).data().toString().toStdString();
+  };
+
+  scrollTo(500, 0);
+  EXPECT_EQ(view.rowAt(0), 500);
+  EXPECT_TRUE(band(unscrolled, headerBand) == band(picture(), headerBand));
+  EXPECT_EQ(shown(headers, inCell(0, 2)), "p(T)[cm^-3]");
+  EXPECT_EQ(shown(temperatures, inCell(1, 0)), "501.0");
+  EXPECT_EQ(shown(view, inCell(1, 1)), "501.1");
+
+  scrollTo(0, 1);
+  EXPECT_TRUE(band(unscrolled, temperatureBand) == band(picture(), temperatureBand));
+  scrollTo(500, 1);
+  // The temperature column covers the column scrolled under it, n(T), and takes its width: the
+  // next column shows whole beside it.
+  EXPECT_EQ(view.columnAt(0), 1);
+  EXPECT_EQ(temperatures.width(), view.columnWidth(1));
+  EXPECT_EQ(corner.width(), view.columnWidth(1));
+  EXPECT_EQ(shown(corner, {5, 5}), "温度Ｔ[K]");
+  EXPECT_EQ(shown(headers, inCell(0, 1)), "p(T)[cm^-3]");
+  EXPECT_EQ(shown(temperatures, inCell(2, 0)), "502.0");
+  EXPECT_EQ(shown(view, inCell(2, 1)), "502.2");
+  for (const QTableView* labels : {&headers, &temperatures, &corner}) EXPECT_TRUE(labels->isVisible());
+  // What a point means is what it shows.
+  EXPECT_EQ(view.indexAt(inCell(0, 1)), view.grid().index(0, 2));
+  EXPECT_EQ(view.indexAt(inCell(2, 0)), view.grid().index(502, 0));
+  EXPECT_EQ(view.indexAt({5, 5}), view.grid().index(0, 0));
+  EXPECT_EQ(view.indexAt(inCell(2, 1)), view.grid().index(502, 2));
+
+  // At the ends of the scroll bars the last row and column end at the viewport's far edges and
+  // the first ones shown are cut: the labels then cover them whole, and the next show whole.
+  scrollTo(view.verticalScrollBar()->maximum(), view.horizontalScrollBar()->maximum());
+  const int below = headers.height(), beside = temperatures.width();
+  EXPECT_GE(below, ResultsGridView::kRowHeight);
+  EXPECT_GE(beside, 50);
+  EXPECT_EQ(view.rowViewportPosition(view.rowAt(below)), below);
+  EXPECT_EQ(view.columnViewportPosition(view.columnAt(beside)), beside);
+  EXPECT_EQ(shown(temperatures, {5, port.height() - 12}), std::to_string(kRows - 1) + ".0");
+  EXPECT_EQ(shown(corner, {5, 5}), "温度Ｔ[K]");
+  EXPECT_EQ(shown(headers, {port.width() - 12, 5}), "禁制帯幅Eg[eV]");
+  EXPECT_EQ(view.indexAt({5, port.height() - 12}), view.grid().index(kRows - 1, 0));
+}
+
+// Over the labels the mouse selects what it points at, a drag from a label into the cells selects
+// from the label, and the copy is the selected texts; Ctrl+A, the wheel and the context menu work
+// over them as over the grid.
+TEST_F(ScrolledGridTest, SelectingCopyingAndTheMenuWorkOverTheLabels) {
+  scrollTo(500, 1);
+  QWidget* headers = view.headerRowLabels().viewport();
+  QWidget* temperatures = view.temperatureLabels().viewport();
+  // A click on a header label: that cell, its text.
+  testing::sendMouse(headers, QEvent::MouseButtonPress, inCell(0, 1), Qt::LeftButton, Qt::LeftButton);
+  testing::sendMouse(headers, QEvent::MouseButtonRelease, inCell(0, 1), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(view.currentIndex(), view.grid().index(0, 2));
+  EXPECT_EQ(view.selectedText(), "p(T)[cm^-3]\n");
+  // From the header label of p down into the cells: the header and the rows shown under it.
+  testing::drag(headers, inCell(0, 1), inCell(2, 2));
+  std::string expected = "p(T)[cm^-3]\tフェルミ準位EF[eV]\n";
+  for (int row = 1; row <= 502; ++row) {
+    const bool written = row <= 3 || row >= 500;
+    expected += written ? std::to_string(row) + ".2\t" + std::to_string(row) + ".3\n" : "\t\n";
+  }
+  EXPECT_EQ(view.selectedText(), expected);
+  // From a temperature up into the header row, as the grid itself is dragged.
+  testing::drag(temperatures, inCell(2, 0), {5, 5});
+  EXPECT_EQ(view.selectionModel()->selection().size(), 1);
+  EXPECT_EQ(view.selectionModel()->selection().front(),
+            QItemSelectionRange(view.grid().index(0, 0), view.grid().index(502, 0)));
+  testing::drag(view.viewport(), inCell(2, 2), inCell(0, 1));
+  EXPECT_EQ(view.selectionModel()->selection().front(),
+            QItemSelectionRange(view.grid().index(0, 2), view.grid().index(502, 3)));
+
+  // The focus stays with the grid: its keys copy and select everything.
+  view.setFocus();
+  testing::sendMouse(temperatures, QEvent::MouseButtonPress, inCell(1, 0), Qt::LeftButton, Qt::LeftButton);
+  testing::sendMouse(temperatures, QEvent::MouseButtonRelease, inCell(1, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(view.hasFocus());
+  EXPECT_EQ(view.selectedText(), "501.0\n");
+  QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+  QApplication::sendEvent(&view, &selectAll);
+  EXPECT_EQ(view.selectionModel()->selection().front(),
+            QItemSelectionRange(view.grid().index(0, 0), view.grid().index(kRows - 1, 4)));
+
+  // A turn of the wheel over the header row scrolls the grid, the temperatures with it.
+  QWheelEvent wheel(QPointF(inCell(0, 1)), QPointF(headers->mapToGlobal(inCell(0, 1))), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(headers, &wheel);
+  EXPECT_GT(view.rowAt(0), 500);
+  EXPECT_EQ(view.temperatureLabels().rowAt(ResultsGridView::kRowHeight), view.rowAt(ResultsGridView::kRowHeight));
+  EXPECT_EQ(view.headerRowLabels().rowAt(0), 0);
+
+  // The grid's menu, and none while the grid has its menu switched off (a sweep running).
+  for (Qt::ContextMenuPolicy policy : {Qt::DefaultContextMenu, Qt::NoContextMenu}) {
+    view.setContextMenuPolicy(policy);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, inCell(0, 1), headers->mapToGlobal(inCell(0, 1)));
+    QApplication::sendEvent(headers, &menu);
+    EXPECT_EQ(view.contextMenu()->isVisible(), policy == Qt::DefaultContextMenu);
+    view.contextMenu()->hide();
+  }
 }
 
 }  // namespace
