@@ -73,9 +73,9 @@ TForm1::TForm1(npc::MessageBoxes& boxes, QWidget* parent)
   buildMenu();
   setTabOrder();
 
-  // Open where the window was designed. The designed outer size includes frame and title bar;
-  // the window manager adds its own, so the size asked for is the inside (menu bar included).
-  resize(kWindowWidth - 2 * kFrameBorder, kWindowHeight - 2 * kFrameBorder - kTitleBarHeight);
+  // Open where the window was designed, at its size, which is also the smallest it may be made.
+  resize(startingSize());
+  setMinimumSize(startingSize());
   move(kWindowLeft, kWindowTop);
 
   // The starting texts of the seven input boxes are the session's; Edit8 stays empty and no mode
@@ -85,6 +85,12 @@ TForm1::TForm1(npc::MessageBoxes& boxes, QWidget* parent)
     connect(box(b), &QLineEdit::textChanged, this,
             [this, b](const QString& text) { session_.setInputText(b, text.toStdString()); });
   }
+}
+
+QSize TForm1::startingSize() {
+  // The designed outer size includes frame and title bar; the window manager adds its own, so
+  // the size asked for is the inside (menu bar included).
+  return {kWindowWidth - 2 * kFrameBorder, kWindowHeight - 2 * kFrameBorder - kTitleBarHeight};
 }
 
 TForm1::~TForm1() {
@@ -305,7 +311,12 @@ void TForm1::updateChartViewMenus() {
 void TForm1::chartViewsChanged() {
   const npc::ChartViews& views = session_.chartViews();
   teachingViews_->showViews(views);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), views.ionisation);
+  // Side by side, the ionisation chart shows on the charts' page; else its tab does.
+  if (sideBySideShown()) {
+    Chart4->setVisible(views.ionisation);
+  } else {
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), views.ionisation);
+  }
   updateChartViewMenus();
 }
 
@@ -406,8 +417,8 @@ void TForm1::saveResultsCsv() {
 
 void TForm1::saveChartPicture(npc::ChartWidget* chart) {
   session_.guarded([this, chart] {
-    // Offered under the name of the chart's tab.
-    pictureSaveDialog.presetName = PageControl1->tabText(PageControl1->indexOf(chart->parentWidget())) + ".png";
+    // Offered under the name of the chart's tab (its own, also while it shows side by side).
+    pictureSaveDialog.presetName = PageControl1->tabText(PageControl1->indexOf(chartSheet(chart))) + ".png";
     if (!pictureSaveDialog.Execute(this)) return;
     const npc::FileWriteResult written = npc::saveChartPicture(*chart, pictureSaveDialog.FileName);
     if (!written) session_.showMessage(npc::warningMessage(written.errorText));

@@ -67,6 +67,9 @@ void TForm1::buildResultViews(QWidget* client) {
   TabSheet4 = sheet("TabSheet4", tr("結果"));
   TabSheet5 = sheet("TabSheet5", tr("イオン化率"));
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), false);
+  // The charts side by side (表示 > 並べて表示): the last page, hidden until asked for.
+  SideBySideSheet = sheet("SideBySideSheet", tr("グラフ"));
+  PageControl1->setTabVisible(PageControl1->indexOf(SideBySideSheet), false);
   PageControl1->setCurrentWidget(TabSheet1);
 
   const auto makeChart = [](QWidget* page, const char* name, int number) {
@@ -324,4 +327,9 @@ void TForm1::addDataViewItems() {
     ExploreWindow1->raise();
     ExploreWindow1->activateWindow();
   });
+  ViewSideBySide = ViewMenu->addAction(tr("並べて表示"));
+  ViewSideBySide->setObjectName("ViewSideBySide");
+  ViewSideBySide->setCheckable(true);
+  ViewSideBySide->setEnabled(false);  // the starting size holds one chart at a time
+  connect(ViewSideBySide, &QAction::toggled, this, [this](bool on) { session_.guarded([this, on] { showSideBySide(on); }); });
 }
