@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -90,16 +89,15 @@ QWidget* TForm1::chartSheet(const npc::ChartWidget* chart) const {
 }
 
 void TForm1::showSideBySide(bool on) {
-  if (on == (Chart1->parentWidget() == SideBySideSheet)) return;
-  QTabBar* tabs = PageControl1->tabBar();
+  if (on == sideBySideShown()) return;
   const bool ionisation = session_.chartViews().ionisation;
   if (on) {
     chartTabBeforeSideBySide_ = PageControl1->currentWidget();
     for (npc::ChartWidget* c : {Chart1, Chart2, Chart3, Chart4}) c->setParent(SideBySideSheet);
-    // The charts' page comes first, before 結果, while it shows; the tabs of the charts it holds
-    // hide.
-    tabs->moveTab(PageControl1->indexOf(SideBySideSheet), 0);
-    PageControl1->setTabVisible(0, true);
+    // The charts' page is the first tab while it shows; the tabs of the charts it holds hide.
+    // (Inserted and removed rather than hidden: a hidden tab that is moved leaves the tab bar
+    // drawing the ends of the wrong tabs.)
+    PageControl1->insertTab(0, SideBySideSheet, tr("グラフ"));
     for (QWidget* sheet : {TabSheet1, TabSheet2, TabSheet3, TabSheet5}) {
       PageControl1->setTabVisible(PageControl1->indexOf(sheet), false);
     }
@@ -116,8 +114,7 @@ void TForm1::showSideBySide(bool on) {
       if (!back || back == TabSheet4 || !PageControl1->isTabVisible(PageControl1->indexOf(back))) back = TabSheet1;
       PageControl1->setCurrentWidget(back);
     }
-    PageControl1->setTabVisible(PageControl1->indexOf(SideBySideSheet), false);
-    tabs->moveTab(PageControl1->indexOf(SideBySideSheet), PageControl1->count() - 1);
+    PageControl1->removeTab(PageControl1->indexOf(SideBySideSheet));
   }
   for (npc::ChartWidget* c : {Chart1, Chart2, Chart3}) c->show();
   Chart4->setVisible(!on || ionisation);
