@@ -101,17 +101,17 @@ void TForm1::showSideBySide(bool on) {
     for (QWidget* sheet : {TabSheet1, TabSheet2, TabSheet3, TabSheet5}) {
       PageControl1->setTabVisible(PageControl1->indexOf(sheet), false);
     }
-    if (chartTabBeforeSideBySide_ != TabSheet4) PageControl1->setCurrentWidget(SideBySideSheet);
+    PageControl1->setCurrentWidget(SideBySideSheet);
   } else {
     const bool chartsInFront = PageControl1->currentWidget() == SideBySideSheet;
     for (npc::ChartWidget* c : {Chart1, Chart2, Chart3, Chart4}) c->setParent(chartSheet(c));
     for (QWidget* sheet : {TabSheet1, TabSheet2, TabSheet3}) PageControl1->setTabVisible(PageControl1->indexOf(sheet), true);
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), ionisation);
-    // The chart's tab that was in front before, or the first chart's (the ionisation chart's tab
-    // may have gone meanwhile).
+    // The tab that was in front before, or the first chart's (the ionisation chart's tab may have
+    // gone meanwhile).
     if (chartsInFront) {
       QWidget* back = chartTabBeforeSideBySide_;
-      if (!back || back == TabSheet4 || !PageControl1->isTabVisible(PageControl1->indexOf(back))) back = TabSheet1;
+      if (!back || !PageControl1->isTabVisible(PageControl1->indexOf(back))) back = TabSheet1;
       PageControl1->setCurrentWidget(back);
     }
     PageControl1->removeTab(PageControl1->indexOf(SideBySideSheet));

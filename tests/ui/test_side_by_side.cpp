@@ -125,8 +125,8 @@ TEST_F(SideBySideTest, SwitchedOffTheTabsAreAsTheyWere) {
     form->PageControl1->setCurrentWidget(front);
     const std::string tabsBefore = tabs();
     const QImage before = testing::pictureOf(*form);
-    form->ViewSideBySide->trigger();  // the charts' page in front, or 結果 where it was
-    EXPECT_EQ(form->PageControl1->currentWidget(), front == form->TabSheet4 ? front : form->SideBySideSheet);
+    form->ViewSideBySide->trigger();  // the charts' page in front
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->SideBySideSheet);
     form->ViewSideBySide->trigger();
     EXPECT_EQ(tabs(), tabsBefore);
     EXPECT_EQ(testing::firstDifference(testing::pictureOf(*form), before), "") << tabsBefore;
