@@ -34,11 +34,8 @@ namespace {
 using npc::kGothicFamily;
 using npc::pixelFont;
 
-// Outer frame of the window as designed: place and size including frame, title bar and menu.
+// Outer frame of the window as designed: its place (its size: TForm1::startingSize).
 constexpr int kWindowLeft = 193, kWindowTop = 138;
-constexpr int kWindowWidth = 701, kWindowHeight = 513;
-// Frame and title bar of the window the layout was designed in.
-constexpr int kFrameBorder = 4, kTitleBarHeight = 23;
 
 // The window's session: every row kept for the grid and the charts, and no sweep started that
 // would need more than half of the memory available for them.
@@ -85,12 +82,6 @@ TForm1::TForm1(npc::MessageBoxes& boxes, QWidget* parent)
     connect(box(b), &QLineEdit::textChanged, this,
             [this, b](const QString& text) { session_.setInputText(b, text.toStdString()); });
   }
-}
-
-QSize TForm1::startingSize() {
-  // The designed outer size includes frame and title bar; the window manager adds its own, so
-  // the size asked for is the inside (menu bar included).
-  return {kWindowWidth - 2 * kFrameBorder, kWindowHeight - 2 * kFrameBorder - kTitleBarHeight};
 }
 
 TForm1::~TForm1() {

@@ -14,6 +14,11 @@
 
 namespace {
 
+// Outer size of the window as designed, including frame, title bar and menu; and the frame and
+// title bar of the window the layout was designed in.
+constexpr int kWindowWidth = 701, kWindowHeight = 513;
+constexpr int kFrameBorder = 4, kTitleBarHeight = 23;
+
 // The places of the controls that move as the window grows, at the starting size (the form's).
 constexpr QRect kTabArea(248, 48, 417, 393);
 constexpr QRect kChartOnItsPage(8, 8, 385, 345);
@@ -29,6 +34,12 @@ constexpr QSize kSideBySideTabArea(kTabArea.width() + kChartOnItsPage.width() + 
                                    kTabArea.height() + kChartOnItsPage.height() + kChartGap);
 
 }  // namespace
+
+QSize TForm1::startingSize() {
+  // The window manager adds its own frame and title bar, so the size asked for is the inside
+  // (menu bar included).
+  return {kWindowWidth - 2 * kFrameBorder, kWindowHeight - 2 * kFrameBorder - kTitleBarHeight};
+}
 
 QSize TForm1::sideBySideTabAreaSize() { return kSideBySideTabArea; }
 
