@@ -211,6 +211,46 @@ bool renderLabelsThatStay(TForm1& form, const QDir& dir) {
   return ok;
 }
 
+// The window grown to a 1920x1080 screen (offscreen there is no maximising: it is resized to it)
+// with every view on and three held sets of silicon, germanium and gallium arsenide; then the
+// charts side by side. Back at the starting size afterwards.
+bool renderGrownWindow(TForm1& form, const QDir& dir) {
+  bool ok = true;
+  form.MaterialSilicon->trigger();
+  form.StatisticsBoltzmann->trigger();
+  form.N2->trigger();
+  for (QAction* material : {form.MaterialSilicon, form.MaterialGermanium, form.MaterialGalliumArsenide}) {
+    material->trigger();
+    form.Button1Click(nullptr);
+    form.HoldResults->trigger();
+  }
+  form.MaterialSilicon->trigger();
+  form.Button1Click(nullptr);
+  const std::initializer_list<QAction*> views = {form.ViewLevels, form.ViewIntrinsic, form.ViewIonisation,
+                                                 form.ViewRegimes, form.XAxisTemperature};
+  for (QAction* item : views) item->trigger();
+  form.resize(1920, 1080);
+  const std::pair<QWidget*, const char*> tabs[] = {{form.TabSheet1, "grown-electrons"},
+                                                   {form.TabSheet3, "grown-fermi"},
+                                                   {form.TabSheet4, "grown-grid"}};
+  for (const auto& [tab, name] : tabs) {
+    form.PageControl1->setCurrentWidget(tab);
+    ok = save(form, dir, name) && ok;
+  }
+  form.ViewSideBySide->trigger();
+  ok = save(form, dir, "grown-side-by-side") && ok;
+  ok = saveMenu(*form.ViewMenu, form.mapToGlobal(QPoint(130, 20)), dir, "grown-menu-view") && ok;
+  form.ViewSideBySide->trigger();
+  form.resize(TForm1::startingSize());
+  for (QAction* item : {form.ViewLevels, form.ViewIntrinsic, form.ViewIonisation, form.ViewRegimes,
+                        form.XAxisInverseTemperature}) {
+    item->trigger();
+  }
+  form.ClearHeldResults->trigger();
+  form.PageControl1->setCurrentWidget(form.TabSheet1);
+  return ok;
+}
+
 }  // namespace
 
 int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& folder, const QString& prefix) {
@@ -333,6 +373,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
   form.PageControl1->setCurrentWidget(form.TabSheet1);
   ok = save(form, dir, "view-regimes-degenerate") && ok;
   form.ViewRegimes->trigger();
+  ok = renderGrownWindow(form, dir) && ok;
   return ok ? 0 : 1;
 }
 

@@ -203,6 +203,18 @@
         <source>保存すると、計算に使った設定が書かれます。</source>
         <translation> Save writes the settings the run used.</translation>
     </message>
+    <message>
+        <source>ファイルサイズの上限を超えます</source>
+        <translation>the file would exceed the file size limit</translation>
+    </message>
+    <message>
+        <source>開いているファイルが多すぎます</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>「%1」は他のユーザーのシンボリックリンクで、共有フォルダ「%2」にあるため、たどりません</source>
+        <translation>&apos;%1&apos; is another user&apos;s symbolic link in the shared folder &apos;%2&apos;, so it is not followed</translation>
+    </message>
 </context>
 <context>
     <name>HeldSets</name>
@@ -359,6 +371,10 @@
     <message>
         <source>%1 がさらに %2 回</source>
         <translation>%1: %2 more times</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -521,11 +537,11 @@
     </message>
     <message>
         <source>電子濃度</source>
-        <translation>Electron density</translation>
+        <translation>Electrons</translation>
     </message>
     <message>
         <source>正孔濃度</source>
-        <translation>Hole density</translation>
+        <translation>Holes</translation>
     </message>
     <message>
         <source>フェルミ準位</source>
@@ -710,6 +726,14 @@
     <message>
         <source>保持した結果を消去</source>
         <translation>Remove kept results</translation>
+    </message>
+    <message>
+        <source>並べて表示</source>
+        <translation>Side by side</translation>
+    </message>
+    <message>
+        <source>グラフ</source>
+        <translation>Charts</translation>
     </message>
 </context>
 <context>

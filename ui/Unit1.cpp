@@ -34,11 +34,8 @@ namespace {
 using npc::kGothicFamily;
 using npc::pixelFont;
 
-// Outer frame of the window as designed: place and size including frame, title bar and menu.
+// Outer frame of the window as designed: its place (its size: TForm1::startingSize).
 constexpr int kWindowLeft = 193, kWindowTop = 138;
-constexpr int kWindowWidth = 701, kWindowHeight = 513;
-// Frame and title bar of the window the layout was designed in.
-constexpr int kFrameBorder = 4, kTitleBarHeight = 23;
 
 // The window's session: every row kept for the grid and the charts, and no sweep started that
 // would need more than half of the memory available for them.
@@ -73,9 +70,9 @@ TForm1::TForm1(npc::MessageBoxes& boxes, QWidget* parent)
   buildMenu();
   setTabOrder();
 
-  // Open where the window was designed. The designed outer size includes frame and title bar;
-  // the window manager adds its own, so the size asked for is the inside (menu bar included).
-  resize(kWindowWidth - 2 * kFrameBorder, kWindowHeight - 2 * kFrameBorder - kTitleBarHeight);
+  // Open where the window was designed, at its size, which is also the smallest it may be made.
+  resize(startingSize());
+  setMinimumSize(startingSize());
   move(kWindowLeft, kWindowTop);
 
   // The starting texts of the seven input boxes are the session's; Edit8 stays empty and no mode
@@ -305,7 +302,12 @@ void TForm1::updateChartViewMenus() {
 void TForm1::chartViewsChanged() {
   const npc::ChartViews& views = session_.chartViews();
   teachingViews_->showViews(views);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), views.ionisation);
+  // Side by side, the ionisation chart shows on the charts' page; else its tab does.
+  if (sideBySideShown()) {
+    Chart4->setVisible(views.ionisation);
+  } else {
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), views.ionisation);
+  }
   updateChartViewMenus();
 }
 
@@ -410,8 +412,8 @@ void TForm1::saveResultsCsv() {
 
 void TForm1::saveChartPicture(npc::ChartWidget* chart) {
   session_.guarded([this, chart] {
-    // Offered under the name of the chart's tab.
-    pictureSaveDialog.presetName = PageControl1->tabText(PageControl1->indexOf(chart->parentWidget())) + ".png";
+    // Offered under the name of the chart's tab (its own, also while it shows side by side).
+    pictureSaveDialog.presetName = PageControl1->tabText(PageControl1->indexOf(chartSheet(chart))) + ".png";
     if (!pictureSaveDialog.Execute(this)) return;
     const npc::FileWriteResult written = npc::saveChartPicture(*chart, pictureSaveDialog.FileName);
     if (!written) session_.showMessage(npc::warningMessage(written.errorText));

@@ -26,6 +26,7 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QProgressDialog;
+class QResizeEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -148,6 +149,21 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // 表示 > パラメータ探索…: the exploration window, made when first asked for.
   QAction* ExploreItem;
   npc::ExploreWindow* ExploreWindow1 = nullptr;
+  // 表示 > 並べて表示 (checkable, off at start): the n, p and EF charts (and the ionisation chart
+  // while イオン化率 is checked) two across and two down on a page of their own, the first tab,
+  // in place of their tabs; 結果 stays a tab. Enabled while the tab area holds two charts of
+  // their starting size across and two down (sideBySideTabAreaSize); a window made smaller
+  // switches it off.
+  QAction* ViewSideBySide;
+  QWidget* SideBySideSheet;
+
+  // The window's inside size (menu bar included) at the start, which is also its smallest: at
+  // it every control stands where the form was designed. A larger window gives the tab area the
+  // room it gains (main_window_layout.cpp).
+  static QSize startingSize();
+  // The smallest tab area (PageControl1's size) that shows the charts side by side.
+  static QSize sideBySideTabAreaSize();
+  bool sideBySideShown() const { return Chart1->parentWidget() == SideBySideSheet; }
 
   // The command handlers. Each runs inside the guard that shows an exception in the error box.
   void Button1Click(QObject* Sender);
@@ -210,6 +226,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // A parameter file (*.n_p) dropped on the window is opened.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // The controls follow the window's size (main_window_layout.cpp).
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // The form's controls and menu, in their places (main_window_form.cpp).
@@ -219,6 +237,15 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void addChartViewItems();
   void addDataViewItems();
   void setTabOrder();
+  // The window's growth (main_window_layout.cpp): the tab area and what fills its pages, the
+  // verdict panel and the status line placed for the window's size; 並べて表示 enabled while it
+  // fits, and the charts moved onto their shared page and back.
+  void layOutForSize();
+  bool sideBySideFits() const;
+  void updateSideBySideItem();
+  void showSideBySide(bool on);
+  // The page of the chart's own tab (TabSheet1, 2, 3 or 5), wherever the chart shows now.
+  QWidget* chartSheet(const npc::ChartWidget* chart) const;
   // Enables the commands that may start now: none of them while a sweep runs.
   void updateCommands();
   // Checks the menu items of the choices for the next run, and names them in MaterialLabel.
@@ -262,6 +289,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   std::int64_t markedRowsShown_ = 0;  // the not-neutral rows the charts' marks show  // the verdict box's text as last written from a std::string
   QProgressDialog* progress_ = nullptr;
   bool closeRequested_ = false;
+  QWidget* chartTabBeforeSideBySide_ = nullptr;  // the tab in front when 並べて表示 was checked
   std::unique_ptr<npc::TeachingChartViews> teachingViews_;
   // A run's points on their way to the charts (sweep_feed.h: its thread rule).
   std::unique_ptr<npc::SweepFeed> sweepFeed_;

@@ -1,6 +1,7 @@
 #include "ui/explore_window.h"
 
 #include <QGridLayout>
+#include <QScreen>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QLabel>
@@ -10,7 +11,26 @@
 #include "session/exploration.h"
 #include "session/session.h"
 
+#include <algorithm>
+
 namespace npc {
+
+QPoint placeBeside(const QRect& owner, const QSize& own, const QRect& available) {
+  // An edge at `at` of a window `length` long, moved onto [low, high) as far as the window fits.
+  const auto keptOn = [](int at, int length, int low, int high) { return std::clamp(at, low, std::max(low, high - length)); };
+  const int areaRight = available.left() + available.width(), areaBottom = available.top() + available.height();
+  const int ownerRight = owner.left() + owner.width(), ownerBottom = owner.top() + owner.height();
+  if (ownerRight >= available.left() && ownerRight + own.width() <= areaRight && own.height() <= available.height()) {
+    return {ownerRight, keptOn(owner.top(), own.height(), available.top(), areaBottom)};
+  }
+  if (ownerBottom >= available.top() && ownerBottom + own.height() <= areaBottom && own.width() <= available.width()) {
+    return {keptOn(owner.left(), own.width(), available.left(), areaRight), ownerBottom};
+  }
+  const int centredLeft = owner.left() + (owner.width() - own.width()) / 2;
+  const int centredTop = owner.top() + (owner.height() - own.height()) / 2;
+  return {keptOn(centredLeft, own.width(), available.left(), areaRight),
+          keptOn(centredTop, own.height(), available.top(), areaBottom)};
+}
 
 ExploreWindow::ExploreWindow(Session& session, const std::array<QLineEdit*, 4>& boxes, std::function<void()> run,
                              QWidget* parent)
@@ -72,9 +92,21 @@ void ExploreWindow::showSlidersOfMode(DopingMode mode) {
 void ExploreWindow::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     showSlidersOfMode(session_.dopingMode());  // the mode may have changed while the window was closed
+    placeBesideMainWindow();
     session_.beginExploration();
   }
-  QDialog::showEvent(event);
+  QDialog::showEvent(event);  // leaves a window placed as it is
+}
+
+void ExploreWindow::placeBesideMainWindow() {
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  if (!owner || !owner->isVisible() || !owner->screen()) return;
+  // Not shown yet, the window knows no frame of its own: the main window's, from the same window
+  // manager, stands in for it.
+  const QRect ownerFrame = owner->frameGeometry(), ownerInside = owner->geometry();
+  const QMargins frame(ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
+                       ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
+  move(placeBeside(ownerFrame, size().grownBy(frame), owner->screen()->availableGeometry()));
 }
 
 void ExploreWindow::hideEvent(QHideEvent* event) {

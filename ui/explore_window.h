@@ -4,8 +4,12 @@
 // the sweep is short enough to follow the slider (session/exploration.h), otherwise when the
 // slider is released. Typing into a box moves its slider. While the window is shown the session
 // explores: each of the Run command's messages shows once. Only the sliders of the impurities the
-// doping mode shows are shown, and only they write their boxes.
+// doping mode shows are shown, and only they write their boxes. It opens beside the main window
+// where the screen has room for it (placeBeside).
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 #include <array>
 #include <functional>
@@ -19,6 +23,12 @@ class QSlider;
 namespace npc {
 
 class Session;
+
+// Where a window whose frame is `own` large opens beside another window's frame `owner`, on a
+// screen's available area: to its right, top edges level, where the area has room there; else
+// below it, left edges level; else over it, centred. Kept on the area in each case as far as it
+// fits.
+QPoint placeBeside(const QRect& owner, const QSize& own, const QRect& available);
 
 class ExploreWindow : public QDialog {
   Q_OBJECT
@@ -41,6 +51,7 @@ class ExploreWindow : public QDialog {
   bool sliderShown(int box) const { return box <= 2 ? modeShowsDonors(mode_) : modeShowsAcceptors(mode_); }
 
  protected:
+  // Opening, the window places itself beside the main window (placeBeside).
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
@@ -50,6 +61,7 @@ class ExploreWindow : public QDialog {
   void boxTextChanged(int box, const QString& text);
   void showValue(int box, const QString& text);
   void runNow();
+  void placeBesideMainWindow();
 
   Session& session_;
   std::array<QLineEdit*, 4> boxes_;

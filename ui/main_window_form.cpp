@@ -67,6 +67,10 @@ void TForm1::buildResultViews(QWidget* client) {
   TabSheet4 = sheet("TabSheet4", tr("結果"));
   TabSheet5 = sheet("TabSheet5", tr("イオン化率"));
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), false);
+  // The charts side by side (表示 > 並べて表示): a page of the tab area only while it shows.
+  SideBySideSheet = new QWidget(PageControl1);
+  SideBySideSheet->setObjectName("SideBySideSheet");
+  SideBySideSheet->hide();
   PageControl1->setCurrentWidget(TabSheet1);
 
   const auto makeChart = [](QWidget* page, const char* name, int number) {
@@ -336,4 +340,9 @@ void TForm1::addDataViewItems() {
     ExploreWindow1->raise();
     ExploreWindow1->activateWindow();
   });
+  ViewSideBySide = ViewMenu->addAction(tr("並べて表示"));
+  ViewSideBySide->setObjectName("ViewSideBySide");
+  ViewSideBySide->setCheckable(true);
+  ViewSideBySide->setEnabled(false);  // the starting size holds one chart at a time
+  connect(ViewSideBySide, &QAction::toggled, this, [this](bool on) { session_.guarded([this, on] { showSideBySide(on); }); });
 }

@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, MenuTreeAndItsShortcuts) {
   EXPECT_EQ(captions, QStringList({"ファイル", "  保存 Ctrl+S", "  開く Ctrl+O", "  終了 Ctrl+Q", "オプション", "  デフォルト値", "  材料",
                                    "  統計", "表示", "  エネルギー準位", "  真性キャリア密度", "  イオン化率", "  領域",
                                    "  横軸", "  n・p の縦軸", "  現在の結果を保持", "  保持した結果を消去", "  詳しい列",
-                                   "  パラメータ探索…", "ヘルプ", "  バージョン", "  使い方"}));
+                                   "  パラメータ探索…", "  並べて表示", "ヘルプ", "  バージョン", "  使い方"}));
   for (const QString& c : captions) EXPECT_FALSE(c.contains('&'));
 }
 
