@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/drawing_threads.h"
 #include "app/window_main.h"
 #include "ui/chart_export.h"
 #include "ui/chart_teaching_views.h"
@@ -28,6 +29,12 @@ ChartPictures drawChartPictures(const ChartPictureData& data) {
     qInstallMessageHandler(previousHandler);
     installFontSubstitutions();
     installProgramTextsIntoApplication();  // the charts' titles in the batch mode's language
+  }
+  // Qt draws large areas on threads of its pool and waits for them: without one it would wait
+  // for ever. The application object is then left as it is (drawing_threads.h).
+  if (holdQtDrawingThreads() == 0) {
+    (void)app.release();
+    return {{}, "no thread can be started (the process limit): the drawing needs one"};
   }
 
   // The window's charts with the run's points added in the run's order, and its teaching views:

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/drawing_threads.h"
 #include "app/screenshots.h"
 #include "ui/About.h"
 #include "ui/Unit1.h"
@@ -44,6 +45,15 @@ bool displayMissing() {
 void startupMessages(QtMsgType type, const QMessageLogContext&, const QString&) {
   if (type != QtFatalMsg) return;
   std::fputs(kNoDisplayLine, stderr);
+  std::_Exit(1);
+}
+
+// Qt draws on threads of its pool and waits for them (drawing_threads.h): where the system gives
+// the program no thread, the window would map and never be drawn, so it does not open (and the
+// application object is left as it is).
+void requireDrawingThreads() {
+  if (holdQtDrawingThreads() > 0) return;
+  std::fputs("npcalc: no thread can be started (the process limit): the window needs one\n", stderr);
   std::_Exit(1);
 }
 
@@ -103,6 +113,7 @@ int runWindow(int argc, char** argv, std::optional<Language> language) {
   const QtMessageHandler previousHandler = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);
   qInstallMessageHandler(previousHandler);
+  requireDrawingThreads();
   installFontSubstitutions();
   // The default user-interface font of our platform layer: the Japanese Gothic face at 9 points
   // (12 pixels), which the usage text and the message boxes were written for.
