@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/processors.h"
 #include "platform/threads.h"
 
 namespace npc {
@@ -34,13 +35,23 @@ struct WarmingGate {
   QSemaphore release;
 };
 
+// The threads the pool is given: as many as it would start by itself, unless the system's limit
+// leaves fewer beside one sweep worker a processor; then what is left beside the workers, and
+// one at least (the sweep runs on fewer workers, or on the window's thread).
+int threadsForThePool(int wanted) {
+  const int workers = static_cast<int>(usableProcessorCount());
+  const int startable = startableThreadCount(wanted + workers);
+  if (startable == 0) return 0;
+  return std::clamp(startable - workers, 1, wanted);
+}
+
 int startQtDrawingThreads() {
   // A start that neither runs nor is refused within this time is taken as lost.
   constexpr int kStartWaitMs = 5000;
   QThreadPool* pool = QThreadPool::globalInstance();
   // A thread the pool let go might not be had again.
   pool->setExpiryTimeout(-1);
-  const int wanted = std::max(1, pool->maxThreadCount());
+  const int wanted = threadsForThePool(std::max(1, pool->maxThreadCount()));
   const auto gate = std::make_shared<WarmingGate>();
   startRefused.store(false);
   handlerBefore = qInstallMessageHandler(noteRefusedStart);
@@ -48,7 +59,7 @@ int startQtDrawingThreads() {
   bool lost = false;
   // The pool is asked for a thread only where the system has just given one: a start it refuses
   // would leave the pool a thread that never runs.
-  while (asked < wanted && threadCanBeStarted()) {
+  while (asked < wanted && startableThreadCount(1) == 1) {
     pool->start([gate] {
       gate->running.release();
       gate->release.acquire();
