@@ -31,9 +31,9 @@ ChartPictures drawChartPictures(const ChartPictureData& data) {
     installProgramTextsIntoApplication();  // the charts' titles in the batch mode's language
   }
   // Qt draws large areas on threads of its pool and waits for them: without one it would wait
-  // for ever. The application object is then left as it is (drawing_threads.h).
-  if (holdQtDrawingThreads() == 0) {
-    (void)app.release();
+  // for ever (drawing_threads.h).
+  if (const int held = holdQtDrawingThreads(); held <= 0) {
+    if (held == kQtDrawingThreadLost) (void)app.release();  // its end would wait for ever
     return {{}, "no thread can be started (the process limit): the drawing needs one"};
   }
 

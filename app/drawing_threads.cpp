@@ -35,14 +35,15 @@ struct WarmingGate {
   QSemaphore release;
 };
 
-// The threads the pool is given: as many as it would start by itself, unless the system's limit
-// leaves fewer beside one sweep worker a processor; then what is left beside the workers, and
-// one at least (the sweep runs on fewer workers, or on the window's thread).
-int threadsForThePool(int wanted) {
+// The threads the pool is given: as many as it would start by itself (`most`), unless the
+// system's limit leaves fewer beside a sweep's workers (one a processor); then what is left
+// beside them, and one at least (the sweep then runs on fewer workers, or on the window's own
+// thread). None where the system gives none.
+int threadsForThePool(int most) {
   const int workers = static_cast<int>(usableProcessorCount());
-  const int startable = startableThreadCount(wanted + workers);
+  const int startable = startableThreadCount(most + workers);
   if (startable == 0) return 0;
-  return std::clamp(startable - workers, 1, wanted);
+  return std::clamp(startable - workers, 1, most);
 }
 
 int startQtDrawingThreads() {
@@ -51,7 +52,7 @@ int startQtDrawingThreads() {
   QThreadPool* pool = QThreadPool::globalInstance();
   // A thread the pool let go might not be had again.
   pool->setExpiryTimeout(-1);
-  const int wanted = threadsForThePool(std::max(1, pool->maxThreadCount()));
+  const int given = threadsForThePool(std::max(1, pool->maxThreadCount()));
   const auto gate = std::make_shared<WarmingGate>();
   startRefused.store(false);
   handlerBefore = qInstallMessageHandler(noteRefusedStart);
@@ -59,7 +60,7 @@ int startQtDrawingThreads() {
   bool lost = false;
   // The pool is asked for a thread only where the system has just given one: a start it refuses
   // would leave the pool a thread that never runs.
-  while (asked < wanted && startableThreadCount(1) == 1) {
+  while (asked < given && startableThreadCount(1) == 1) {
     pool->start([gate] {
       gate->running.release();
       gate->release.acquire();
@@ -75,7 +76,7 @@ int startQtDrawingThreads() {
   // Held to the threads it has, the pool hands a part to one of them that is free, or queues it
   // for the next that is, and never starts a thread again.
   if (asked > 0) pool->setMaxThreadCount(asked);
-  return lost ? 0 : asked;
+  return lost ? kQtDrawingThreadLost : asked;
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString&) 
 
 // Qt draws on threads of its pool and waits for them (drawing_threads.h): where the system gives
 // the program no thread, the window would map and never be drawn, so it does not open (and the
-// application object is left as it is).
+// application object, whose end might wait for a thread that never started, is left as it is).
 void requireDrawingThreads() {
   if (holdQtDrawingThreads() > 0) return;
   std::fputs("npcalc: no thread can be started (the process limit): the window needs one\n", stderr);

@@ -3,7 +3,9 @@
 //
 // Temperatures are independent: each is solved from its own start with nothing carried over, so
 // worker threads (one per core, each with its own copy of the engine state) solve them with the
-// fast solver while the calling thread publishes the results strictly in temperature order:
+// fast solver while the calling thread publishes the results strictly in temperature order
+// (where the system gives no thread, the calling thread solves them too, a block before it
+// publishes it):
 // first the math reports the temperature's solve showed, then its point. The views, the
 // messages and the engine state therefore end exactly as the sequential sweep leaves them;
 // a fault ends the sweep at its temperature, after the points before it and the reports of the

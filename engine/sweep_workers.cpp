@@ -7,6 +7,7 @@
 #include "engine/fast_solver.h"
 #include "engine/sweep_machine.h"
 #include "platform/threads.h"
+#include "platform/vector_registers.h"
 
 namespace npc {
 
@@ -163,6 +164,8 @@ void ParallelSweep::SweepMachine::solveBatch(WorkerKit& kit) {
 
 void ParallelSweep::SweepMachine::solveOnCallingThread(std::size_t published) {
   WorkerKit& kit = *callingThreadKit;
+  // The views ran between two batches, on whatever vector registers they use (vector_registers.h).
+  clearUpperVectorRegisters();
   // Everything solved so far is published, so the space ahead is all there: the claim never
   // waits for it.
   publishedForWorkers.store(published);
