@@ -29,7 +29,10 @@ class ThreadLimitFiles : public BatchFiles {
  protected:
   ChildRun run(uid_t user, int limit, const std::string& arguments) {
     if (::lchown(folder.c_str(), user, user) != 0) ADD_FAILURE() << "the folder cannot be given to the user";
-    const std::string limited = "setpriv --reuid=" + std::to_string(user) + " --regid=" + std::to_string(user) +
+    // A sanitized build checks for leaks at the exit on a thread of its own, which the limit
+    // may not give: that check stays off here.
+    const std::string limited = "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" setpriv --reuid=" +
+                                std::to_string(user) + " --regid=" + std::to_string(user) +
                                 " --clear-groups prlimit --nproc=" + std::to_string(limit) + " -- ";
     return shell(limited + "\"" NPCALC_PROGRAM "\" " + arguments);
   }
@@ -84,7 +87,7 @@ TEST_F(ThreadLimitFiles, TheBatchModeComputesEveryRowAndDrawsWhereAThreadIsLeft)
 
     std::filesystem::remove_all(path("pictures"));
     std::filesystem::create_directory(path("pictures"));
-    ::lchown(path("pictures").c_str(), kUser, kUser);
+    ASSERT_EQ(::lchown(path("pictures").c_str(), kUser, kUser), 0);
     const ChildRun withPictures = run(kUser, c.limit, kSweep + kPictures);
     EXPECT_TRUE(withPictures.out == rows.out) << "the rows differ from those without the limit";
     if (c.threadForDrawing) {
@@ -116,7 +119,7 @@ TEST_F(ThreadLimitFiles, TheWindowIsDrawnWhereAThreadIsLeftAndSaysSoWhereNone) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(path("shots"));
     std::filesystem::create_directory(path("shots"));
-    ::lchown(path("shots").c_str(), kUser, kUser);
+    ASSERT_EQ(::lchown(path("shots").c_str(), kUser, kUser), 0);
     const ChildRun shots = run(kUser, c.limit, "--screenshots shots");
     std::vector<std::string> rendered;
     for (const auto& entry : std::filesystem::directory_iterator(path("shots"))) {
