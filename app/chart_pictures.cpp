@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/drawing_threads.h"
 #include "app/qt_process_limits.h"
 #include "app/window_main.h"
 #include "ui/chart_export.h"
@@ -36,6 +37,12 @@ ChartPictures drawChartPictures(const ChartPictureData& data) {
     endOnQtFatalMessages(kFatalLead, OtherQtMessages::Shown);
     installFontSubstitutions();
     installProgramTextsIntoApplication();  // the charts' titles in the batch mode's language
+  }
+  // Qt draws large areas on threads of its pool and waits for them: without one it would wait
+  // for ever (drawing_threads.h).
+  if (const int held = holdQtDrawingThreads(); held <= 0) {
+    if (held == kQtDrawingThreadLost) (void)app.release();  // its end would wait for ever
+    return {{}, "no thread can be started (the process limit): the drawing needs one"};
   }
 
   // The window's charts with the run's points added in the run's order, and its teaching views:

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/drawing_threads.h"
 #include "app/qt_process_limits.h"
 #include "app/screenshots.h"
 #include "platform/signals.h"
@@ -71,6 +72,15 @@ class CloseOnStopSignal {
   TForm1& window_;
   QSocketNotifier notice_;
 };
+
+// Qt draws on threads of its pool and waits for them (drawing_threads.h): where the system gives
+// the program no thread, the window would map and never be drawn, so it does not open (and the
+// application object, whose end might wait for a thread that never started, is left as it is).
+void requireDrawingThreads() {
+  if (holdQtDrawingThreads() > 0) return;
+  std::fputs("npcalc: no thread can be started (the process limit): the window needs one\n", stderr);
+  std::_Exit(1);
+}
 
 }  // namespace
 
@@ -137,6 +147,7 @@ int runWindow(int argc, char** argv, std::optional<Language> language) {
   QApplication app(argc, argv);
   qInstallMessageHandler(previousHandler);
   endOnQtFatalMessages("npcalc: ", OtherQtMessages::Shown);
+  requireDrawingThreads();
   installFontSubstitutions();
   // The default user-interface font of our platform layer: the Japanese Gothic face at 9 points
   // (12 pixels), which the usage text and the message boxes were written for.

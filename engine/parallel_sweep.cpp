@@ -208,6 +208,8 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
       if (m.cancelRequested.load()) return m.endOnCancel(published);
       const SweepMachine::Slot& slot = m.slotOf(published);
       if (!slot.ready.load()) {
+        // Without workers the temperature is solved here first (or found beyond the end).
+        if (m.callingThreadKit) m.solveOnCallingThread(published);
         switch (m.waitForSlot(published, deadline)) {
           case SweepMachine::Waited::SlotReady: continue;
           case SweepMachine::Waited::OutOfTime: return false;

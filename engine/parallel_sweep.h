@@ -3,7 +3,9 @@
 //
 // Temperatures are independent: each is solved from its own start with nothing carried over, so
 // worker threads (one per core, each with its own copy of the engine state) solve them with the
-// fast solver while the calling thread publishes the results strictly in temperature order:
+// fast solver while the calling thread publishes the results strictly in temperature order
+// (where the system gives no thread, the calling thread solves them too, a block before it
+// publishes it):
 // first the math reports the temperature's solve showed, then its point. The views, the
 // messages and the engine state therefore end exactly as the sequential sweep leaves them;
 // a fault ends the sweep at its temperature, after the points before it and the reports of the
@@ -40,7 +42,8 @@ class ParallelSweep {
   // state: prepared by prepareRun (constants stored, views emptied); the sweep starts at
   // state.sweep.Tstart and sets state.T to it. threads = 0: one worker per processor the program
   // may run on (usableProcessorCount). Where the system gives fewer threads (its limit on them),
-  // the sweep runs on those it gives; with none, std::system_error is thrown.
+  // the sweep runs on those it gives; with none, publishReady solves the temperatures itself on
+  // the calling thread, a block at a time just before publishing it: slower, the same results.
   // state and view must outlive the sweep and are used only inside publishReady (and here).
   ParallelSweep(EngineState& state, RunView& view, unsigned threads = 0);
   // Stops the workers and waits for them; unpublished results are dropped.
@@ -76,7 +79,7 @@ class ParallelSweep {
   double lastPublishedT() const;  // the temperature of the last point published (Tstart before)
   bool cancelled() const;         // cancel() was called
   bool ended() const;             // publishReady has returned true (or thrown the fault)
-  unsigned threads() const;       // the number of worker threads
+  unsigned threads() const;       // the number of worker threads (0: the calling thread solves)
 
   // What the workers' solvers did so far (complete once the sweep has ended).
   SolverCounters counters() const;

@@ -6,7 +6,9 @@
 // Temperature i is solved into slot i % kMostSolvedAhead. A worker claims a batch of
 // temperatures in order (forming the sequence as it goes), solves each into its slot and flags it
 // ready; the publisher takes the slots in order, hands their reports and points to the view and
-// gives them back, and so hands the workers the space to solve further ahead.
+// gives them back, and so hands the workers the space to solve further ahead. Where the system
+// gives no worker thread at all, the publisher claims and solves the batches itself, one at a time
+// as it reaches them.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -44,6 +47,9 @@ struct ParallelSweep::SweepMachine {
   static constexpr std::size_t kBatchesPerWorker = 8;
   // Ready temperatures handed to the view in one publishPoints call, at most.
   static constexpr std::size_t kPublishedTogether = 64;
+  // The batch of a publisher that solves its temperatures itself: one publishPoints call's worth,
+  // so that a stop and the budget of publishReady are looked at after every few milliseconds.
+  static constexpr std::size_t kCallingThreadBatch = kPublishedTogether;
   // The publishing hands the workers space this many temperatures at a time.
   static constexpr std::size_t kSpaceHandedOnEvery = 64;
   static constexpr std::size_t kNoIndex = std::numeric_limits<std::size_t>::max();
@@ -82,6 +88,10 @@ struct ParallelSweep::SweepMachine {
   const bool teaching;     // the view wants the teaching quantities of every point
   std::vector<Slot> slots;  // kMostSolvedAhead of them, used in turn
   std::vector<std::thread> workers;
+  // What a worker solves with (sweep_workers.cpp). The publisher has one when no worker thread
+  // could be started: it then solves the temperatures itself.
+  struct WorkerKit;
+  std::unique_ptr<WorkerKit> callingThreadKit;
 
   std::mutex mutex;
   std::condition_variable spaceChanged;  // workers wait here for space to solve ahead into
@@ -116,8 +126,9 @@ struct ParallelSweep::SweepMachine {
   std::atomic<bool> endedFlag{false};
   bool publishing = false;  // publishReady is running (guards against re-entry from a modal loop)
 
-  SweepMachine(EngineState& s, RunView& v)
-      : state(s), view(v), base(s), teaching(v.wantsTeachingPoints()), slots(kMostSolvedAhead) {}
+  // Both in sweep_workers.cpp, where WorkerKit is complete.
+  SweepMachine(EngineState& s, RunView& v);
+  ~SweepMachine();
 
   Slot& slotOf(std::size_t index) { return slots[index % kMostSolvedAhead]; }
 
@@ -126,9 +137,16 @@ struct ParallelSweep::SweepMachine {
   class SlotReports;
   // The temperatures a worker claims at a time, for a sweep of this many on this many workers.
   static std::size_t batchSize(std::size_t temperatures, unsigned threads);
-  // Starts up to `threads` workers: as many as the system gives, at least one.
+  // Starts up to `threads` workers: as many as the system gives. With none, the publisher gets
+  // its callingThreadKit and solves the batches itself (solveOnCallingThread).
   void startWorkers(unsigned threads);
   void work();
+  // Solves the kit's batch into its slots, flagging each ready, and stops early at a stop or
+  // beyond a fault.
+  void solveBatch(WorkerKit& kit);
+  // Without workers, on the publishing thread: the next batch, from the temperature at
+  // `published` on (every one before it published), claimed and solved as a worker would.
+  void solveOnCallingThread(std::size_t published);
   // The next batch of temperatures, once there is space ahead for it; false when there is none.
   bool claim(Batch& batch);
   void lowerFaultIndex(std::size_t index);

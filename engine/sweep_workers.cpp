@@ -1,12 +1,13 @@
 // The workers of the parallel sweep: each claims batches of temperatures in order, solves them
 // with the fast solver on its own copy of the engine state and leaves each result in its slot.
 #include <algorithm>
+#include <memory>
 #include <optional>
-#include <system_error>
 
 #include "engine/fast_solver.h"
 #include "engine/sweep_machine.h"
 #include "platform/threads.h"
+#include "platform/vector_registers.h"
 
 namespace npc {
 
@@ -32,21 +33,40 @@ std::size_t ParallelSweep::SweepMachine::batchSize(std::size_t temperatures, uns
   return std::clamp(share, kSmallestBatch, kLargestBatch);
 }
 
+// What one worker solves with, kept from batch to batch.
+struct ParallelSweep::SweepMachine::WorkerKit {
+  explicit WorkerKit(const SweepMachine& machine) : local(machine.base) { batch.reserve(machine.batchLength); }
+  EngineState local;
+  SlotReports reports;
+  SolverCounters solved;
+  Batch batch;
+  // A batch is a run of neighbouring temperatures: each solve passes on where its neutral level lay.
+  NeighbourLevels hints;
+};
+
+ParallelSweep::SweepMachine::SweepMachine(EngineState& s, RunView& v)
+    : state(s), view(v), base(s), teaching(v.wantsTeachingPoints()), slots(kMostSolvedAhead) {}
+
+ParallelSweep::SweepMachine::~SweepMachine() = default;
+
 void ParallelSweep::SweepMachine::startWorkers(unsigned threads) {
   workers.reserve(threads);
   try {
     for (unsigned i = 0; i < threads; ++i) {
       std::optional<std::thread> worker = startThread([this] { work(); });
-      if (!worker) {
-        // The system gives no more threads (its limit on them): the sweep runs on those it has.
-        if (workers.empty()) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-        break;
-      }
+      // The system gives no more threads (its limit on them): the sweep runs on those it gave.
+      if (!worker) break;
       workers.push_back(std::move(*worker));
     }
   } catch (...) {
     stopWorkers();
     throw;
+  }
+  if (workers.empty()) {
+    // None at all: the publishing thread solves each batch as it reaches it, a block of points
+    // at a time, and publishes it at once.
+    batchLength = kCallingThreadBatch;
+    callingThreadKit = std::make_unique<WorkerKit>(*this);
   }
 }
 
@@ -100,47 +120,60 @@ void ParallelSweep::SweepMachine::lowerFaultIndex(std::size_t index) {
 }
 
 void ParallelSweep::SweepMachine::work() {
-  EngineState local = base;
-  SlotReports reports;
-  SolverCounters solved;
-  Batch batch;
-  batch.reserve(batchLength);
-  // A batch is a run of neighbouring temperatures: each solve passes on where its neutral level lay.
-  NeighbourLevels hints;
-  while (claim(batch)) {
-    hints.forget();
-    for (const auto& [index, T] : batch) {
-      if (stopRequested.load() || index > faultIndex.load()) break;
-      Slot& slot = slotOf(index);
-      // The publisher read this slot last, on another core: its lines are fetched for writing
-      // while the temperature is solved, not when the results are stored.
-      for (std::size_t line = 0; line < sizeof(Slot); line += 64) {
-        __builtin_prefetch(reinterpret_cast<const char*>(&slot) + line, 1);
-      }
-      slot.reports.clear();
-      slot.otherReports.clear();
-      slot.fault = nullptr;
-      reports.slot = &slot;
-      local.T = T;
-      try {
-        solveTemperatureFast(local, reports, &solved, &hints);
-        slot.row = formatPointRow(local);
-        if (teaching) slot.teaching = teachingPoint(local);
-        requireFiniteResults(local, teaching ? &slot.teaching : nullptr);
-      } catch (...) {
-        slot.fault = std::current_exception();
-        lowerFaultIndex(index);
-      }
-      slot.state = local;
-      // Release: the publisher that sees the flag sees the slot. (A sequentially consistent store
-      // would drain the store buffer at every temperature.)
-      slot.ready.store(true, std::memory_order_release);
-    }
-    wakePublisherIfWaitingIn(batch);
-    batch.clear();
+  WorkerKit kit(*this);
+  while (claim(kit.batch)) {
+    solveBatch(kit);
+    wakePublisherIfWaitingIn(kit.batch);
+    kit.batch.clear();
   }
   std::lock_guard lock(mutex);
-  counters += solved;
+  counters += kit.solved;
+}
+
+void ParallelSweep::SweepMachine::solveBatch(WorkerKit& kit) {
+  kit.hints.forget();
+  for (const auto& [index, T] : kit.batch) {
+    if (stopRequested.load() || index > faultIndex.load()) break;
+    Slot& slot = slotOf(index);
+    // The publisher read this slot last, on another core: its lines are fetched for writing
+    // while the temperature is solved, not when the results are stored.
+    for (std::size_t line = 0; line < sizeof(Slot); line += 64) {
+      __builtin_prefetch(reinterpret_cast<const char*>(&slot) + line, 1);
+    }
+    slot.reports.clear();
+    slot.otherReports.clear();
+    slot.fault = nullptr;
+    kit.reports.slot = &slot;
+    EngineState& local = kit.local;
+    local.T = T;
+    try {
+      solveTemperatureFast(local, kit.reports, &kit.solved, &kit.hints);
+      slot.row = formatPointRow(local);
+      if (teaching) slot.teaching = teachingPoint(local);
+      requireFiniteResults(local, teaching ? &slot.teaching : nullptr);
+    } catch (...) {
+      slot.fault = std::current_exception();
+      lowerFaultIndex(index);
+    }
+    slot.state = local;
+    // Release: the publisher that sees the flag sees the slot. (A sequentially consistent store
+    // would drain the store buffer at every temperature.)
+    slot.ready.store(true, std::memory_order_release);
+  }
+}
+
+void ParallelSweep::SweepMachine::solveOnCallingThread(std::size_t published) {
+  WorkerKit& kit = *callingThreadKit;
+  // The views ran between two batches, on whatever vector registers they use (vector_registers.h).
+  clearUpperVectorRegisters();
+  // Everything solved so far is published, so the space ahead is all there: the claim never
+  // waits for it.
+  publishedForWorkers.store(published);
+  if (claim(kit.batch)) solveBatch(kit);
+  kit.batch.clear();
+  std::lock_guard lock(mutex);
+  counters += kit.solved;
+  kit.solved = SolverCounters{};
 }
 
 void ParallelSweep::SweepMachine::wakePublisherIfWaitingIn(const Batch& batch) {

@@ -16,4 +16,10 @@ namespace npc {
 // that can fail catches its exceptions itself and hands them to the thread that joins.
 std::optional<std::thread> startThread(std::function<void()> work);
 
+// How many more threads the system gives the process now, counting up to `most`: that many are
+// started together, ended, and their ends waited for until the system has taken them off the
+// user's count again (on Linux the count drops a moment after a join returns), so that as many
+// starts after it find the room these found, unless another program of the user takes it first.
+int startableThreadCount(int most);
+
 }  // namespace npc

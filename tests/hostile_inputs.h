@@ -185,4 +185,29 @@ inline std::vector<HostileProcessLimit> hostileProcessLimits(const std::string& 
   };
 }
 
+// ---- At the system's limit on a user's processes and threads ---------------------------------
+
+// A limit on the processes and threads of the user the program runs as (RLIMIT_NPROC, as
+// `prlimit --nproc=N` sets it), the program itself counted, and what it must give: every row,
+// the same bytes as without the limit, always; the pictures and the window where a thread is
+// left for Qt's drawing, and otherwise one line that says so.
+struct ThreadLimitCase {
+  const char* what;
+  int limit;
+  bool threadForDrawing;
+};
+
+inline std::vector<ThreadLimitCase> threadLimitCases() {
+  return {
+      {"the program alone", 1, false},
+      {"one thread beside it", 2, true},
+      {"two threads beside it", 3, true},
+  };
+}
+
+inline const std::string kNoThreadForTheWindowLine =
+    "npcalc: no thread can be started (the process limit): the window needs one\n";
+inline const std::string kNoThreadForThePicturesLine =
+    "npcalc: the charts cannot be drawn: no thread can be started (the process limit): the drawing needs one\n";
+
 }  // namespace npc::testing

@@ -1,7 +1,7 @@
 // The parallel sweep against the sequential sweep of the reference solver: the same messages in
 // the same order, the same points, cells, verdicts and grid shape, the same final engine state,
-// the same fault; with any number of workers, blocking or in small time slices; and a stop that
-// keeps what was published.
+// the same fault; with any number of workers, blocking or in small time slices, and with none
+// where the system gives no thread; and a stop that keeps what was published.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +17,7 @@
 #include "engine_state_bits.h"
 #include "one_processor.h"
 #include "recording_view.h"
+#include "thread_limit.h"
 
 namespace npc {
 namespace {
@@ -32,6 +33,8 @@ struct SweepRun {
   RunOutcome outcome = RunOutcome::Completed;
   std::string fault;  // the message of the exception that ended the run
   std::size_t total = 0;
+  unsigned workers = 0;  // the sweep's worker threads
+  SolverCounters counters;
 };
 
 SweepRun sequentialRun(const Boxes& boxes, const ModelChoices& choices = {}) {
@@ -55,8 +58,10 @@ SweepRun parallelRun(const Boxes& boxes, unsigned threads, milliseconds budget, 
     if (run.outcome == RunOutcome::Completed) {
       ParallelSweep sweep(run.state, run.view, threads);
       run.total = sweep.total();
+      run.workers = sweep.threads();
       while (!sweep.publishReady(budget)) {
       }
+      run.counters = sweep.counters();
       EXPECT_TRUE(sweep.ended());
       EXPECT_EQ(sweep.published(), static_cast<std::size_t>(run.state.rowCount));
     }
@@ -135,6 +140,51 @@ TEST(ParallelSweep, SameAsTheSequentialSweep) {
       }
     }
   }
+}
+
+// Where the system gives no thread at all, the calling thread solves every temperature itself,
+// with the same results: every sweep above, a long one past the slots and a fault far into it,
+// and a stop between two slices.
+TEST(ParallelSweep, SameAsTheSequentialSweepWithoutAnyThread) {
+  std::vector<std::pair<SweepCase, SweepRun>> expected;
+  for (const auto& c : kSweeps) expected.emplace_back(c, sequentialRun(c.boxes, c.choices));
+  const Boxes longSweep = {"1e16", "39", "1e10", "45", "10", "1000", "0.05"};
+  const Boxes longFault = {"1e16", "39", "1e10", "45", "3", "10", "-0.001"};
+  expected.push_back({{"long sweep", longSweep, false}, sequentialRun(longSweep)});
+  expected.push_back({{"long sweep into 0 K", longFault, true}, sequentialRun(longFault)});
+  // More temperatures than the sweep has slots (16384): each slot is solved into again.
+  ASSERT_GT(expected[expected.size() - 2].second.view.series[0].size(), 16384u);
+
+  const std::optional<int> status = exitStatusWithoutThreads([&] {
+    for (const auto& [c, sequential] : expected) {
+      for (const int budget : {0, 1}) {
+        SCOPED_TRACE(std::string(c.name) + ", budget " + std::to_string(budget));
+        const SweepRun actual = parallelRun(c.boxes, 4, milliseconds(budget), c.choices);
+        EXPECT_EQ(actual.workers, 0u);
+        expectSameRun(sequential, actual);
+        if (!c.faults && actual.outcome == RunOutcome::Completed) {
+          EXPECT_EQ(actual.counters.temperatures, sequential.view.series[0].size());
+        }
+      }
+    }
+    // A stop between two slices of one millisecond keeps what was published, and only that.
+    const SweepRun& full = expected[expected.size() - 2].second;
+    SweepRun run;
+    run.view.boxes = longSweep;
+    EXPECT_EQ(prepareRun(run.state, run.view), RunOutcome::Completed);
+    ParallelSweep sweep(run.state, run.view);
+    while (sweep.published() < 300) EXPECT_FALSE(sweep.publishReady(milliseconds(1)));
+    sweep.cancel();
+    EXPECT_TRUE(sweep.publishReady(milliseconds(1)));
+    const std::size_t k = sweep.published();
+    EXPECT_LT(k, full.view.series[0].size());
+    const auto& all = full.view.series[0];
+    EXPECT_EQ(run.view.series[0], std::vector<testing::RecordedPoint>(all.begin(), all.begin() + static_cast<long>(k)));
+    EXPECT_EQ(run.state.rowCount, static_cast<int>(k));
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  });
+  ASSERT_TRUE(status.has_value()) << "no child process with a limit of no threads";
+  EXPECT_EQ(*status, 0);
 }
 
 TEST(ParallelSweep, LongSweepsBeyondTheWindowAndAFaultFarIntoIt) {

@@ -1,8 +1,13 @@
 // A thread of the program's own runs its work on a thread of its own; where the system gives no
-// thread, the start says so instead of throwing.
+// thread, the start says so instead of throwing; the threads found startable can be started next.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <optional>
+#include <string>
 #include <stdexcept>
 #include <thread>
 
@@ -37,6 +42,58 @@ TEST(StartThread, GivesNoThreadBeyondTheSystemsLimitAndThrowsNothing) {
   });
   if (!status) GTEST_SKIP() << "no child process with a limit of no threads";
   EXPECT_EQ(*status, kNoThread);
+}
+
+// Counted up to the number asked, or to the system's limit.
+TEST(StartableThreadCount, UpToTheNumberAskedOrTheLimit) {
+  EXPECT_EQ(startableThreadCount(3), 3);
+  EXPECT_EQ(startableThreadCount(0), 0);
+  const std::optional<int> none = exitStatusWithoutThreads([] { return startableThreadCount(4); });
+  ASSERT_TRUE(none.has_value()) << "no child process with a limit of no threads";
+  EXPECT_EQ(*none, 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A user of its own, so that no other test's child counts against its limit.
+    constexpr uid_t kUser = 47390;
+    const rlimit fourInAll{4, 4};  // the child itself and three threads
+    if (::setgid(kUser) != 0 || ::setuid(kUser) != 0 || ::setrlimit(RLIMIT_NPROC, &fourInAll) != 0) ::_exit(126);
+    ::_exit(startableThreadCount(10));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+// A user allowed one more process or thread than it has: the room a probe found is there for the
+// start after it, round after round (the kernel counts an ended thread off a moment after its
+// join; the test waits for the thread it started itself to be gone before the next round).
+TEST(StartableThreadCount, LeavesTheRoomItFoundForTheStartsAfterIt) {
+  constexpr int kRounds = 3000;
+  constexpr int kNotSetUp = 126, kNoRoomFound = 125, kRoomGone = 1;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A user of its own, so that no other test's child counts against its limit.
+    constexpr uid_t kUser = 47391;
+    const rlimit oneMore{2, 2};  // the child itself and one thread
+    if (::setgid(kUser) != 0 || ::setuid(kUser) != 0 || ::setrlimit(RLIMIT_NPROC, &oneMore) != 0) ::_exit(kNotSetUp);
+    for (int round = 0; round < kRounds; ++round) {
+      if (startableThreadCount(1) != 1) ::_exit(kNoRoomFound);
+      std::atomic<pid_t> id{0};
+      std::optional<std::thread> thread = startThread([&id] { id.store(::gettid()); });
+      if (!thread) ::_exit(kRoomGone);
+      thread->join();
+      const std::string entry = "/proc/self/task/" + std::to_string(id.load());
+      while (::access(entry.c_str(), F_OK) == 0) std::this_thread::yield();
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
