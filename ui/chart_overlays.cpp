@@ -316,24 +316,28 @@ std::vector<ChartWidget::RangeLabel> ChartWidget::rangeLabels() const {
   std::vector<QRectF*> strip;
   for (RangeLabel& label : labels) strip.push_back(&label.rect);
   spreadAlong(strip, plot.left(), plotRight, 2);
-  const std::size_t names = labels.size();
 
   // Inside the plot at its foot: a hatched range's name, centred on the part of it shown, and the
-  // temperature at each border, centred on it; a text that would cover one placed before it goes
-  // a row up.
+  // temperature at each border, centred on it; a text that would cover one placed before it, or
+  // a line's end label in the plot (ni's, where ni leaves through the foot), goes a row up.
+  std::vector<QRectF> taken;
+  for (const EndLabel& label : endLabels()) {
+    if (label.rect.left() < plotRight) taken.push_back(label.rect);
+  }
   const auto placeAtFoot = [&](const QString& text, double centre, bool border) {
     const double w = metrics.horizontalAdvance(text) + 4;
     const double x = std::clamp(centre - w / 2, double(plot.left() + 1), plotRight - w - 1);
     QRectF rect(x, plotBottom - 2 - h, w, h);
-    for (bool moved = true; moved;) {
+    for (bool moved = true; moved && rect.top() > plot.top();) {
       moved = false;
-      for (std::size_t i = names; i < labels.size(); ++i) {
-        if (labels[i].rect.intersects(rect)) {
-          rect.moveBottom(labels[i].rect.top());
+      for (const QRectF& other : taken) {
+        if (other.intersects(rect)) {
+          rect.moveBottom(other.top());
           moved = true;
         }
       }
     }
+    taken.push_back(rect);
     labels.push_back({text, rect, border});
   };
   for (const ShadedRange& range : shaded_) {

@@ -29,8 +29,8 @@ const std::array<HeldLine, kMaxHeldSets> kHeldLines = {{
     {okabe_ito::kSkyBlue, Qt::SolidLine, 1.5},
 }};
 
-// The levels, each in its own colour: the band edges solid, the levels inside the gap dashed. Ei
-// is ni's black: both say "intrinsic".
+// The levels, each in its own colour: the band edges solid, Ei dashed in ni's black (both say
+// "intrinsic"), the impurities' levels dotted, apart from every held set's dash.
 struct LevelLine {
   TeachingCurve curve;
   const char* label;
@@ -41,8 +41,8 @@ const std::array<LevelLine, 5> kLevelLines = {{
     {CurveConductionBand, "Ec", okabe_ito::kBlue, Qt::SolidLine},
     {CurveValenceBand, "Ev", okabe_ito::kVermillion, Qt::SolidLine},
     {CurveIntrinsicLevel, "Ei", okabe_ito::kBlack, Qt::DashLine},
-    {CurveDonorLevel, "ED", okabe_ito::kOrange, Qt::DashLine},
-    {CurveAcceptorLevel, "EA", okabe_ito::kReddishPurple, Qt::DashDotLine},
+    {CurveDonorLevel, "ED", okabe_ito::kOrange, Qt::DotLine},
+    {CurveAcceptorLevel, "EA", okabe_ito::kReddishPurple, Qt::DotLine},
 }};
 constexpr qreal kLevelWidth = 1.5;
 
