@@ -185,6 +185,20 @@ bool renderReadableViews(TForm1& form, const QDir& dir) {
   }
   for (QAction* item : views) item->trigger();
   form.ClearHeldResults->trigger();
+
+  // The marks of the rows that are not neutral and the hatch where Boltzmann statistics fail, over
+  // the regimes' shades: GaAs with 1e19 donors under Maxwell-Boltzmann statistics.
+  form.MaterialGalliumArsenide->trigger();
+  form.Edit1->setText("1e19");
+  form.Edit2->setText("5.8");
+  form.Edit3->setText("0");
+  form.ViewRegimes->trigger();
+  form.Button1Click(nullptr);
+  form.PageControl1->setCurrentWidget(form.TabSheet1);
+  ok = save(form, dir, "view-regimes-marked") && ok;
+  form.ViewRegimes->trigger();
+  form.MaterialSilicon->trigger();
+  form.N2->trigger();
   return ok;
 }
 
