@@ -11,8 +11,9 @@ namespace {
 // lines are told apart by colour alone.
 //
 // The held sets: each in its own colour, dash and width, at least 1.5 pixels wide so that a
-// colour shows on a projector. No black (ni's) and no yellow (too pale for a line on white); the
-// blue and vermillion sets are dotted or dashed, never solid like the live p and n.
+// colour shows on a projector. No yellow (too pale for a line on white); black only for the
+// seventh, wide and dash-dotted, apart from ni's thin dashes; the blue and vermillion sets are
+// dashed or dotted, never solid like the live p and n.
 struct HeldLine {
   QRgb colour;
   Qt::PenStyle pen;
@@ -44,7 +45,7 @@ const std::array<LevelLine, 5> kLevelLines = {{
     {CurveDonorLevel, "ED", okabe_ito::kOrange, Qt::DotLine},
     {CurveAcceptorLevel, "EA", okabe_ito::kReddishPurple, Qt::DotLine},
 }};
-constexpr qreal kLevelWidth = 1.5;
+constexpr qreal kLevelWidth = 1;  // one-pixel lines draw fast; each level is named at its end
 
 // ni beside the red n and the blue p: black, dashed. A deuteranope sees red, orange, brown and
 // green as one yellowish brown (the first ni, orange, merged with n), but black apart from both
@@ -112,7 +113,7 @@ TeachingChartViews::TeachingChartViews(ChartWidget& electrons, ChartWidget& hole
   // ni is drawn where the carrier densities are, never stretching their axis.
   OverlayStyle ni;
   ni.colour = kIntrinsicColour;
-  ni.width = 1.5;
+  ni.width = 1;  // dashed lines one pixel wide are drawn as fast as solid ones
   ni.penStyle = Qt::DashLine;
   ni.endLabel = QStringLiteral("ni");
   ni.widensAxes = false;
