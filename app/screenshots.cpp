@@ -18,6 +18,7 @@
 
 #include "ui/About.h"
 #include "ui/Unit1.h"
+#include "ui/chart_teaching_views.h"
 #include "ui/explore_window.h"
 #include "ui/help.h"
 
@@ -251,6 +252,73 @@ bool renderGrownWindow(TForm1& form, const QDir& dir) {
   return ok;
 }
 
+// The teaching views as a class reads them: the regimes named above the plot with their border
+// temperatures, on both axes; three held sets of silicon, germanium and gallium arsenide with
+// every view on, each named in full by its material; and the same n chart at a projector's
+// width, its legend beside the plot.
+bool renderReadableViews(TForm1& form, const QDir& dir) {
+  bool ok = true;
+  form.ViewRegimes->trigger();
+  form.Button1Click(nullptr);
+  form.PageControl1->setCurrentWidget(form.TabSheet1);
+  ok = save(form, dir, "view-regimes-borders") && ok;
+  form.XAxisTemperature->trigger();
+  ok = save(form, dir, "view-regimes-borders-temperature") && ok;
+  form.XAxisInverseTemperature->trigger();
+  form.ViewRegimes->trigger();
+
+  for (QAction* material : {form.MaterialSilicon, form.MaterialGermanium, form.MaterialGalliumArsenide}) {
+    material->trigger();
+    form.Button1Click(nullptr);
+    form.HoldResults->trigger();
+  }
+  form.MaterialSilicon->trigger();
+  form.Button1Click(nullptr);
+  QAction* const views[] = {form.ViewLevels, form.ViewIntrinsic, form.ViewIonisation, form.ViewRegimes};
+  for (QAction* item : views) item->trigger();
+  const std::pair<QWidget*, const char*> tabs[] = {{form.TabSheet1, "view-held-materials-electrons"},
+                                                   {form.TabSheet2, "view-held-materials-holes"},
+                                                   {form.TabSheet3, "view-held-materials-fermi"},
+                                                   {form.TabSheet5, "view-held-materials-ionisation"}};
+  for (const auto& [tab, name] : tabs) {
+    form.PageControl1->setCurrentWidget(tab);
+    ok = save(form, dir, name) && ok;
+  }
+  // The n chart at 900 pixels: the same lines and shades on a chart of its own.
+  {
+    ChartWidget wide[4];
+    for (int c = 1; c <= 3; ++c) configureChart(wide[c - 1], c);
+    wide[3].setSettings(ionisationChartSettings());
+    TeachingChartViews wideViews(wide[0], wide[1], wide[2], wide[3]);
+    wideViews.showHeldSets(form.session().heldSets(), form.session().runChoices());
+    const ChartSeries& n = form.Chart1->series();
+    for (std::size_t i = 0; i < n.size(); ++i) wide[0].addPoint(n[i].x, n[i].y);
+    wide[0].setShadedRanges(form.Chart1->shadedRanges());
+    wide[0].resize(900, 520);
+    const QString path = dir.filePath(namePrefix + "view-held-materials-wide.png");
+    const bool saved = wide[0].picture().save(path);
+    std::cout << (saved ? "wrote " : "could not write ") << path.toStdString() << "\n";
+    ok = saved && ok;
+  }
+  for (QAction* item : views) item->trigger();
+  form.ClearHeldResults->trigger();
+
+  // The marks of the rows that are not neutral and the hatch where Boltzmann statistics fail, over
+  // the regimes' shades: GaAs with 1e19 donors under Maxwell-Boltzmann statistics.
+  form.MaterialGalliumArsenide->trigger();
+  form.Edit1->setText("1e19");
+  form.Edit2->setText("5.8");
+  form.Edit3->setText("0");
+  form.ViewRegimes->trigger();
+  form.Button1Click(nullptr);
+  form.PageControl1->setCurrentWidget(form.TabSheet1);
+  ok = save(form, dir, "view-regimes-marked") && ok;
+  form.ViewRegimes->trigger();
+  form.MaterialSilicon->trigger();
+  form.N2->trigger();
+  return ok;
+}
+
 }  // namespace
 
 int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& folder, const QString& prefix) {
@@ -321,6 +389,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
 
   ok = renderTeachingViews(form, dir) && ok;
   ok = renderChartAxes(form, dir) && ok;
+  ok = renderReadableViews(form, dir) && ok;
   // 表示: the grid's detailed columns, then the exploration window after a move of its ND slider.
   form.DetailedColumnsItem->trigger();
   form.Button1Click(nullptr);

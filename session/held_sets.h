@@ -24,17 +24,31 @@ enum HeldCurve : std::size_t {
 };
 
 struct HeldSet {
+  // The numbers it was computed with, as heldSetLabel writes them.
   std::string label;
+  // What it was computed with: the legend names the material and the statistics of the sets that
+  // differ in them (heldSetLegend).
+  ModelChoices choices;
   // x, y pairs in the order the run published them (x = 1000/T).
   std::array<std::vector<double>, kHeldCurveCount> curves;
 };
 
 inline constexpr std::size_t kMaxHeldSets = 8;
 
-// What a held set is named by: the material and the statistics when they are not the default,
-// then ND [cm^-3], ΔED [meV], NA and ΔEA as the run read them, in the units of the input panel and
-// short enough for a legend ("Ge・FD統計 ND=1E16 ΔED=39 NA=1E10 ΔEA=45").
-std::string heldSetLabel(const ModelChoices& choices, const SweepParameters& sweep);
+// The numbers a held set is named by: ND, ΔED, NA and ΔEA as the run read them, each with the
+// unit of the input panel ("ND=1E16 cm⁻³ ΔED=39 meV NA=1E10 cm⁻³ ΔEA=45 meV").
+std::string heldSetLabel(const SweepParameters& sweep);
+
+// The legend's names of the held sets and of the current results. A set is named by its numbers;
+// where the sets and the current run differ in their material or their statistics, every name
+// starts with what they differ in ("Si・MB", "Ge", "FD"), so that no line is read as another
+// material's. With one material and one statistics throughout the chart's subtitle says it, and
+// the names stay short.
+struct HeldSetLegend {
+  std::vector<std::string> sets;  // in the order of the sets
+  std::string current;            // what to add to the current results' name; empty for nothing
+};
+HeldSetLegend heldSetLegend(const std::vector<HeldSet>& sets, const ModelChoices& current);
 
 // The texts of the two refusals of 現在の結果を保持.
 std::string heldSetsFullText();
@@ -53,7 +67,7 @@ class CurrentCurves {
   void clear(HeldCurve curve) { curves_[curve].clear(); }
   // True when no curve holds a point.
   bool empty() const;
-  HeldSet held(std::string label) const;
+  HeldSet held(std::string label, const ModelChoices& choices = {}) const;
 
  private:
   std::array<ChartPointReducer, kHeldCurveCount> curves_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "numbers/translation.h"
 
 namespace npc {
 
@@ -44,6 +47,44 @@ std::vector<DegenerateRange> RegimeRanges::degenerateRanges() const {
     if (degenerate) ranges.push_back({from, to});
   });
   return ranges;
+}
+
+std::vector<RegimeBorder> regimeBorders(const std::vector<RegimeRange>& ranges) {
+  std::vector<RegimeBorder> borders;
+  for (std::size_t i = 0; i + 1 < ranges.size(); ++i) {
+    // Neighbouring ranges meet: the one published first ends where the next begins, whichever
+    // way the sweep ran.
+    const RegimeRange& a = ranges[i];
+    const RegimeRange& b = ranges[i + 1];
+    const double x = a.from == b.to ? a.from : a.to;
+    borders.push_back({x, borderTemperatureText(x)});
+  }
+  return borders;
+}
+
+std::string borderTemperatureText(double x) {
+  const double T = 1000 / x;
+  if (!std::isfinite(T) || !(T > 0)) return "";
+  // Two significant digits below 100 K, three above; never an exponent.
+  const int digits = T < 100 ? 2 : 3;
+  const int magnitude = static_cast<int>(std::floor(std::log10(T)));
+  const double unit = std::pow(10.0, magnitude - digits + 1);
+  const double rounded = std::round(T / unit) * unit;
+  // Rounding may carry into the next decade (99.7 -> 100): the decimals follow the rounded value.
+  const int roundedMagnitude = static_cast<int>(std::floor(std::log10(rounded)));
+  const int decimals = std::max(0, digits - 1 - roundedMagnitude);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, rounded);
+  return substitute(translate("RegimeRanges", "≈ %1 K"), {text});
+}
+
+std::string regimeShortName(Regime regime) {
+  switch (regime) {
+    case Regime::FreezeOut: return translate("RegimeRanges", "凍結");
+    case Regime::Intrinsic: return translate("RegimeRanges", "真性");
+    case Regime::Extrinsic: break;
+  }
+  return translate("RegimeRanges", "外因");
 }
 
 }  // namespace npc

@@ -3,6 +3,7 @@
 // one regime, as a sweep publishes them, each reaching halfway to the neighbouring temperatures
 // of the next regime, so that the shaded ranges meet without a gap or an overlap. The same for
 // the degenerate temperatures (TeachingPoint::degenerate), hatched over the regimes.
+#include <string>
 #include <vector>
 
 #include "engine/teaching_quantities.h"
@@ -22,6 +23,21 @@ struct DegenerateRange {
   double to = 0;    // the larger x
   bool operator==(const DegenerateRange&) const = default;
 };
+
+// The border between two neighbouring ranges of a run's RegimeRanges (given in the order the run
+// published them): the x (1000/T) halfway between their neighbouring temperatures, and that
+// temperature as a chart prints it at the border.
+struct RegimeBorder {
+  double x = 0;
+  std::string text;  // "≈ 81 K"
+};
+std::vector<RegimeBorder> regimeBorders(const std::vector<RegimeRange>& ranges);
+// T = 1000/x in kelvin, rounded to what a reader of a chart needs: two significant digits below
+// 100 K, three above ("≈ 9.5 K", "≈ 81 K", "≈ 645 K", "≈ 1230 K").
+std::string borderTemperatureText(double x);
+
+// A regime's short name, for a range too narrow for the full one ("凍結", "外因", "真性").
+std::string regimeShortName(Regime regime);
 
 class RegimeRanges {
  public:

@@ -350,7 +350,7 @@ bool Session::holdResults() {
     } else if (held_.size() >= kMaxHeldSets) {
       showMessage(informMessage(heldSetsFullText(), options_.programName));
     } else {
-      held_.push_back(current_.held(heldSetLabel(runChoices_, state_.sweep)));
+      held_.push_back(current_.held(heldSetLabel(state_.sweep), runChoices_));
       view_.heldSetsChanged();
       held = true;
     }

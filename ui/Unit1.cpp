@@ -312,7 +312,7 @@ void TForm1::chartViewsChanged() {
 }
 
 // The exploration window shows the sliders of the impurities the new mode shows.
-void TForm1::heldSetsChanged() { teachingViews_->showHeldSets(session_.heldSets()); }
+void TForm1::heldSetsChanged() { teachingViews_->showHeldSets(session_.heldSets(), session_.runChoices()); }
 
 void TForm1::teachingPointAdded(double x, const npc::TeachingPoint& point) { teachingViews_->addTeachingPoint(x, point); }
 
@@ -336,6 +336,7 @@ void TForm1::resultsLabelChanged(const std::string& label) {
     c->setSettings(settings);
   }
   ModelLabel->setText(QString::fromStdString(npc::shortModelDescription(session_.runChoices())));
+  teachingViews_->setCurrentModel(session_.runChoices());
   ModelLabel->setVisible(!label.empty());
 }
 

@@ -5,6 +5,7 @@
 // (the foot, the bottom axis's label pattern, the faces of the axes) are here too.
 #include <QColor>
 #include <QFont>
+#include <QRgb>
 #include <QString>
 
 #include <optional>
@@ -15,6 +16,21 @@
 namespace npc {
 
 class ChartWidget;
+
+// The colours of the teaching views' further lines and shades: the palette of Okabe and Ito
+// ("Color Universal Design", 2008), eight colours that viewers with any of the common kinds of
+// colour blindness tell apart, and each from the live lines' red and blue. Its yellow is for
+// shades only: as a line on white it is hardly seen.
+namespace okabe_ito {
+inline constexpr QRgb kBlack = 0xFF000000;
+inline constexpr QRgb kOrange = 0xFFE69F00;
+inline constexpr QRgb kSkyBlue = 0xFF56B4E9;
+inline constexpr QRgb kBluishGreen = 0xFF009E73;
+inline constexpr QRgb kYellow = 0xFFF0E442;
+inline constexpr QRgb kBlue = 0xFF0072B2;
+inline constexpr QRgb kVermillion = 0xFFD55E00;
+inline constexpr QRgb kReddishPurple = 0xFFCC79A7;
+}  // namespace okabe_ito
 
 // What distinguishes the charts of the main window.
 struct ChartSettings {

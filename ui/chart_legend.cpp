@@ -1,6 +1,8 @@
 // The chart's legend: which line is which once the chart draws more than its own line with
-// names (the held comparison sets, the two ionised fractions). It goes to the corner of the plot
-// where it covers the fewest points of the lines and none of the names of the shaded ranges.
+// names (the held comparison sets, the two ionised fractions). Every entry is written in full,
+// wrapped onto further lines where it is long. On a chart wide enough it stands beside the plot;
+// else it goes to the place over the plot where it covers the fewest points of the lines and none
+// of the texts written in the plot (the end labels, the ranges' names and border temperatures).
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
@@ -35,8 +37,30 @@ bool crosses(const QPointF& a, const QPointF& b, const QRectF& r) {
   return false;
 }
 constexpr int kPadding = 3;
-constexpr int kSampleLength = 18;  // of the line drawn before each entry
+constexpr int kSampleLength = 22;  // of the line drawn before each entry: long enough for a dash-dot
 constexpr int kInset = 4;          // between the legend and the plot's frame
+// What covering a text costs against covering one segment of a line: a covered name is lost, a
+// covered stretch of a line is read on either side of the legend.
+constexpr long kTextCost = 100000;
+
+// An entry's text in lines of at most `width` pixels, broken at blanks only (a number and its
+// unit are joined by a no-break space, so never parted). A word wider than that is a line of its
+// own, never cut.
+QStringList wrapped(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.isEmpty() || lines.isEmpty()) lines.push_back(line);
+  return lines;
+}
 
 }  // namespace
 
@@ -57,19 +81,48 @@ std::vector<ChartWidget::LegendEntry> ChartWidget::legendEntries() const {
   return entries;
 }
 
+bool ChartWidget::legendBeside() const { return width() >= kLegendBesideWidth && !legendEntries().empty(); }
+
+int ChartWidget::legendTextWidth() const {
+  // Beside the plot: a fifth of the chart, so that the plot keeps most of it. Over the plot: at
+  // most three quarters of the plot's width, longer entries taking a further line.
+  if (width() >= kLegendBesideWidth) return std::clamp(width() / 5, 140, 320);
+  return std::max(60, plotRect().width() * 3 / 4 - kSampleLength - 3 * kPadding);
+}
+
+QSize ChartWidget::legendSize(const std::vector<LegendEntry>& entries, int textWidth, std::vector<QStringList>* lines) const {
+  const QFontMetrics metrics(legendFont());
+  int widest = 0, count = 0;
+  for (const LegendEntry& e : entries) {
+    const QStringList entryLines = wrapped(e.text, metrics, textWidth);
+    for (const QString& line : entryLines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    count += static_cast<int>(entryLines.size());
+    if (lines) lines->push_back(entryLines);
+  }
+  return {widest + kSampleLength + 3 * kPadding + 1, count * metrics.height() + 2 * kPadding};
+}
+
+int ChartWidget::legendBesideRoom() const {
+  if (!legendBeside()) return 0;
+  return legendSize(legendEntries(), legendTextWidth()).width() + 2 * kInset;
+}
+
+QMargins ChartWidget::teachingViewsRoom() const {
+  return QMargins(0, rangeNameRoom(), endLabelRoom() + legendBesideRoom(), 0);
+}
+
 QRect ChartWidget::legendRect() const {
   const std::vector<LegendEntry> entries = legendEntries();
   if (entries.empty()) return {};
   const QRect plot = plotRect();
-  const QFontMetrics metrics(legendFont());
-  int textWidth = 0;
-  for (const LegendEntry& e : entries) textWidth = std::max(textWidth, metrics.horizontalAdvance(e.text));
-  // Long names are shortened rather than let the legend cover most of the plot.
-  const int widest = std::max(40, plot.width() * 3 / 4 - kSampleLength - 3 * kPadding);
-  const int w = std::min(textWidth, widest) + kSampleLength + 3 * kPadding;
-  const int h = static_cast<int>(entries.size()) * metrics.height() + 2 * kPadding;
-  const int left = plot.left() + kInset, right = plot.left() + plot.width() - kInset - w;
-  const int top = plot.top() + kInset, bottom = plot.top() + plot.height() - kInset - h;
+  const QSize size = legendSize(entries, legendTextWidth());
+  const int w = size.width(), h = size.height();
+  if (legendBeside()) {
+    // Right of the end labels, level with the plot's top.
+    return QRect(plot.left() + plot.width() + endLabelRoom() + kInset, plot.top(), w, h);
+  }
+  const int left = plot.left() + kInset, right = std::max(left, plot.left() + plot.width() - kInset - w);
+  const int top = plot.top() + kInset, bottom = std::max(top, plot.top() + plot.height() - kInset - h);
   // Places on a grid of five by five over the plot, the corners first: of places that cover as
   // much, a corner is the one a reader looks for.
   std::vector<QRect> corners = {QRect(right, top, w, h), QRect(left, top, w, h), QRect(right, bottom, w, h),
@@ -81,11 +134,12 @@ QRect ChartWidget::legendRect() const {
     }
   }
 
-  // What each place would cover: the segments of the drawn lines and, far worse, a range's name.
+  // What each place would cover: the segments of the drawn lines and, far worse, a text.
   std::vector<const std::vector<QPolygonF>*> lines = {&linePieces()};
   for (int i = 0; i < overlayCount(); ++i) lines.push_back(&overlayLinePieces(i));
-  const Layout& l = layout();
-  const QFontMetrics nameMetrics(pixelFont(kGothicFamily, 11));
+  std::vector<QRectF> texts;
+  for (const EndLabel& label : endLabels()) texts.push_back(label.rect);
+  for (const RangeLabel& label : rangeLabels()) texts.push_back(label.rect);
   std::size_t best = 0;
   long bestCost = -1;
   for (std::size_t c = 0; c < corners.size(); ++c) {
@@ -96,10 +150,8 @@ QRect ChartWidget::legendRect() const {
         for (qsizetype i = 0; i + 1 < piece.size(); ++i) cost += crosses(piece[i], piece[i + 1], r);
       }
     }
-    for (const ShadedRange& range : shaded_) {
-      const double a = l.horizontal.map(range.from), b = l.horizontal.map(range.to);
-      const QRectF name(std::min(a, b), plot.top(), std::abs(b - a), nameMetrics.height() + 2);
-      if (!range.name.isEmpty() && name.intersects(r)) cost += 100000;
+    for (const QRectF& text : texts) {
+      if (text.intersects(r)) cost += kTextCost;
     }
     if (bestCost < 0 || cost < bestCost) {
       bestCost = cost;
@@ -113,6 +165,8 @@ void ChartWidget::paintLegend(QPainter& painter) const {
   const std::vector<LegendEntry> entries = legendEntries();
   if (entries.empty()) return;
   const QRect box = legendRect();
+  std::vector<QStringList> lines;
+  legendSize(entries, legendTextWidth(), &lines);
   const QFont font = legendFont();
   const QFontMetrics metrics(font);
   painter.save();
@@ -121,16 +175,18 @@ void ChartWidget::paintLegend(QPainter& painter) const {
   painter.drawRect(box);
   painter.setFont(font);
   const int textLeft = box.left() + 2 * kPadding + kSampleLength;
-  const int textWidth = box.right() - kPadding - textLeft;
   int y = box.top() + kPadding;
-  for (const LegendEntry& e : entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const LegendEntry& e = entries[i];
     const int middle = y + metrics.height() / 2;
     painter.setPen(QPen(e.colour, e.width, e.penStyle, Qt::FlatCap));
     painter.drawLine(box.left() + kPadding, middle, box.left() + kPadding + kSampleLength, middle);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(textLeft, y, textWidth + 1, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(e.text, Qt::ElideRight, textWidth + 1));
-    y += metrics.height();
+    for (const QString& line : lines[i]) {
+      painter.drawText(QRect(textLeft, y, box.right() - textLeft + 1, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                       line);
+      y += metrics.height();
+    }
   }
   painter.restore();
 }

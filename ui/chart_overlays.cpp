@@ -84,8 +84,14 @@ const std::vector<QPolygonF>& ChartWidget::overlayLinePieces(int overlay) const 
 }
 
 void ChartWidget::setShadedRanges(std::vector<ShadedRange> ranges) {
+  const int strip = rangeNameRoom();
   shaded_ = std::move(ranges);
-  update();
+  // The strip of the names above the plot comes and goes with them: the plot moves then.
+  if (rangeNameRoom() != strip) {
+    viewChanged();
+  } else {
+    update();
+  }
 }
 
 void ChartWidget::setBottomAxis(BottomAxis axis) {
@@ -258,40 +264,109 @@ void ChartWidget::paintShadedRanges(QPainter& painter) const {
   }
 }
 
+int ChartWidget::rangeNameRoom() const {
+  const bool named = std::any_of(shaded_.begin(), shaded_.end(), [](const ShadedRange& r) {
+    return r.pattern == Qt::SolidPattern && !r.name.isEmpty();
+  });
+  if (!named || !hasAxisData()) return 0;
+  return QFontMetrics(rangeNameFont()).height() + 2;
+}
+
+namespace {
+
+// Moves the rectangles (in the order of their centres) apart along x so that none covers the next,
+// then back inside [left, right] from the right-hand end.
+void spreadAlong(std::vector<QRectF*>& rects, double left, double right, double gap) {
+  std::stable_sort(rects.begin(), rects.end(), [](const QRectF* a, const QRectF* b) { return a->center().x() < b->center().x(); });
+  double limit = left;
+  for (QRectF* r : rects) {
+    if (r->left() < limit) r->moveLeft(limit);
+    limit = r->right() + gap;
+  }
+  limit = right;
+  for (auto it = rects.rbegin(); it != rects.rend(); ++it) {
+    if ((*it)->right() > limit) (*it)->moveRight(limit);
+    limit = (*it)->left() - gap;
+  }
+}
+
+}  // namespace
+
+std::vector<ChartWidget::RangeLabel> ChartWidget::rangeLabels() const {
+  std::vector<RangeLabel> labels;
+  if (shaded_.empty() || !hasAxisData()) return labels;
+  const Layout& l = layout();
+  const QRect& plot = l.plot;
+  const double plotRight = plot.left() + plot.width(), plotBottom = plot.top() + plot.height();
+  const QFontMetrics metrics(rangeNameFont());
+  const double h = metrics.height();
+  // The solid ranges' names, across the strip above the plot: the full name where it fits over
+  // its range, else the short one, centred on the range and moved aside where it would cover a
+  // neighbour's. A reader finds every regime named, none set sideways, none over a curve.
+  labels.reserve(2 * shaded_.size());
+  for (const ShadedRange& range : shaded_) {
+    if (range.pattern != Qt::SolidPattern || range.name.isEmpty()) continue;
+    const QRectF r = rangeRect(l.horizontal.map(range.from), l.horizontal.map(range.to), plot);
+    if (r.isEmpty()) continue;
+    const bool full = metrics.horizontalAdvance(range.name) + 4 <= r.width() || range.shortName.isEmpty();
+    const QString& text = full ? range.name : range.shortName;
+    const double w = metrics.horizontalAdvance(text) + 4;
+    labels.push_back({text, QRectF(r.center().x() - w / 2, plot.top() - h - 1, w, h)});
+  }
+  std::vector<QRectF*> strip;
+  for (RangeLabel& label : labels) strip.push_back(&label.rect);
+  spreadAlong(strip, plot.left(), plotRight, 2);
+
+  // Inside the plot at its foot: a hatched range's name, centred on the part of it shown, and the
+  // temperature at each border, centred on it; a text that would cover one placed before it, or
+  // a line's end label in the plot (ni's, where ni leaves through the foot), goes a row up.
+  std::vector<QRectF> taken;
+  for (const EndLabel& label : endLabels()) {
+    if (label.rect.left() < plotRight) taken.push_back(label.rect);
+  }
+  const auto placeAtFoot = [&](const QString& text, double centre, bool border) {
+    const double w = metrics.horizontalAdvance(text) + 4;
+    const double x = std::clamp(centre - w / 2, double(plot.left() + 1), plotRight - w - 1);
+    QRectF rect(x, plotBottom - 2 - h, w, h);
+    for (bool moved = true; moved && rect.top() > plot.top();) {
+      moved = false;
+      for (const QRectF& other : taken) {
+        if (other.intersects(rect)) {
+          rect.moveBottom(other.top());
+          moved = true;
+        }
+      }
+    }
+    taken.push_back(rect);
+    labels.push_back({text, rect, border});
+  };
+  for (const ShadedRange& range : shaded_) {
+    if (range.pattern == Qt::SolidPattern || range.name.isEmpty()) continue;
+    const QRectF r = rangeRect(l.horizontal.map(range.from), l.horizontal.map(range.to), plot);
+    if (!r.isEmpty()) placeAtFoot(range.name, r.center().x(), false);
+  }
+  for (const ShadedRange& range : shaded_) {
+    if (range.fromBorderText.isEmpty()) continue;
+    const double x = l.horizontal.map(range.from);
+    if (x > plot.left() + 0.5 && x < plotRight - 0.5) placeAtFoot(range.fromBorderText, x, true);
+  }
+  return labels;
+}
+
 void ChartWidget::paintShadedRangeNames(QPainter& painter) const {
   const Layout& l = layout();
-  if (!hasAxisData()) return;
-  const QFont font = rangeNameFont();
-  const QFontMetrics metrics(font);
+  const std::vector<RangeLabel> labels = rangeLabels();
+  if (labels.empty()) return;
   painter.save();
-  painter.setFont(font);
-  painter.setPen(kRangeNameColour);
-  for (const ShadedRange& range : shaded_) {
-    const QRectF r = rangeRect(l.horizontal.map(range.from), l.horizontal.map(range.to), l.plot);
-    if (r.isEmpty() || range.name.isEmpty()) continue;
-    const int w = metrics.horizontalAdvance(range.name);
-    // A hatched range lies over solid ones, whose names are at the top: its own is at the bottom.
-    const bool atTop = range.pattern == Qt::SolidPattern;
-    // Each name on a pale ground of its own, so that a line passing under it does not cross
-    // its letters.
-    const QColor ground(255, 255, 255, 170);
-    if (w + 4 <= r.width()) {
-      // Across the top (or the bottom) of the range.
-      const double y = atTop ? r.top() + 2 : r.bottom() - 2 - metrics.height();
-      const QRectF text(r.center().x() - w / 2.0 - 2, y, w + 4, metrics.height());
-      painter.fillRect(text, ground);
-      painter.drawText(text, Qt::AlignCenter, range.name);
-    } else if (metrics.height() + 2 <= r.width() && w + 4 <= r.height()) {
-      // A narrow range: turned to read upwards, from the top of the plot down (or from the
-      // bottom up).
-      painter.save();
-      painter.translate(r.center().x(), atTop ? r.top() + 2 + w / 2.0 : r.bottom() - 2 - w / 2.0);
-      painter.rotate(-90);
-      const QRectF text(-w / 2.0 - 2, -metrics.height() / 2.0, w + 4, metrics.height());
-      painter.fillRect(text, ground);
-      painter.drawText(text, Qt::AlignCenter, range.name);
-      painter.restore();
+  painter.setFont(rangeNameFont());
+  for (const RangeLabel& label : labels) {
+    if (label.rect.bottom() > l.plot.top()) {
+      // Inside the plot, each text on a pale ground of its own, so that a line passing under it
+      // does not cross its letters.
+      painter.fillRect(label.rect, QColor(255, 255, 255, 200));
     }
+    painter.setPen(kRangeNameColour);
+    painter.drawText(label.rect, Qt::AlignCenter, label.text);
   }
   painter.restore();
 }

@@ -6,47 +6,87 @@ namespace npc {
 
 namespace {
 
-// The live lines keep their strong colours and widths; held sets are drawn one pixel wide, in
-// muted colours that stay apart from each other and from the live ones.
-const std::array<QColor, kMaxHeldSets> kHeldColours = {
-    QColor(120, 120, 120), QColor(176, 132, 60),  QColor(96, 150, 96),   QColor(140, 104, 176),
-    QColor(84, 128, 168),  QColor(184, 112, 120), QColor(144, 144, 56),  QColor(72, 160, 160)};
+// The live lines keep the program's colours and widths (red n, blue p, EF's teal); every further
+// line is in the Okabe-Ito palette (chart_catalogue.h) and a style of its own, so that no two
+// lines are told apart by colour alone.
+//
+// The held sets: each in its own colour, dash and width, at least 1.5 pixels wide so that a
+// colour shows on a projector. No yellow (too pale for a line on white); black only for the
+// seventh, wide and dash-dotted, apart from ni's thin dashes; the blue and vermillion sets are
+// dashed or dotted, never solid like the live p and n.
+struct HeldLine {
+  QRgb colour;
+  Qt::PenStyle pen;
+  qreal width;
+};
+const std::array<HeldLine, kMaxHeldSets> kHeldLines = {{
+    {okabe_ito::kOrange, Qt::DashLine, 1.5},
+    {okabe_ito::kSkyBlue, Qt::DotLine, 2},
+    {okabe_ito::kBluishGreen, Qt::DashDotLine, 1.5},
+    {okabe_ito::kReddishPurple, Qt::DashDotDotLine, 1.5},
+    {okabe_ito::kBlue, Qt::DashLine, 2.5},
+    {okabe_ito::kVermillion, Qt::DotLine, 2.5},
+    {okabe_ito::kBlack, Qt::DashDotLine, 2.5},
+    {okabe_ito::kSkyBlue, Qt::SolidLine, 1.5},
+}};
 
-// The levels, thin, each in its own colour: the band edges solid, the levels inside the gap dashed.
+// The levels, each in its own colour: the band edges solid, Ei dashed in ni's black (both say
+// "intrinsic"), the impurities' levels dotted, apart from every held set's dash.
 struct LevelLine {
   TeachingCurve curve;
   const char* label;
-  QColor colour;
+  QRgb colour;
   Qt::PenStyle pen;
 };
 const std::array<LevelLine, 5> kLevelLines = {{
-    {CurveConductionBand, "Ec", QColor(0, 0, 160), Qt::SolidLine},
-    {CurveValenceBand, "Ev", QColor(128, 64, 0), Qt::SolidLine},
-    {CurveIntrinsicLevel, "Ei", QColor(96, 96, 96), Qt::DashLine},
-    {CurveDonorLevel, "ED", QColor(208, 0, 64), Qt::DashLine},
-    {CurveAcceptorLevel, "EA", QColor(128, 0, 192), Qt::DashLine},
+    {CurveConductionBand, "Ec", okabe_ito::kBlue, Qt::SolidLine},
+    {CurveValenceBand, "Ev", okabe_ito::kVermillion, Qt::SolidLine},
+    {CurveIntrinsicLevel, "Ei", okabe_ito::kBlack, Qt::DashLine},
+    {CurveDonorLevel, "ED", okabe_ito::kOrange, Qt::DotLine},
+    {CurveAcceptorLevel, "EA", okabe_ito::kReddishPurple, Qt::DotLine},
 }};
+constexpr qreal kLevelWidth = 1;  // one-pixel lines draw fast; each level is named at its end
 
-const QColor kIntrinsicColour(216, 112, 0);
-const QColor kAcceptorsColour(0, 0, 255);
+// ni beside the red n and the blue p: black, dashed. A deuteranope sees red, orange, brown and
+// green as one yellowish brown (the first ni, orange, merged with n), but black apart from both
+// red and blue by its lightness; the dashes say it is no result of the run.
+const QColor kIntrinsicColour{QRgb(okabe_ito::kBlack)};
+const QColor kAcceptorsColour{QRgb(okabe_ito::kBlue)};
 
 // Where Boltzmann statistics stop holding: a dark grey hatch over the regimes' shades.
 const QColor kDegenerateHatch(64, 64, 64, 120);
 
-QColor regimeShade(Regime regime) {
+}  // namespace
+
+QColor TeachingChartViews::regimeShade(Regime regime) {
+  // Blue, yellow and grey, each a step lighter or darker than the next: the blue-yellow contrast
+  // and lightness are what a red-green colour-blind viewer keeps. On white, freeze-out is a mid
+  // sky blue, the extrinsic range the palest yellow, the intrinsic range the darkest, a neutral
+  // grey; the grey hatch and the marks' pale red still read on each.
   switch (regime) {
-    case Regime::FreezeOut: return QColor(96, 144, 255, 56);
-    case Regime::Intrinsic: return QColor(255, 128, 48, 56);
+    case Regime::FreezeOut: {
+      QColor c{QRgb(okabe_ito::kSkyBlue)};
+      c.setAlpha(100);
+      return c;
+    }
+    case Regime::Intrinsic: return QColor(0, 0, 0, 56);
     case Regime::Extrinsic: break;
   }
-  return QColor(96, 200, 64, 48);
+  QColor c{QRgb(okabe_ito::kYellow)};
+  c.setAlpha(88);
+  return c;
 }
 
-OverlayStyle heldStyle(std::size_t set, const QString& label, Qt::PenStyle pen = Qt::SolidLine) {
+namespace {
+
+OverlayStyle heldStyle(std::size_t set, const QString& label, bool acceptors = false) {
+  const HeldLine& line = kHeldLines[set];
   OverlayStyle style;
-  style.colour = kHeldColours[set];
-  style.width = 1;  // thinner than the live lines, and one-pixel lines draw fast however many
-  style.penStyle = pen;
+  style.colour = QColor(line.colour);
+  style.width = line.width;
+  // The ionisation chart names each set once, at its ND+/ND line; its NA-/NA line, in the set's
+  // colour, is dashed as the live one is.
+  style.penStyle = acceptors ? Qt::DashLine : line.pen;
   style.legendLabel = label;
   style.legendRank = 1;  // after the live lines
   return style;
@@ -64,7 +104,8 @@ TeachingChartViews::TeachingChartViews(ChartWidget& electrons, ChartWidget& hole
   }
   for (std::size_t i = 0; i < kLevelLines.size(); ++i) {
     OverlayStyle style;
-    style.colour = kLevelLines[i].colour;
+    style.colour = QColor(kLevelLines[i].colour);
+    style.width = kLevelWidth;
     style.penStyle = kLevelLines[i].pen;
     style.endLabel = QString::fromLatin1(kLevelLines[i].label);
     levels_[i] = level_.addOverlay(style);
@@ -81,6 +122,7 @@ TeachingChartViews::TeachingChartViews(ChartWidget& electrons, ChartWidget& hole
   OverlayStyle acceptors;
   acceptors.colour = kAcceptorsColour;
   acceptors.width = 2;
+  acceptors.penStyle = Qt::DashLine;
   acceptors.legendLabel = QStringLiteral("NA-/NA");
   acceptorsIonised_ = ionisation_.addOverlay(acceptors);
   ionisation_.setOverlayVisible(acceptorsIonised_, true);  // the chart's own second line
@@ -192,9 +234,23 @@ void TeachingChartViews::showRegimes() {
     if (!sameRegimes) {
       shaded_.clear();
       for (const RegimeRange& r : ranges) {
-        shaded_.push_back({r.regime, {r.from, r.to, regimeShade(r.regime), QString::fromStdString(regimeName(r.regime))}});
+        ShadedRange range{r.from, r.to, regimeShade(r.regime), QString::fromStdString(regimeName(r.regime))};
+        range.shortName = QString::fromStdString(regimeShortName(r.regime));
+        shaded_.push_back({r.regime, range});
       }
       hatched_.assign(degenerate.size(), {0, 0, kDegenerateHatch, tr("縮退"), Qt::BDiagPattern});
+    }
+    // Each border is printed with its temperature at the `from` end of the range there. Borders
+    // stay where they are once the next regime has begun: the texts are remade only when one moves.
+    for (std::size_t i = 0; i + 1 < ranges.size(); ++i) {
+      const RegimeRange& a = ranges[i];
+      const RegimeRange& b = ranges[i + 1];
+      const bool atA = a.from == b.to;
+      ShadedPart& part = shaded_[atA ? i : i + 1];
+      const double x = atA ? a.from : b.from;
+      if (part.borderX == x) continue;
+      part.borderX = x;
+      part.range.fromBorderText = QString::fromStdString(borderTemperatureText(x));
     }
     shaded.reserve(ranges.size() + degenerate.size());
     for (std::size_t i = 0; i < ranges.size(); ++i) {
@@ -245,7 +301,7 @@ void TeachingChartViews::showViews(const ChartViews& views) {
   }
 }
 
-void TeachingChartViews::showHeldSets(const std::vector<HeldSet>& sets) {
+void TeachingChartViews::showHeldSets(const std::vector<HeldSet>& sets, const ModelChoices& current) {
   ChartWidget* const charts[kHeldCurveCount] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
   for (std::size_t curve = 0; curve < kHeldCurveCount; ++curve) {
     ChartWidget& chart = *charts[curve];
@@ -256,19 +312,44 @@ void TeachingChartViews::showHeldSets(const std::vector<HeldSet>& sets) {
         chart.setOverlayVisible(overlay, false);
         continue;
       }
-      // The ionisation chart names each set once, at its ND+/ND line; its NA-/NA line is dashed.
-      const bool acceptors = curve == HeldAcceptorsIonised;
-      chart.setOverlayStyle(overlay, heldStyle(set, acceptors ? QString() : QString::fromStdString(sets[set].label),
-                                               acceptors ? Qt::DashLine : Qt::SolidLine));
       const std::vector<double>& xy = sets[set].curves[curve];
       for (std::size_t i = 0; i + 1 < xy.size(); i += 2) chart.addOverlayPoint(overlay, xy[i], xy[i + 1]);
       chart.setOverlayVisible(overlay, true);
     }
   }
+  heldNames_.clear();
+  for (std::size_t set = 0; set < sets.size() && set < kMaxHeldSets; ++set) {
+    heldNames_.push_back({sets[set].label, sets[set].choices, {}});
+  }
+  currentModel_ = current;
+  nameHeldSets();
+}
+
+void TeachingChartViews::setCurrentModel(const ModelChoices& current) {
+  if (current == currentModel_) return;
+  currentModel_ = current;
+  if (!heldNames_.empty()) nameHeldSets();
+}
+
+void TeachingChartViews::nameHeldSets() {
+  const HeldSetLegend legend = heldSetLegend(heldNames_, currentModel_);
+  ChartWidget* const charts[kHeldCurveCount] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
+  for (std::size_t curve = 0; curve < kHeldCurveCount; ++curve) {
+    // The ionisation chart names each set once, at its ND+/ND line.
+    const bool acceptors = curve == HeldAcceptorsIonised;
+    for (std::size_t set = 0; set < legend.sets.size(); ++set) {
+      const QString label = acceptors ? QString() : QString::fromStdString(legend.sets[set]);
+      charts[curve]->setOverlayStyle(held_[curve][set], heldStyle(set, label, acceptors));
+    }
+  }
   // The live lines are named beside the held ones.
+  QString label;
+  if (!heldNames_.empty()) {
+    label = tr("現在の結果");
+    if (!legend.current.empty()) label += QLatin1Char(' ') + QString::fromStdString(legend.current);
+  }
   for (ChartWidget* chart : {&electrons_, &holes_, &level_}) {
     ChartSettings settings = chart->settings();
-    const QString label = sets.empty() ? QString() : tr("現在の結果");
     if (settings.legendLabel == label) continue;
     settings.legendLabel = label;
     chart->setSettings(settings);

@@ -2,12 +2,13 @@
 // The teaching views on the charts, the same in the window and in the batch mode's pictures:
 // the energy levels beside EF, ni on the n and p charts, the shaded regimes with the degenerate
 // temperatures hatched over them, the ionisation chart's two curves, the held comparison sets in
-// muted colours, the horizontal axis and the scale of the n and p axes. The overlays are set up
+// colours and dashes of their own, the horizontal axis and the scale of the n and p axes. The overlays are set up
 // hidden; with every view off the charts are exactly what they were without them.
 #include <QCoreApplication>
 
 #include <array>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 #include <string>
 #include <vector>
@@ -50,8 +51,14 @@ class TeachingChartViews {
   // caller's to show or hide.
   void showViews(const ChartViews& views);
   const ChartViews& shown() const { return views_; }
-  // Draws the held sets (up to kMaxHeldSets) under the live lines.
-  void showHeldSets(const std::vector<HeldSet>& sets);
+  // Draws the held sets (up to kMaxHeldSets) under the live lines, named in the legend beside
+  // the current results, which were computed with `current` (heldSetLegend).
+  void showHeldSets(const std::vector<HeldSet>& sets, const ModelChoices& current = {});
+  // The current results are now those of a run with these choices: the legend names follow.
+  void setCurrentModel(const ModelChoices& current);
+
+  // The shade of a regime's range on the n and p charts.
+  static QColor regimeShade(Regime regime);
 
  private:
   // Shades the regimes on the n and p charts and hatches the degenerate ranges over them.
@@ -62,6 +69,8 @@ class TeachingChartViews {
   bool shows(TeachingCurve curve) const;
   // Empties the curves' lines and, when on, draws them from the points kept.
   void showCurves(std::initializer_list<TeachingCurve> curves, bool on);
+  // Names the held sets' lines and the live ones in the legends (heldSetLegend).
+  void nameHeldSets();
 
   ChartWidget& electrons_;
   ChartWidget& holes_;
@@ -83,10 +92,15 @@ class TeachingChartViews {
   struct ShadedPart {
     Regime regime;
     ShadedRange range;
+    double borderX = std::numeric_limits<double>::quiet_NaN();  // of range.fromBorderText
   };
   std::vector<ShadedPart> shaded_;  // the ranges shown, with their names made once
   std::vector<ShadedRange> hatched_;  // the degenerate ranges shown, likewise
   ChartViews views_;
+  // What the legends name the held sets by: their numbers and choices (the curves are the
+  // charts'), and the current run's choices.
+  std::vector<HeldSet> heldNames_;
+  ModelChoices currentModel_;
 };
 
 }  // namespace npc

@@ -135,7 +135,8 @@ void ChartWidget::rebuildLayout() const {
   const int titleHeight = (settings_.title.isEmpty() ? 0 : titleMetrics.height()) +
                           (settings_.subtitle.isEmpty() ? 0 : QFontMetrics(chartSubtitleFont()).height());
   l.footTop = height() - kMargin - axisTitleMetrics.height();
-  const int plotTop = l.titleTop + titleHeight + kGap + labelHeight / 2;
+  const QMargins teachingRoom = teachingViewsRoom();
+  const int plotTop = l.titleTop + titleHeight + kGap + labelHeight / 2 + teachingRoom.top();
   const int plotBottom = std::max(plotTop + 1, l.footTop - kGap - labelHeight - kGap - kTick);
 
   const bool hasData = hasAxisData();
@@ -183,7 +184,7 @@ void ChartWidget::rebuildLayout() const {
     const QString last = QString::fromStdString(formatPattern(kBottomLabelPattern, xMax));
     rightRoom = std::max(rightRoom, labelMetrics.horizontalAdvance(last) / 2 + 2);
   }
-  rightRoom = std::max(rightRoom, endLabelRoom());
+  rightRoom = std::max(rightRoom, teachingRoom.right());
   const int plotRight = std::max(plotLeft + 1, width() - kMargin - rightRoom);
   l.plot = QRect(plotLeft, plotTop, plotRight - plotLeft, plotBottom - plotTop);
 

@@ -7,10 +7,12 @@
 // chart_line_reduction.cpp, chart_readout.cpp, chart_overlays.cpp and chart_legend.cpp.
 #include <QColor>
 #include <QImage>
+#include <QMargins>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstddef>
@@ -51,14 +53,18 @@ struct OverlayStyle {
   bool widensAxes = true;
 };
 
-// A range of x (as stored: 1000/T) shaded behind the lines and named at the top of the plot;
-// a hatched one (any pattern but solid) is drawn over the solid ones and named at the bottom.
+// A range of x (as stored: 1000/T) shaded behind the lines and named above the plot; a hatched
+// one (any pattern but solid) is drawn over the solid ones and named at the foot of the plot.
 struct ShadedRange {
   double from = 0;
   double to = 0;
   QColor colour;
   QString name;
   Qt::BrushStyle pattern = Qt::SolidPattern;
+  // The name for a range too narrow for `name`; none when empty.
+  QString shortName = {};
+  // Printed at the foot of the plot at the range's `from` border ("≈ 81 K"); none when empty.
+  QString fromBorderText = {};
 };
 
 class ChartWidget : public QWidget {
@@ -205,6 +211,22 @@ class ChartWidget : public QWidget {
     QRectF rect;
   };
   std::vector<EndLabel> endLabels() const;
+  // The names of the shaded ranges and their border texts, where they are drawn: a solid range's
+  // name in a strip above the plot, written across (its short name where the range is narrow, and
+  // moved aside where it would cover a neighbour's); a hatched range's name and the border texts
+  // inside the plot at its foot.
+  struct RangeLabel {
+    QString text;
+    QRectF rect;
+    bool border = false;  // a border text ("≈ 81 K"), drawn centred on the border
+  };
+  std::vector<RangeLabel> rangeLabels() const;
+  // The room the teaching views take around the plot (chart_legend.cpp): above it the strip of the
+  // shaded ranges' names, on its right the end labels and, on a chart wide enough, the legend.
+  // Nothing without them.
+  QMargins teachingViewsRoom() const;
+  // A chart at least this wide sets its legend beside the plot rather than over it.
+  static constexpr int kLegendBesideWidth = 700;
 
  signals:
   // "画像を保存…" was chosen: the window asks for a file and writes the picture.
@@ -306,6 +328,14 @@ class ChartWidget : public QWidget {
   void dataExtremes(double& minX, double& maxX, double& minY, double& maxY) const;
   // Room on the right of the plot for the end labels; 0 when none shows.
   int endLabelRoom() const;
+  // The height of the strip above the plot for the shaded ranges' names; 0 without one.
+  int rangeNameRoom() const;
+  // Whether the legend stands beside the plot, and the width it takes there (chart_legend.cpp).
+  bool legendBeside() const;
+  int legendBesideRoom() const;
+  // The legend's size and its entries' lines as wrapped to `textWidth` at most.
+  QSize legendSize(const std::vector<LegendEntry>& entries, int textWidth, std::vector<QStringList>* lines = nullptr) const;
+  int legendTextWidth() const;
   // The axes, the lines and their caches follow the view: every change of it counts as one of
   // the settings.
   void viewChanged();

@@ -109,6 +109,86 @@ TEST(RegimeRanges, DegenerateRangesAreTheRunsOfDegenerateTemperatures) {
   }
 }
 
+// A view that keeps each teaching point with its x and the EF chart's points.
+struct TeachingPointsView : testing::RecordingSessionView {
+  std::vector<std::pair<double, TeachingPoint>> points;
+  void teachingPointAdded(double x, const TeachingPoint& point) override { points.emplace_back(x, point); }
+};
+
+TEST(RegimeBorders, AreTheTemperaturesHalfwayBetweenTheNeighboursRoundedForAReader) {
+  struct Case {
+    double T;
+    const char* text;
+  };
+  // Two significant digits below 100 K, three above, never an exponent; a rounding that carries
+  // into the next decade keeps the digits of that decade.
+  const Case cases[] = {{9.54, "≈ 9.5 K"}, {81.3, "≈ 81 K"}, {99.7, "≈ 100 K"}, {114.78, "≈ 115 K"},
+                        {654.96, "≈ 655 K"}, {1234, "≈ 1230 K"}, {9.96, "≈ 10 K"}};
+  for (const Case& c : cases) EXPECT_EQ(borderTemperatureText(1000 / c.T), c.text) << c.T;
+  // Each border of a run's ranges once, whichever way the sweep ran.
+  using R = Regime;
+  for (const bool rising : {true, false}) {
+    SCOPED_TRACE(rising ? "T rising" : "T falling");
+    std::vector<double> temperatures = {50, 100, 110, 600, 700};
+    const Regime regimes[] = {R::FreezeOut, R::FreezeOut, R::Extrinsic, R::Extrinsic, R::Intrinsic};
+    RegimeRanges ranges;
+    for (std::size_t k = 0; k < temperatures.size(); ++k) {
+      const std::size_t i = rising ? k : temperatures.size() - 1 - k;
+      ranges.add(1000 / temperatures[i], regimes[i]);
+    }
+    const std::vector<RegimeBorder> borders = regimeBorders(ranges.ranges());
+    ASSERT_EQ(borders.size(), 2u);
+    const double cold = (1000 / 100.0 + 1000 / 110.0) / 2, hot = (1000 / 600.0 + 1000 / 700.0) / 2;
+    EXPECT_EQ(borders[rising ? 0 : 1].x, cold);
+    EXPECT_EQ(borders[rising ? 1 : 0].x, hot);
+    EXPECT_EQ(borders[rising ? 0 : 1].text, "≈ 105 K");
+    EXPECT_EQ(borders[rising ? 1 : 0].text, "≈ 646 K");
+  }
+}
+
+// The borders of real runs: where the regime of the published temperatures changes, halfway in
+// 1000/T between the last temperature of one regime and the first of the next.
+TEST(RegimeBorders, OfRunsAreWhereTheirRegimesChange) {
+  struct Case {
+    const char* name;
+    MaterialKind material;
+    const char* ND;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"silicon, the starting numbers", MaterialKind::Silicon, "1e16", {"≈ 115 K", "≈ 655 K"}},
+      {"silicon, fewer donors", MaterialKind::Silicon, "1e14", {"≈ 65 K", "≈ 465 K"}},
+      // Gallium arsenide's own shallow donor (5.8 meV, preset when it is chosen) in its small
+      // density of states is fully ionised only near 200 K; its wider gap holds the intrinsic
+      // range off to about 900 K.
+      {"gallium arsenide", MaterialKind::GalliumArsenide, "1e16", {"≈ 195 K", "≈ 925 K"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TeachingPointsView view;
+    SessionOptions options;
+    options.threads = 2;
+    Session session(view, options);
+    session.selectMaterial(c.material);
+    session.setInputText(1, c.ND);
+    ASSERT_EQ(session.run(), RunOutcome::Completed);
+    RegimeRanges ranges;
+    std::vector<double> changes;  // halfway between the temperatures where the regime changes
+    for (std::size_t i = 0; i < view.points.size(); ++i) {
+      ranges.add(view.points[i].first, view.points[i].second);
+      if (i > 0 && view.points[i].second.regime != view.points[i - 1].second.regime) {
+        changes.push_back((view.points[i - 1].first + view.points[i].first) / 2);
+      }
+    }
+    const std::vector<RegimeBorder> borders = regimeBorders(ranges.ranges());
+    ASSERT_EQ(borders.size(), c.texts.size());
+    for (std::size_t i = 0; i < borders.size(); ++i) {
+      EXPECT_EQ(borders[i].x, changes[i]);
+      EXPECT_EQ(borders[i].text, c.texts[i]);
+    }
+  }
+}
+
 // Boltzmann statistics stop holding where EF comes within 3kT of a band edge or enters a band.
 // Around the threshold: EF set 64 units in the last place of its extended eV value (about
 // 1e-17 eV, far beyond the rounding of the comparison) either side of Ec - 3kT and Ev + 3kT, and
@@ -152,12 +232,6 @@ TEST(DegenerateTemperatures, TheLevelWithin3kTOfABandEdgeOrInsideABand) {
     EXPECT_EQ(teachingPoint(atLevel).degenerate, c.degenerate);
   }
 }
-
-// A view that keeps each teaching point with its x and the EF chart's points.
-struct TeachingPointsView : testing::RecordingSessionView {
-  std::vector<std::pair<double, TeachingPoint>> points;
-  void teachingPointAdded(double x, const TeachingPoint& point) override { points.emplace_back(x, point); }
-};
 
 TEST(DegenerateTemperatures, RunsHatchExactlyTheTemperaturesWhereBoltzmannStatisticsFail) {
   struct Case {
@@ -252,9 +326,13 @@ TEST_F(HeldSetsTest, SurviveRunAndClearAndAreNamedByTheRunsChoicesAndNumbers) {
   ASSERT_TRUE(session.holdResults());
   session.clear();
   ASSERT_EQ(session.heldSets().size(), 2u);
-  EXPECT_EQ(session.heldSets()[0].label, "ND=1E16 ΔED=39 NA=1E10 ΔEA=45");
-  // Germanium's levels: the level boxes were at silicon's presets when it was chosen.
-  EXPECT_EQ(session.heldSets()[1].label, "Ge・FD統計 ND=3E15 ΔED=9.6 NA=1E10 ΔEA=10.4");
+  // Named by their numbers with units, each impurity's pair unbroken (no-break spaces), and by
+  // what they were computed with.
+  EXPECT_EQ(session.heldSets()[0].label, "ND=1E16\u00a0cm⁻³\u00a0ΔED=39\u00a0meV NA=1E10\u00a0cm⁻³\u00a0ΔEA=45\u00a0meV");
+  EXPECT_EQ(session.heldSets()[1].label, "ND=3E15\u00a0cm⁻³\u00a0ΔED=9.6\u00a0meV NA=1E10\u00a0cm⁻³\u00a0ΔEA=10.4\u00a0meV");
+  EXPECT_TRUE(session.heldSets()[0].choices.isDefault());
+  EXPECT_EQ(session.heldSets()[1].choices.kind, MaterialKind::Germanium);
+  EXPECT_EQ(session.heldSets()[1].choices.statistics, Statistics::FermiDirac);
   // The run's 100 temperatures, kept as they came: x = 1000/T from 100 down to 1.
   const HeldSet& first = session.heldSets()[0];
   for (std::size_t curve = 0; curve < kHeldCurveCount; ++curve) {
@@ -296,8 +374,47 @@ TEST_F(HeldSetsTest, TheNinthSetIsRefusedWithAMessageAndChangesNothing) {
   EXPECT_EQ(view.messages[0].kind, MessageBoxKind::Inform);
   EXPECT_EQ(view.messages[0].text, "保持できる結果は8組までです。「保持した結果を消去」で消してから保持してください。");
   ASSERT_EQ(session.heldSets().size(), kMaxHeldSets);
-  EXPECT_EQ(session.heldSets().back().label, "ND=8E15 ΔED=39 NA=1E10 ΔEA=45");
+  EXPECT_EQ(session.heldSets().back().label, "ND=8E15\u00a0cm⁻³\u00a0ΔED=39\u00a0meV NA=1E10\u00a0cm⁻³\u00a0ΔEA=45\u00a0meV");
   EXPECT_EQ(view.heldChanges, static_cast<int>(kMaxHeldSets));
+}
+
+TEST(HeldSetLegend, NamesWhatTheSetsAndTheCurrentRunDifferIn) {
+  const auto choices = [](MaterialKind kind, Statistics statistics) {
+    ModelChoices c;
+    c.kind = kind;
+    c.statistics = statistics;
+    return c;
+  };
+  const ModelChoices si = choices(MaterialKind::Silicon, Statistics::MaxwellBoltzmann);
+  const ModelChoices siFD = choices(MaterialKind::Silicon, Statistics::FermiDirac);
+  const ModelChoices ge = choices(MaterialKind::Germanium, Statistics::MaxwellBoltzmann);
+  const ModelChoices gaAsFD = choices(MaterialKind::GalliumArsenide, Statistics::FermiDirac);
+  struct Case {
+    const char* name;
+    std::vector<ModelChoices> sets;
+    ModelChoices current;
+    std::vector<std::string> names;
+    std::string current_name;
+  };
+  const Case cases[] = {
+      {"all silicon, MB", {si, si}, si, {"A", "B"}, ""},
+      {"all germanium: the subtitle says it", {ge, ge}, ge, {"A", "B"}, ""},
+      {"materials differ", {si, ge}, si, {"Si A", "Ge B"}, "Si"},
+      {"statistics differ", {si, siFD}, si, {"MB A", "FD B"}, "MB"},
+      {"both differ", {si, ge}, gaAsFD, {"Si・MB A", "Ge・MB B"}, "GaAs・FD"},
+      {"only the current run differs", {si, si}, ge, {"Si A", "Si B"}, "Ge"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<HeldSet> sets(c.sets.size());
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+      sets[i].label = i == 0 ? "A" : "B";
+      sets[i].choices = c.sets[i];
+    }
+    const HeldSetLegend legend = heldSetLegend(sets, c.current);
+    EXPECT_EQ(legend.sets, c.names);
+    EXPECT_EQ(legend.current, c.current_name);
+  }
 }
 
 TEST_F(HeldSetsTest, ALongRunIsHeldReducedWithItsEnds) {

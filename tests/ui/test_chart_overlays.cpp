@@ -6,13 +6,18 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "session/held_sets.h"
 #include "ui/chart_teaching_views.h"
 #include "ui/chart_widget.h"
+#include "ui/fonts.h"
 
 namespace npc {
 namespace {
@@ -384,6 +389,218 @@ TEST(ChartLegend, NamesTheLinesOnlyBesideHeldSetsAndAvoidsTheLines) {
   ASSERT_EQ(ionisation.size(), 2u);
   EXPECT_EQ(ionisation[0].text, "ND+/ND");
   EXPECT_EQ(ionisation[1].text, "NA-/NA");
+}
+
+// ---- Colours a colour-blind reader tells apart -------------------------------------------------
+
+// What a deuteranope (no green-sensitive cones, about one man in a hundred) sees of an sRGB
+// colour: the simulation of Machado, Oliveira and Fernandes, "A physiologically-based model for
+// simulation of color vision deficiency", IEEE TVCG 15 (2009), its matrix for severity 1.0,
+// applied to linear RGB.
+using Rgb = std::array<double, 3>;  // 0 to 255, sRGB
+double linear(double c) {
+  c /= 255;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double encoded(double v) {
+  v = std::clamp(v, 0.0, 1.0);
+  return 255 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
+}
+Rgb asDeuteranope(const Rgb& c) {
+  constexpr double m[3][3] = {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}};
+  const double l[3] = {linear(c[0]), linear(c[1]), linear(c[2])};
+  Rgb seen{};
+  for (int i = 0; i < 3; ++i) seen[i] = encoded(m[i][0] * l[0] + m[i][1] * l[1] + m[i][2] * l[2]);
+  return seen;
+}
+// A translucent colour as painted on white.
+Rgb onWhite(const QColor& c) {
+  const double a = c.alphaF();
+  return {a * c.red() + (1 - a) * 255, a * c.green() + (1 - a) * 255, a * c.blue() + (1 - a) * 255};
+}
+// CIE L*, the lightness a reader sees (D65 white).
+double lightness(const Rgb& c) {
+  const double y = 0.2126 * linear(c[0]) + 0.7152 * linear(c[1]) + 0.0722 * linear(c[2]);
+  const double f = y > 216.0 / 24389 ? std::cbrt(y) : (24389.0 / 27 * y + 16) / 116;
+  return 116 * f - 16;
+}
+double distance(const Rgb& a, const Rgb& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
+
+TEST(ChartPalette, RegimeShadesAndNiStayApartForADeuteranope) {
+  // The three regimes differ in lightness as a deuteranope sees them (the shades that came
+  // before, green and orange, were 1.3 apart: one shade).
+  const Regime regimes[] = {Regime::FreezeOut, Regime::Extrinsic, Regime::Intrinsic};
+  for (Regime a : regimes) {
+    for (Regime b : regimes) {
+      if (a >= b) continue;
+      const double la = lightness(asDeuteranope(onWhite(TeachingChartViews::regimeShade(a))));
+      const double lb = lightness(asDeuteranope(onWhite(TeachingChartViews::regimeShade(b))));
+      EXPECT_GT(std::abs(la - lb), 5.0) << static_cast<int>(a) << " against " << static_cast<int>(b);
+    }
+  }
+  // ni far from the red n and the blue p (the orange it had was 7 from n: the same line).
+  FourCharts charts;
+  const ChartWidget& electrons = charts.electrons();
+  std::optional<QColor> ni;
+  for (int i = 0; i < electrons.overlayCount(); ++i) {
+    if (electrons.overlayStyle(i).endLabel == "ni") ni = electrons.overlayStyle(i).colour;
+  }
+  ASSERT_TRUE(ni);
+  const Rgb seenNi = asDeuteranope(onWhite(*ni));
+  for (int chart : {1, 2}) {
+    EXPECT_GT(distance(seenNi, asDeuteranope(onWhite(settingsForChart(chart).lineColour))), 100.0) << "chart " << chart;
+  }
+}
+
+TEST(ChartPalette, EightHeldSetsDifferWithoutTheirColours) {
+  FourCharts charts;
+  charts.run();
+  std::vector<HeldSet> sets(kMaxHeldSets);
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    sets[i].label = "set " + std::to_string(i);
+    sets[i].curves[HeldElectrons] = {10, 1e12, 2, 2e12};
+  }
+  charts.views.showHeldSets(sets);
+  std::set<std::pair<int, qreal>> dashes;
+  for (const ChartWidget::LegendEntry& e : charts.electrons().legendEntries()) {
+    if (e.text.startsWith("set")) {
+      EXPECT_GE(e.width, 1.5) << e.text.toStdString();
+      dashes.insert({static_cast<int>(e.penStyle), e.width});
+    }
+  }
+  EXPECT_EQ(dashes.size(), kMaxHeldSets);
+}
+
+// ---- The legend -------------------------------------------------------------------------------
+
+// The held sets' names as the session writes them (heldSetLabel, no-break spaces in each pair).
+HeldSet heldSetOf(double density, const char* densityText) {
+  HeldSet set;
+  SweepParameters sweep;
+  sweep.ND = std::atof(densityText);
+  sweep.dED = 39;
+  sweep.NA = 1e10;
+  sweep.dEA = 45;
+  set.label = heldSetLabel(sweep);
+  for (double T : sweepTemperatures()) {
+    set.curves[HeldElectrons].push_back(1000 / T);
+    set.curves[HeldElectrons].push_back(density * (1 - std::exp(-T / 60)) + 1e10);
+  }
+  return set;
+}
+
+TEST(ChartLegend, WritesEveryNameInFullOverThePlotOrBesideAWideChart) {
+  FourCharts charts;
+  charts.run();
+  ChartWidget& chart = charts.electrons();
+  const std::vector<HeldSet> sets = {heldSetOf(1e14, "1e14"), heldSetOf(1e15, "1e15"), heldSetOf(1e17, "1e17")};
+  charts.views.showHeldSets(sets);
+  const std::vector<ChartWidget::LegendEntry> entries = chart.legendEntries();
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[1].text.toStdString(), sets[0].label);
+  // Over the plot of the window's chart: within three quarters of its width, each held set on two
+  // lines (the donors, then the acceptors), the current results on one.
+  const QRect plot = chart.plotRect();
+  const QRect legend = chart.legendRect();
+  EXPECT_TRUE(plot.contains(legend));
+  EXPECT_LE(legend.width(), plot.width() * 3 / 4);
+  const int lineHeight = QFontMetrics(pixelFont(kGothicFamily, 10)).height();
+  EXPECT_EQ(legend.height(), 7 * lineHeight + 6);
+
+  // A wide chart sets it beside the plot, right of the end labels, the plot making room.
+  chart.resize(ChartWidget::kLegendBesideWidth, 400);
+  const QRect widePlot = chart.plotRect();
+  const QRect beside = chart.legendRect();
+  EXPECT_GT(beside.left(), widePlot.left() + widePlot.width());
+  EXPECT_LE(beside.left() + beside.width(), chart.width());
+  EXPECT_LE(beside.height(), 7 * lineHeight + 6);
+  charts.views.showHeldSets({});
+  EXPECT_GT(chart.plotRect().width(), widePlot.width() + beside.width() / 2);
+  // One pixel narrower, over the plot again.
+  charts.views.showHeldSets(sets);
+  chart.resize(ChartWidget::kLegendBesideWidth - 1, 400);
+  EXPECT_TRUE(chart.plotRect().contains(chart.legendRect()));
+}
+
+TEST(ChartLegend, CoversNoTextOfThePlot) {
+  // Both lines run along the top of a chart from 0 to 1: every place at the foot is free of
+  // lines, but its corners hold a hatched range's name (left) and a border's temperature (right).
+  ChartWidget chart;
+  ChartSettings settings = settingsForChart(3);
+  settings.fixedLeftRange = AxisRange{0, 1};
+  settings.legendLabel = "live";
+  chart.setSettings(settings);
+  chart.resize(385, 345);
+  OverlayStyle style;
+  style.legendLabel = "held";
+  const int held = chart.addOverlay(style);
+  chart.setOverlayVisible(held, true);
+  for (double x : {1.0, 2.0, 3.0, 4.0}) {
+    chart.addPoint(x, 0.95);
+    chart.addOverlayPoint(held, x, 0.9);
+  }
+  ShadedRange hatched{1, 1.6, Qt::gray, "縮退", Qt::BDiagPattern};
+  ShadedRange solid{3.6, 4, Qt::yellow, "range"};
+  solid.fromBorderText = "≈ 278 K";
+  chart.setShadedRanges({solid, hatched});
+  const std::vector<ChartWidget::RangeLabel> texts = chart.rangeLabels();
+  ASSERT_EQ(texts.size(), 3u);
+  const QRectF legend = chart.legendRect();
+  for (const ChartWidget::RangeLabel& text : texts) EXPECT_FALSE(legend.intersects(text.rect)) << text.text.toStdString();
+  EXPECT_GT(legend.bottom(), chart.mapToPixels(1, 0.8).y()) << "below the lines";
+}
+
+// ---- The regimes' names and borders -----------------------------------------------------------
+
+TEST(ChartRegimes, EveryRangeIsNamedAboveThePlotEvenANarrowOne) {
+  FourCharts charts;
+  charts.run();
+  ChartViews views;
+  views.regimes = true;
+  charts.views.showViews(views);
+  // Intrinsic above 769 K, freeze-out below 20 K: each narrow on one of the two axes.
+  charts.views.setRegimeRanges({{1, 1.3, Regime::Intrinsic}, {1.3, 50, Regime::Extrinsic}, {50, 100, Regime::FreezeOut}}, {});
+  struct Case {
+    ChartXAxis axis;
+    std::vector<QString> names;
+  };
+  const Case cases[] = {{ChartXAxis::InverseTemperature, {"真性", "外因性領域", "凍結領域"}},
+                        {ChartXAxis::Temperature, {"真性領域", "外因性領域", "凍結"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.axis == ChartXAxis::Temperature ? "T" : "1000/T");
+    views.xAxis = c.axis;
+    charts.views.showViews(views);
+    const ChartWidget& chart = charts.electrons();
+    const QRect plot = chart.plotRect();
+    const double plotRight = plot.left() + plot.width();
+    std::vector<ChartWidget::RangeLabel> names, borders;
+    for (const ChartWidget::RangeLabel& label : chart.rangeLabels()) (label.border ? borders : names).push_back(label);
+    // Every range named, across, in the strip above the plot, none covering another; the narrow
+    // one by its short name.
+    ASSERT_EQ(names.size(), 3u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(names[i].text, c.names[i]);
+      EXPECT_LE(names[i].rect.bottom(), plot.top()) << names[i].text.toStdString();
+      EXPECT_GT(names[i].rect.width(), names[i].rect.height()) << "across";
+      EXPECT_GE(names[i].rect.left(), plot.left());
+      EXPECT_LE(names[i].rect.right(), plotRight);
+      for (std::size_t j = i + 1; j < names.size(); ++j) EXPECT_FALSE(names[i].rect.intersects(names[j].rect));
+    }
+    // Both borders by their temperatures at the foot of the plot, each centred on its border but
+    // where the plot's edge stops it.
+    ASSERT_EQ(borders.size(), 2u);
+    EXPECT_EQ(borders[0].text, "≈ 769 K");
+    EXPECT_EQ(borders[1].text, "≈ 20 K");
+    const double at[] = {1.3, 50};
+    for (std::size_t i = 0; i < borders.size(); ++i) {
+      const QRectF& r = borders[i].rect;
+      EXPECT_TRUE(std::abs(r.center().x() - chart.mapToPixels(at[i], 1).x()) < 0.5 || r.left() == plot.left() + 1 ||
+                  r.right() == plotRight - 1)
+          << borders[i].text.toStdString();
+      EXPECT_LE(r.bottom(), plot.top() + plot.height());
+      EXPECT_GT(r.top(), plot.top() + plot.height() / 2);
+    }
+  }
 }
 
 }  // namespace

@@ -196,5 +196,58 @@ TEST_F(MainWindowTest, TheRegimesViewHatchesTheTemperaturesWhereBoltzmannStatist
   for (const ShadedRange& r : form->Chart1->shadedRanges()) EXPECT_EQ(r.pattern, Qt::SolidPattern);
 }
 
+TEST_F(MainWindowTest, TheRegimesViewNamesEveryRegimeAcrossAndPrintsItsBorders) {
+  form->ViewRegimes->trigger();
+  form->Button1->click();
+  ASSERT_TRUE(boxes.shown().empty());
+  for (ChartWidget* chart : {form->Chart1, form->Chart2}) {
+    const QRect plot = chart->plotRect();
+    std::vector<std::string> names, borders;
+    for (const ChartWidget::RangeLabel& label : chart->rangeLabels()) {
+      (label.border ? borders : names).push_back(label.text.toStdString());
+      if (!label.border) {
+        EXPECT_LE(label.rect.bottom(), plot.top()) << "above the plot";
+        EXPECT_GT(label.rect.width(), label.rect.height()) << "across";
+      }
+    }
+    // Silicon's starting numbers: freeze-out below about 115 K, intrinsic above about 655 K
+    // (tests/session/test_teaching_views.cpp), in the sweep's order.
+    // On the 1000/T axis the hot ranges are narrow: named short.
+    EXPECT_EQ(names, (std::vector<std::string>{"凍結領域", "外因", "真性"}));
+    EXPECT_EQ(borders, (std::vector<std::string>{"≈ 115 K", "≈ 655 K"}));
+  }
+  // On the temperature axis, the same borders; the narrow range is the cold one.
+  form->XAxisTemperature->trigger();
+  std::vector<std::string> names, borders;
+  for (const ChartWidget::RangeLabel& label : form->Chart1->rangeLabels()) {
+    (label.border ? borders : names).push_back(label.text.toStdString());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"凍結", "外因性領域", "真性領域"}));
+  EXPECT_EQ(borders, (std::vector<std::string>{"≈ 115 K", "≈ 655 K"}));
+}
+
+TEST_F(MainWindowTest, HeldSetsOfOtherMaterialsAreNamedByTheirMaterials) {
+  QAction* const materials[] = {form->MaterialSilicon, form->MaterialGermanium, form->MaterialGalliumArsenide};
+  for (QAction* material : materials) {
+    material->trigger();
+    form->Button1->click();
+    form->HoldResults->trigger();
+  }
+  ASSERT_TRUE(boxes.shown().empty()) << shown()[0];
+  std::vector<std::string> names;
+  for (const ChartWidget::LegendEntry& e : form->Chart1->legendEntries()) names.push_back(e.text.toStdString());
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[0], "現在の結果 GaAs");
+  const char* const prefixes[] = {"Si ND=", "Ge ND=", "GaAs ND="};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(names[i + 1].rfind(prefixes[i], 0), 0u) << names[i + 1];
+    EXPECT_EQ(names[i + 1].find("…"), std::string::npos) << names[i + 1];
+  }
+  // A run of another material renames the current results at once.
+  form->MaterialSilicon->trigger();
+  form->Button1->click();
+  EXPECT_EQ(form->Chart1->legendEntries()[0].text, "現在の結果 Si");
+}
+
 }  // namespace
 }  // namespace npc

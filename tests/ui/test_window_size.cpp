@@ -152,9 +152,12 @@ TEST_F(WindowSizeTest, LargerChartsDrawLargerPlotsWithNothingCoveringAnythingEls
     for (std::size_t i = 0; i < plots.size(); ++i) {
       const ChartWidget& chart = *charts()[i];
       const std::string name = chart.objectName().toStdString() + " " + axis->objectName().toStdString();
-      // Nearly all of the chart's growth goes to its plot (the labels beside it keep their size).
+      // Nearly all of the chart's growth goes to its plot (the labels beside it keep their size),
+      // but for the room a legend beside the plot takes on a wide chart.
       const QSize grown = kLarge - TForm1::startingSize();
-      EXPECT_GE(chart.plotRect().width(), plots[i].width() + grown.width() * 9 / 10) << name;
+      const QRect legend = chart.legendRect();
+      const int legendBeside = legend.left() > chart.plotRect().right() ? legend.width() + 16 : 0;
+      EXPECT_GE(chart.plotRect().width(), plots[i].width() + grown.width() * 9 / 10 - legendBeside) << name;
       EXPECT_GE(chart.plotRect().height(), plots[i].height() + grown.height() * 9 / 10) << name;
       EXPECT_EQ(overlaps(chart), std::vector<std::string>{}) << name;
     }
