@@ -219,16 +219,24 @@
 <context>
     <name>HeldSets</name>
     <message>
-        <source>ND=%1 ΔED=%2 NA=%3 ΔEA=%4</source>
-        <translation>ND=%1 ΔED=%2 NA=%3 ΔEA=%4</translation>
-    </message>
-    <message>
         <source>保持できる結果は%1組までです。「保持した結果を消去」で消してから保持してください。</source>
         <translation>Up to %1 results can be kept. Remove them with “Remove kept results” before keeping more.</translation>
     </message>
     <message>
         <source>保持する結果がありません。実行してから保持してください。</source>
         <translation>There are no results to keep. Run the calculation first.</translation>
+    </message>
+    <message>
+        <source>ND=%1 cm⁻³ ΔED=%2 meV</source>
+        <translation>ND=%1 cm⁻³ ΔED=%2 meV</translation>
+    </message>
+    <message>
+        <source>NA=%1 cm⁻³ ΔEA=%2 meV</source>
+        <translation>NA=%1 cm⁻³ ΔEA=%2 meV</translation>
+    </message>
+    <message>
+        <source>%1・%2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -414,6 +422,25 @@
     <message>
         <source>%1（%2 meV）が Eg0（%3 eV）より深く、アクセプタ準位が伝導帯の中にあります。</source>
         <translation>%1 (%2 meV) is deeper than Eg0 (%3 eV): the acceptor level lies in the conduction band.</translation>
+    </message>
+</context>
+<context>
+    <name>RegimeRanges</name>
+    <message>
+        <source>≈ %1 K</source>
+        <translation>≈ %1 K</translation>
+    </message>
+    <message>
+        <source>凍結</source>
+        <translation>Freeze-out</translation>
+    </message>
+    <message>
+        <source>真性</source>
+        <translation>Intrinsic</translation>
+    </message>
+    <message>
+        <source>外因</source>
+        <translation>Extrinsic</translation>
     </message>
 </context>
 <context>
