@@ -167,6 +167,14 @@ struct HostileProcessLimit {
   std::string line;  // a line stderr holds
 };
 
+// A sanitized program's runtime opens a pipe of its own to tell whether memory can be read (its
+// checks of an object's type do): two descriptors more than the program needs.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+inline constexpr rlim_t kSanitizerDescriptors = 2;
+#else
+inline constexpr rlim_t kSanitizerDescriptors = 0;
+#endif
+
 // The pictures' and the window's descriptors are those open (3; the window's stop notice, a pipe,
 // 2 more) and 32 for the pictures, 64 for the window.
 inline std::vector<HostileProcessLimit> hostileProcessLimits(const std::string& folder) {
@@ -176,7 +184,8 @@ inline std::vector<HostileProcessLimit> hostileProcessLimits(const std::string& 
        "npcalc: the charts cannot be drawn: too few file descriptors: 8 allowed, 35 needed"},
       {"few descriptors below a hard limit that has room", RLIMIT_NOFILE, 8, 4096, pictures, false, 0,
        "verdict: n形半導体"},
-      {"few descriptors and no pictures", RLIMIT_NOFILE, 4, 4, {"--csv", "--tstart", "300", "--tend", "310"}, false, 0,
+      {"few descriptors and no pictures", RLIMIT_NOFILE, 4 + kSanitizerDescriptors, 4 + kSanitizerDescriptors,
+       {"--csv", "--tstart", "300", "--tend", "310"}, false, 0,
        "verdict: n形半導体"},
       {"few descriptors for the window", RLIMIT_NOFILE, 12, 12, {}, true, 1,
        "npcalc: too few file descriptors: 12 allowed, 69 needed"},
