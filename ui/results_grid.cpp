@@ -227,11 +227,13 @@ ResultsGridView::ResultsGridView(QWidget* parent, GridCells* cells)
   temperatureLabels_ = makeLabelView();
   cornerLabel_ = makeLabelView();
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-    headerRowLabels_->horizontalScrollBar()->setValue(value);
+    attachLabelsWhileScrolled();
+    if (labelsAttached_) headerRowLabels_->horizontalScrollBar()->setValue(value);
     placeLabels();  // the temperatures cover the column now first
   });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-    temperatureLabels_->verticalScrollBar()->setValue(value);
+    attachLabelsWhileScrolled();
+    if (labelsAttached_) temperatureLabels_->verticalScrollBar()->setValue(value);
     placeLabels();
   });
   // A label view lays itself out a moment after the grid; its range may reach the grid's value only then.
@@ -255,10 +257,6 @@ ResultsGridView::ResultsGridView(QWidget* parent, GridCells* cells)
 
 QTableView* ResultsGridView::makeLabelView() {
   auto* view = new GridLabelView(*this);
-  view->setModel(grid_);
-  QItemSelectionModel* own = view->selectionModel();
-  view->setSelectionModel(selectionModel());
-  delete own;
   view->setItemDelegate(new GridCellDelegate(view));
   setGridLook(*view);
   view->setFrameShape(QFrame::NoFrame);
@@ -266,8 +264,30 @@ QTableView* ResultsGridView::makeLabelView() {
   view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   view->setFocusPolicy(Qt::NoFocus);
   view->setFocusProxy(this);  // it has the focus when the grid has it, and draws it so
-  view->show();
+  view->hide();  // until the grid is scrolled
   return view;
+}
+
+void ResultsGridView::attachLabelsWhileScrolled() {
+  const bool scrolled = horizontalScrollBar()->value() != 0 || verticalScrollBar()->value() != 0;
+  if (scrolled == labelsAttached_ || !cornerLabel_) return;
+  labelsAttached_ = scrolled;
+  for (QTableView* view : {headerRowLabels_, temperatureLabels_, cornerLabel_}) {
+    if (scrolled) {
+      view->setModel(grid_);
+      QItemSelectionModel* own = view->selectionModel();
+      view->setSelectionModel(selectionModel());  // the grid's selection, drawn on the labels too
+      delete own;
+      view->show();
+    } else {
+      view->hide();
+      view->setModel(nullptr);  // the shared selection model stays the grid's
+    }
+  }
+  if (!scrolled) return;
+  applyColWidths(0, grid_->columnCount() - 1);
+  headerRowLabels_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+  temperatureLabels_->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }
 
 namespace {
@@ -289,6 +309,8 @@ int labelBandEnd(const QHeaderView& header) {
 
 void ResultsGridView::placeLabels() {
   if (!cornerLabel_) return;  // the grid lays itself out while it is made
+  attachLabelsWhileScrolled();  // a grid that shrank to its first rows is unscrolled again
+  if (!labelsAttached_) return;
   const QRect port = viewport()->geometry();
   const int bandHeight = labelBandEnd(*verticalHeader());
   const int bandWidth = labelBandEnd(*horizontalHeader());
@@ -307,7 +329,7 @@ void ResultsGridView::placeLabels() {
 
 QModelIndex ResultsGridView::indexAt(const QPoint& point) const {
   const QModelIndex under = QTableView::indexAt(point);
-  if (!cornerLabel_) return under;
+  if (!labelsAttached_) return under;
   const bool inHeaderRow = point.y() >= 0 && point.y() < headerRowLabels_->height();
   const bool inTemperatures = point.x() >= 0 && point.x() < temperatureLabels_->width();
   if (!inHeaderRow && !inTemperatures) return under;
@@ -388,7 +410,7 @@ int ResultsGridView::colWidth(int col) const {
 void ResultsGridView::applyColWidths(int firstCol, int lastCol) {
   // The header row's labels scroll sideways with the grid: their columns keep the grid's widths.
   for (QTableView* view : {static_cast<QTableView*>(this), headerRowLabels_}) {
-    if (!view) continue;
+    if (!view || (view != this && !labelsAttached_)) continue;
     const int shown = view->horizontalHeader()->count();
     for (int col = firstCol; col <= lastCol && col < shown; ++col) {
       if (view->horizontalHeader()->sectionSize(col) != colWidth(col)) view->setColumnWidth(col, colWidth(col));

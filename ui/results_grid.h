@@ -129,7 +129,9 @@ class ResultsGridView : public QTableView {
   // The menu of the right mouse button: "コピー", "すべて選択", "CSVで保存…".
   QMenu* contextMenu() const { return contextMenu_; }
 
-  // The views that keep the labels in place (see the class comment).
+  // The views that keep the labels in place (see the class comment); they show the grid's cells
+  // only while it is scrolled (labelsShown).
+  bool labelsShown() const { return labelsAttached_; }
   const QTableView& headerRowLabels() const { return *headerRowLabels_; }
   const QTableView& temperatureLabels() const { return *temperatureLabels_; }
   const QTableView& cornerLabel() const { return *cornerLabel_; }
@@ -153,6 +155,11 @@ class ResultsGridView : public QTableView {
   QTableView* makeLabelView();
   // Lays the label views over the viewport for the rows and columns scrolled under them.
   void placeLabels();
+  // The label views take the grid's model only while it is scrolled away from its first row or
+  // column: unscrolled they would show exactly what lies under them, and a run's millions of
+  // rows would reach four views instead of one.
+  void attachLabelsWhileScrolled();
+  bool labelsAttached_ = false;
 
   ResultsGridModel* grid_;
   QMenu* contextMenu_;

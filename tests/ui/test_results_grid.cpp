@@ -179,9 +179,10 @@ class ScrolledGridTest : public ::testing::Test {
   ResultsGridView view;
 };
 
-// Unscrolled, the labels are the very pixels of the cells beneath them, selected and current
-// cells with the focus included: the window looks as it did without them.
-TEST_F(ScrolledGridTest, UnscrolledTheLabelsShowThePixelsBeneathThem) {
+// Unscrolled, the labels are not there at all (nothing they would show differs from what lies
+// beneath them, and a run's rows reach one view, not four); scrolled away and back, the grid's
+// picture, selected and current cells with the focus included, is the same as before.
+TEST_F(ScrolledGridTest, UnscrolledTheLabelsAreNotThereAndScrolledBackTheGridLooksTheSame) {
   ASSERT_EQ(labelViews().size(), 3u);
   view.setFocus();
   view.selectionModel()->select(QItemSelection(view.grid().index(0, 0), view.grid().index(2, 1)),
@@ -190,10 +191,18 @@ TEST_F(ScrolledGridTest, UnscrolledTheLabelsShowThePixelsBeneathThem) {
   for (bool focus : {true, false}) {
     SCOPED_TRACE(focus ? "with the focus" : "without");
     if (!focus) view.clearFocus();
-    const QImage withLabels = picture();
-    for (QTableView* labels : labelViews()) labels->hide();
-    EXPECT_TRUE(withLabels == picture());
-    for (QTableView* labels : labelViews()) labels->show();
+    const QImage unscrolled = picture();
+    EXPECT_FALSE(view.labelsShown());
+    for (QTableView* labels : labelViews()) EXPECT_TRUE(labels->isHidden());
+    view.verticalScrollBar()->setValue(5);
+    view.horizontalScrollBar()->setValue(1);
+    picture();
+    EXPECT_TRUE(view.labelsShown());
+    for (QTableView* labels : labelViews()) EXPECT_FALSE(labels->isHidden());
+    view.verticalScrollBar()->setValue(0);
+    view.horizontalScrollBar()->setValue(0);
+    EXPECT_TRUE(unscrolled == picture());
+    EXPECT_FALSE(view.labelsShown());
   }
 }
 
