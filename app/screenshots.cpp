@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <iostream>
+#include <optional>
 
 #include "ui/About.h"
 #include "ui/Unit1.h"
@@ -319,6 +321,20 @@ bool renderReadableViews(TForm1& form, const QDir& dir) {
   return ok;
 }
 
+// A chart's picture saved at 1600x1200 as "画像を保存…" saves it, both dialogs answered: the
+// chart laid out for that size, its texts at their sizes in pixels.
+bool renderLargeChartPicture(TForm1& form, const QDir& dir) {
+  const QString path = dir.filePath(namePrefix + "picture-electrons-1600x1200.png");
+  form.pictureSaveDialog.scriptedAnswer = [path] { return std::optional<QString>(path); };
+  form.pictureSizeDialog.scriptedAnswer = [](QSize) { return std::optional<QSize>(QSize(1600, 1200)); };
+  form.saveChartPicture(form.Chart1);
+  form.pictureSaveDialog.scriptedAnswer = nullptr;
+  form.pictureSizeDialog.scriptedAnswer = nullptr;
+  const bool ok = QImage(path).size() == QSize(1600, 1200);
+  std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << "\n";
+  return ok;
+}
+
 }  // namespace
 
 int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& folder, const QString& prefix) {
@@ -443,6 +459,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
   ok = save(form, dir, "view-regimes-degenerate") && ok;
   form.ViewRegimes->trigger();
   ok = renderGrownWindow(form, dir) && ok;
+  ok = renderLargeChartPicture(form, dir) && ok;
   return ok ? 0 : 1;
 }
 

@@ -416,7 +416,11 @@ void TForm1::saveChartPicture(npc::ChartWidget* chart) {
     // Offered under the name of the chart's tab (its own, also while it shows side by side).
     pictureSaveDialog.presetName = PageControl1->tabText(PageControl1->indexOf(chartSheet(chart))) + ".png";
     if (!pictureSaveDialog.Execute(this)) return;
-    const npc::FileWriteResult written = npc::saveChartPicture(*chart, pictureSaveDialog.FileName);
+    // Then its size, at first the chart's on the screen; a larger one is laid out as a larger
+    // window lays the chart out, its texts keeping their sizes in pixels.
+    const std::optional<QSize> size = pictureSizeDialog.ask(this, chart->size());
+    if (!size) return;
+    const npc::FileWriteResult written = npc::saveChartPicture(*chart, pictureSaveDialog.FileName, *size);
     if (!written) session_.showMessage(npc::warningMessage(written.errorText));
   });
 }

@@ -17,6 +17,7 @@
 #include "ui/file_dialog.h"
 #include "ui/material_dialog.h"
 #include "ui/message_boxes.h"
+#include "ui/picture_size_dialog.h"
 #include "ui/radio_group.h"
 #include "ui/results_grid.h"
 #include "ui/sweep_feed.h"
@@ -208,6 +209,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // in the folder last used by either during the session; nothing of it is stored on disk.
   npc::FileDialog csvSaveDialog{npc::FileDialog::Kind::Save};
   npc::FileDialog pictureSaveDialog{npc::FileDialog::Kind::Save};
+  npc::PictureSizeDialog pictureSizeDialog;
   // "CSVで保存…": the whole results grid as a CSV file.
   void saveResultsCsv();
   // "画像を保存…": the chart's picture as PNG, or SVG for a .svg name.

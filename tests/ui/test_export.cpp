@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -177,11 +178,16 @@ TEST_F(ExportTest, CsvSaveFailuresWarnAndKeepTheOldFile) {
 TEST_F(ExportTest, ChartPicturesAsPngAndSvgAtTheSizeAsked) {
   form->Button1->click();
   ChartWidget* chart = form->Chart1;
+  // The size dialog offers the chart's size on the screen; taken as offered.
+  std::optional<QSize> offered;
+  form->pictureSizeDialog.scriptedAnswer = [&](QSize size) { return offered = size; };
   for (const QString& name : {QStringLiteral("n.png"), QStringLiteral("n.SVG"), QStringLiteral("no-suffix")}) {
     SCOPED_TRACE(name.toStdString());
+    offered.reset();
     form->pictureSaveDialog.scriptedAnswer = [&] { return std::optional<QString>(path(name)); };
     menuAction(chart->contextMenu(), QStringLiteral("画像を保存…"))->trigger();
     ASSERT_TRUE(QFile::exists(path(name)));
+    EXPECT_EQ(offered, QSize(385, 345));
     if (isSvgFileName(name)) {
       QSvgRenderer svg(path(name));
       ASSERT_TRUE(svg.isValid());
@@ -210,6 +216,96 @@ TEST_F(ExportTest, ChartPicturesAsPngAndSvgAtTheSizeAsked) {
   EXPECT_EQ(boxes.shown()[0].caption, "警告");
 }
 
+// The rows from the top down to the end of the title: the topmost rows where some pixel differs
+// from the background, whose blend changes from row to row only.
+int titleInkHeight(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  int first = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    bool ink = false;
+    for (int x = 1; x < image.width() && !ink; ++x) ink = image.pixel(x, y) != image.pixel(0, y);
+    if (ink && first < 0) first = y;
+    if (!ink && first >= 0) return y - first;
+  }
+  return -1;
+}
+
+TEST_F(ExportTest, ChartPicturesAtALargerSizeAreLaidOutForItAndTheChartStaysAsItWas) {
+  form->Button1->click();
+  form->show();
+  ChartWidget* chart = form->Chart1;
+  const QImage onScreen = chart->picture();
+  const QRect plotOnScreen = chart->plotRect();
+  const QSize large(1600, 1200);
+  form->pictureSizeDialog.scriptedAnswer = [&](QSize) { return std::optional<QSize>(large); };
+  for (const QString& name : {QStringLiteral("large.png"), QStringLiteral("large.svg")}) {
+    form->pictureSaveDialog.scriptedAnswer = [&] { return std::optional<QString>(path(name)); };
+    menuAction(chart->contextMenu(), QStringLiteral("画像を保存…"))->trigger();
+  }
+  EXPECT_TRUE(boxes.shown().empty());
+  // The window's chart is back at its size, drawn as before.
+  EXPECT_EQ(chart->size(), QSize(385, 345));
+  EXPECT_EQ(chart->plotRect(), plotOnScreen);
+  EXPECT_EQ(chart->picture(), onScreen);
+
+  const QImage png(path("large.png"), "PNG");
+  ASSERT_EQ(png.size(), large);
+  // Laid out at that size, not the small picture's pixels enlarged: the title keeps its height,
+  // and the picture is the one a chart of that size draws, its plot larger.
+  EXPECT_EQ(titleInkHeight(png), titleInkHeight(onScreen));
+  EXPECT_GT(titleInkHeight(onScreen), 5);
+  ChartWidget alone;
+  alone.setSettings(chart->settings());
+  for (const ChartSeries::Point& p : chart->series()) alone.addPoint(p.x, p.y);
+  alone.resize(large);
+  EXPECT_GT(alone.plotRect().width(), plotOnScreen.width() * 3);
+  EXPECT_GT(alone.plotRect().height(), plotOnScreen.height() * 3);
+  EXPECT_EQ(png, alone.picture().convertToFormat(png.format()));
+
+  QSvgRenderer svg(path("large.svg"));
+  ASSERT_TRUE(svg.isValid());
+  EXPECT_EQ(svg.defaultSize(), large);
+  EXPECT_EQ(svg.viewBox(), QRect(QPoint(0, 0), large));
+}
+
+TEST_F(ExportTest, CancelInTheSizeDialogWritesNothing) {
+  form->Button1->click();
+  form->pictureSaveDialog.scriptedAnswer = [this] { return std::optional<QString>(path("n.png")); };
+  form->pictureSizeDialog.scriptedAnswer = [](QSize) { return std::optional<QSize>(); };
+  menuAction(form->Chart1->contextMenu(), QStringLiteral("画像を保存…"))->trigger();
+  EXPECT_FALSE(QFile::exists(path("n.png")));
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Every text of the SVG names the Japanese face first, then its stand-ins and the generic family
+// of its kind: the Gothic texts end in sans-serif, the Mincho ones in serif.
+TEST_F(ExportTest, SvgTextsFallBackOnGenericFamilies) {
+  form->Button1->click();
+  for (ChartWidget* chart : {form->Chart1, form->Chart3}) {
+    const QString svg = QString::fromUtf8(chartSvgBytes(*chart));
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    int gothic = 0, mincho = 0;
+    for (const QRegularExpressionMatch& m : family.globalMatch(svg)) {
+      const QString families = m.captured(1);
+      SCOPED_TRACE(families.toStdString());
+      if (families.startsWith(QStringLiteral("'ＭＳ Ｐゴシック', "))) {
+        ++gothic;
+        EXPECT_EQ(families, QStringLiteral("'ＭＳ Ｐゴシック', 'IPAPGothic', 'Noto Sans CJK JP', sans-serif"));
+      } else if (families.startsWith(QStringLiteral("'ＭＳ Ｐ明朝', "))) {
+        ++mincho;
+        EXPECT_EQ(families, QStringLiteral("'ＭＳ Ｐ明朝', 'IPAPMincho', 'Noto Serif CJK JP', serif"));
+      } else {
+        ADD_FAILURE() << "a family without the fallbacks";
+      }
+    }
+    EXPECT_GT(gothic, 0);
+    EXPECT_GT(mincho, 0);
+    QSvgRenderer renderer(svg.toUtf8());
+    EXPECT_TRUE(renderer.isValid());
+  }
+}
+
 TEST_F(ExportTest, ResultDialogsShareTheLastFolderAndTheParameterDialogsKeepNone) {
   smallRun();
   EXPECT_EQ(form->pictureSaveDialog.startFolder(), "");
@@ -220,6 +316,7 @@ TEST_F(ExportTest, ResultDialogsShareTheLastFolderAndTheParameterDialogsKeepNone
   EXPECT_EQ(form->csvSaveDialog.startFolder(), path("reports"));
 
   form->pictureSaveDialog.scriptedAnswer = [this] { return std::optional<QString>(path("n.png")); };
+  form->pictureSizeDialog.scriptedAnswer = [](QSize offered) { return offered; };
   form->saveChartPicture(form->Chart1);
   EXPECT_EQ(form->csvSaveDialog.startFolder(), dir.path());
   EXPECT_EQ(form->pictureSaveDialog.presetName, QStringLiteral("電子濃度.png"));
