@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QDir>
 #include <QTest>
@@ -276,6 +278,34 @@ TEST_F(ExportTest, CancelInTheSizeDialogWritesNothing) {
   EXPECT_FALSE(QFile::exists(path("n.png")));
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The dialog itself: the size offered, brought within 100–8000 pixels; OK gives the boxes' size.
+TEST_F(ExportTest, TheSizeDialogOffersTheSizeWithinItsLimits) {
+  struct Case {
+    QSize offered, shown;
+  };
+  const Case cases[] = {{{385, 345}, {385, 345}}, {{50, 9000}, {100, 8000}}};
+  for (const Case& c : cases) {
+    QList<int> values;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      const QList<QSpinBox*> sides = dialog->findChildren<QSpinBox*>();
+      if (sides.size() != 2) {  // closed, so that the test fails instead of waiting
+        ADD_FAILURE() << sides.size() << " spin boxes";
+        return QTest::keyClick(dialog, Qt::Key_Escape);
+      }
+      for (QSpinBox* side : sides) values << side->value();
+      sides[0]->setValue(sides[0]->maximum() + 1);  // no further than the limit
+      sides[1]->setValue(1234);
+      QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(PictureSizeDialog().ask(form.get(), c.offered), QSize(8000, 1234));
+    EXPECT_EQ(values, (QList<int>{c.shown.width(), c.shown.height()}));
+  }
+  QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+  EXPECT_EQ(PictureSizeDialog().ask(form.get(), QSize(385, 345)), std::nullopt);
 }
 
 // Every text of the SVG names the Japanese face first, then its stand-ins and the generic family
