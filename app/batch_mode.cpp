@@ -12,6 +12,7 @@
 #include "session/chart_point_reducer.h"
 #include "params/atomic_file.h"
 #include "params/delimited_text.h"
+#include "session/report_temperature.h"
 #include "session/session.h"
 
 namespace npc {
@@ -22,7 +23,7 @@ const char* const kBatchUsage =
     "                    [--png-dir DIR [--scale N] [--show VIEWS] [--x-axis 1000/t|t]]\n"
     "                    [--material si|ge|gaas] [--statistics mb|fd]\n"
     "                    [--eg0 TEXT] [--alpha TEXT] [--beta TEXT] [--me TEXT] [--valleys TEXT] [--mh TEXT]\n"
-    "                    [--extra-columns]\n"
+    "                    [--extra-columns] [--report FILE.pdf]\n"
     "       npcalc --help | --version\n"
     "       npcalc [FILE.n_p]     opens the window (a display is needed), and the file in it\n"
     "  --lang ja|en (anywhere) chooses the language: the window follows LANGUAGE, LC_ALL,\n"
@@ -40,6 +41,8 @@ const char* const kBatchUsage =
     "    p.png), ionisation (ND+/ND and NA-/NA as a fourth picture, ionisation.png), regimes\n"
     "    (the freeze-out, extrinsic and intrinsic ranges shaded on n.png and p.png).\n"
     "  --x-axis t draws the pictures against T [K] instead of 1000/T (--x-axis 1000/t).\n"
+    "  --report FILE.pdf writes a one-page A4 report afterwards: the inputs, the verdict, the\n"
+    "    n, p and EF charts (with --show's views) and the numbers at the row nearest 300 K.\n"
     "  Ctrl+C (SIGINT), SIGTERM or SIGHUP (a closed terminal) stops the sweep as the window's\n"
     "    中止 does: the rows so far, the verdict, --save and --png-dir as after any ended run,\n"
     "    then the program ends by that signal.\n"
@@ -71,6 +74,7 @@ class BatchView : public SessionView {
   bool keepPoints = false;
   bool keepTeaching = false;  // for the pictures' teaching views
   bool extraColumns = false;  // the detailed columns after the run's five
+  bool keepKeyRow = false;    // the row nearest 300 K, for the report
 
   bool showMessage(const MessageBoxRequest& message) override {
     // A line for each of the message's lines (the math reports' counts have one for each text).
@@ -131,6 +135,12 @@ class BatchView : public SessionView {
       return detailed;
     });
     ++rowsWritten_;
+    if (keepKeyRow && nearestReportRow_.offer(cells[0])) {
+      // Assigned into the strings kept: once they are long enough, no allocation.
+      if (!keyRow_) keyRow_.emplace();
+      for (std::size_t col = 0; col < 4; ++col) (*keyRow_)[col] = cells[col];
+      (*keyRow_)[4] = detailedCellText(1, teaching_);  // ni
+    }
     if (buffer_.size() >= kFlushBytes) flush();
   }
 
@@ -164,6 +174,8 @@ class BatchView : public SessionView {
   bool outputFailed() const { return outputFailed_; }
   int outputErrno() const { return outputErrno_; }
   bool partialRowStands() const { return partialRow_; }
+  // The texts of the row nearest 300 K (T, n, p, EF, ni), none before a row was published.
+  const std::optional<std::array<std::string, 5>>& keyRow() const { return keyRow_; }
 
   ChartPictureData pictureData(const Session& session, int scale) const {
     ChartPictureData data;
@@ -193,6 +205,8 @@ class BatchView : public SessionView {
   std::array<ChartPointReducer, 3> charts_;
   std::array<ChartPointReducer, kTeachingCurveCount> teachingCurves_;  // for the pictures' views
   RegimeRanges regimes_;
+  NearestReportRow nearestReportRow_;
+  std::optional<std::array<std::string, 5>> keyRow_;
 };
 
 // The files the run will replace, checked before it starts: none may be a FIFO, a device or
@@ -253,6 +267,19 @@ bool writeChartPictures(BatchView& view, Session& session, const ChartPictureDra
   return static_cast<bool>(written);
 }
 
+// Draws the report page and writes it whole, or not at all.
+bool writeReport(BatchView& view, Session& session, const ReportDrawer& drawReport, const std::string& path) {
+  const ReportPdf report = drawReport ? drawReport(session, view.pictureData(session, 1), view.keyRow())
+                                      : ReportPdf{{}, "no drawing of reports in this program"};
+  if (!report.error.empty()) {
+    view.line("npcalc: the report cannot be drawn: " + report.error);
+    return false;
+  }
+  const FileWriteResult written = writeFileAtomically(path, report.pdf);
+  if (!written) session.showMessage(warningMessage(written.errorText));
+  return static_cast<bool>(written);
+}
+
 // ---- The steps of a batch run ----------------------------------------------------------------
 
 // --save naming one of the pictures that --png-dir writes: the picture would replace the saved
@@ -268,6 +295,26 @@ bool saveNamesAPicture(const BatchOptions& options, std::ostream& err) {
   return false;
 }
 
+// --report naming the file that --save or --png-dir writes: one would replace the other, so
+// nothing runs. True after the usage line that says so.
+bool reportNamesAnotherOutput(const BatchOptions& options, std::ostream& err) {
+  if (!options.reportPath) return false;
+  std::vector<std::pair<std::string, std::string>> others;  // option, file
+  if (options.savePath) others.emplace_back("--save", *options.savePath);
+  if (options.pictureFolder) {
+    for (const std::string& picture : pictureFiles(*options.pictureFolder, options.chosenViews().ionisation)) {
+      others.emplace_back("--png-dir", picture);
+    }
+  }
+  for (const auto& [option, file] : others) {
+    if (!nameTheSameFile(*options.reportPath, file)) continue;
+    err << withVisibleControlCharacters("npcalc: --report and " + option + " name the same file: " + *options.reportPath)
+        << "\n" << std::flush;
+    return true;
+  }
+  return false;
+}
+
 // The files the run will write, checked before it starts so that a long run does not end in a
 // refusal: each may be replaced, and its folder takes the new file a write stages there (not a
 // read-only filesystem, not a folder without write access). False after the warning about the
@@ -275,6 +322,7 @@ bool saveNamesAPicture(const BatchOptions& options, std::ostream& err) {
 bool outputFilesMayBeReplaced(const BatchOptions& options, Session& session) {
   std::vector<std::string> targets;
   if (options.savePath) targets.push_back(*options.savePath);
+  if (options.reportPath) targets.push_back(*options.reportPath);
   if (options.pictureFolder) {
     for (const std::string& file : pictureFiles(*options.pictureFolder, session.chartViews().ionisation)) {
       targets.push_back(file);
@@ -339,22 +387,24 @@ bool reportTheEnd(const Session& session, BatchView& view) {
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const std::string& programName, const ChartPictureDrawer& drawCharts,
-             const std::atomic<int>* stopSignal) {
+             const std::atomic<int>* stopSignal, const ReportDrawer& drawReport) {
   BatchOptions options;
   if (const std::optional<int> ended = readBatchArguments(args, options, out, err)) return *ended;
-  if (saveNamesAPicture(options, err)) return 2;
+  if (saveNamesAPicture(options, err) || reportNamesAnotherOutput(options, err)) return 2;
 
   const ChartViews chosen = options.chosenViews();
   BatchView view(out, err, stopSignal);
   view.consentAnswer = options.consentAnswer;
   view.extraColumns = options.extraColumns;
-  view.keepPoints = options.pictureFolder.has_value();
+  // The report draws the charts as the pictures do, from the same points.
+  view.keepPoints = options.pictureFolder.has_value() || options.reportPath.has_value();
+  view.keepKeyRow = options.reportPath.has_value();
   view.keepTeaching = view.keepPoints && (chosen.levels || chosen.intrinsic || chosen.ionisation || chosen.regimes);
   // The session keeps no rows: they go out as they come, and memory stays flat.
   SessionOptions sessionOptions;
   sessionOptions.programName = programName;
   sessionOptions.keepRows = false;
-  sessionOptions.teachingPoints = view.keepTeaching || view.extraColumns;
+  sessionOptions.teachingPoints = view.keepTeaching || view.extraColumns || view.keepKeyRow;  // ni of the report
   Session session(view, sessionOptions);
   view.session = &session;
   session.setChartViews(chosen);
@@ -371,6 +421,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       !writeChartPictures(view, session, drawCharts, *options.pictureFolder, options.pictureScale.value_or(1))) {
     status = 1;
   }
+  // The report on its own, after the pictures, however the run ended.
+  if (options.reportPath && !writeReport(view, session, drawReport, *options.reportPath)) status = 1;
   if (!reportTheEnd(session, view)) status = 1;
   return status;
 }
@@ -379,10 +431,10 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::string& programName, const ChartPictureDrawer& drawCharts,
-                 const std::atomic<int>* stopSignal) {
+                 const std::atomic<int>* stopSignal, const ReportDrawer& drawReport) {
   // Whatever goes wrong ends in a message and a status of 1, never in an abort.
   try {
-    return runBatch(args, out, err, programName, drawCharts, stopSignal);
+    return runBatch(args, out, err, programName, drawCharts, stopSignal, drawReport);
   } catch (...) {
     err << withVisibleControlCharacters("error: " + errorBoxText(exceptionMessage(std::current_exception()))) << "\n"
         << std::flush;

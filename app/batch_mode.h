@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -63,16 +64,27 @@ class ChartPictureDrawer {
   std::function<ChartPictures(const ChartPictureData&)> draw_;
 };
 
+// The report page of a run (--report) as PDF bytes, or why it could not be made.
+struct ReportPdf {
+  std::string pdf;
+  std::string error;  // empty when made
+};
+class Session;
+// The report drawn from the session after the run, the charts' data (as for the pictures) and
+// the texts of the row nearest 300 K (T, n, p, EF, ni; none when no row was published).
+using ReportDrawer = std::function<ReportPdf(const Session&, const ChartPictureData&,
+                                             const std::optional<std::array<std::string, 5>>&)>;
+
 // args: the arguments after the program name, starting with "--csv" (or "--help", "--version").
 // Returns the exit status: 0 when the sweep ran to its end, 1 when the command ended early or a
 // file could not be written, 2 for a usage error.
 // programName: the program file's name without its folder, for the captions of the messages.
-// drawCharts: used only for --png-dir.
+// drawCharts: used only for --png-dir; drawReport only for --report.
 // stopSignal: when it holds a signal number (set by a signal handler), the sweep stops at the
 // next temperature and the run ends as after 中止; the caller then ends by that signal.
 int runBatchMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::string& programName = "npcalc", const ChartPictureDrawer& drawCharts = {},
-                 const std::atomic<int>* stopSignal = nullptr);
+                 const std::atomic<int>* stopSignal = nullptr, const ReportDrawer& drawReport = {});
 
 // The command line's usage text and version line.
 extern const char* const kBatchUsage;
@@ -81,5 +93,9 @@ std::string versionLine();
 // The file names of the chart pictures, chart 1 to 3, and of the ionisation chart's.
 inline const std::array<std::string, 3> kChartPictureNames = {"n.png", "p.png", "ef.png"};
 inline const std::string kIonisationPictureName = "ionisation.png";
+
+// The batch mode's report page (app/report_pictures.cpp), drawn as the pictures are.
+ReportPdf drawReportPdf(const Session& session, const ChartPictureData& data,
+                        const std::optional<std::array<std::string, 5>>& keyRow);
 
 }  // namespace npc

@@ -58,6 +58,11 @@ std::map<std::string, TakeValue> valueOptions() {
     o.savePath = *value;
     return std::string();
   };
+  options["--report"] = [](BatchOptions& o, const std::string* value) {
+    if (!value || value->empty()) return std::string("missing file name after --report");
+    o.reportPath = *value;
+    return std::string();
+  };
   options["--png-dir"] = [](BatchOptions& o, const std::string* value) {
     if (!value || value->empty()) return std::string("missing folder after --png-dir");
     o.pictureFolder = *value;
@@ -97,10 +102,12 @@ std::optional<int> answerHelpOrVersion(const std::string& arg, std::ostream& out
   return out ? 0 : 1;
 }
 
-// The options the picture folder alone makes sense with, given without it.
+// The options the picture folder alone makes sense with, given without it (the views and the axis
+// are the report's charts' too).
 std::string pictureOptionWithoutFolder(const BatchOptions& options) {
   if (options.pictureFolder) return {};
   if (options.pictureScale) return "--scale needs --png-dir";
+  if (options.reportPath) return {};
   if (options.views) return "--show needs --png-dir";
   if (options.xAxis) return "--x-axis needs --png-dir";
   return {};

@@ -19,6 +19,7 @@ struct BatchOptions {
   bool extraColumns = false;   // --extra-columns
   std::map<int, std::string> replacedBoxes;  // input box (1..7) -> its text
   std::optional<std::string> loadPath, savePath, pictureFolder;
+  std::optional<std::string> reportPath;  // --report FILE.pdf
   std::optional<int> pictureScale;
   std::optional<ChartViews> views;
   std::optional<ChartXAxis> xAxis;

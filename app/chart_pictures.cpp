@@ -1,10 +1,12 @@
-// The batch mode's pictures of the charts, drawn by the window's own chart widget.
+// The batch mode's pictures of the charts and its report page, drawn by the window's own chart
+// widget.
 #include <QApplication>
 
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "app/batch_mode.h"
 #include "app/drawing_threads.h"
 #include "app/qt_process_limits.h"
 #include "app/window_main.h"
@@ -13,19 +15,30 @@
 #include "ui/chart_widget.h"
 #include "ui/fonts.h"
 #include "ui/program_language.h"
+#include "ui/report_page.h"
 
 namespace npc {
 
-ChartPictures drawChartPictures(const ChartPictureData& data) {
+namespace {
+
+// The application the drawing needs, made when there is none (the batch mode), and the drawing
+// threads Qt waits for. error: why nothing can be drawn.
+struct OffscreenDrawing {
+  std::unique_ptr<QApplication> app;
+  std::string error;
+};
+
+OffscreenDrawing startOffscreenDrawing() {
   // No display is needed or used, whatever the environment names. The batch mode's error stream
   // carries its own messages only: Qt's remarks about the environment (no runtime folder, no
   // session) say nothing about the pictures. Its fatal messages are the exception: one line, and
   // the program ends with status 1 (the rows are out, the file saved).
-  std::unique_ptr<QApplication> app;
+  OffscreenDrawing drawing;
   if (!QApplication::instance()) {
     // Qt's platform plugin fails without a word when descriptors run out.
     if (std::string shortage = descriptorShortage(kPictureDescriptors); !shortage.empty()) {
-      return {{}, std::move(shortage)};
+      drawing.error = std::move(shortage);
+      return drawing;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -33,7 +46,7 @@ ChartPictures drawChartPictures(const ChartPictureData& data) {
     static char* argv[] = {name, nullptr};
     static const char kFatalLead[] = "npcalc: the charts cannot be drawn: ";
     endOnQtFatalMessages(kFatalLead, OtherQtMessages::Dropped);
-    app = std::make_unique<QApplication>(argc, argv);
+    drawing.app = std::make_unique<QApplication>(argc, argv);
     endOnQtFatalMessages(kFatalLead, OtherQtMessages::Shown);
     installFontSubstitutions();
     installProgramTextsIntoApplication();  // the charts' titles in the batch mode's language
@@ -41,36 +54,59 @@ ChartPictures drawChartPictures(const ChartPictureData& data) {
   // Qt draws large areas on threads of its pool and waits for them: without one it would wait
   // for ever (drawing_threads.h).
   if (const int held = holdQtDrawingThreads(); held <= 0) {
-    if (held == kQtDrawingThreadLost) (void)app.release();  // its end would wait for ever
-    return {{}, "no thread can be started (the process limit): the drawing needs one"};
+    if (held == kQtDrawingThreadLost) (void)drawing.app.release();  // its end would wait for ever
+    drawing.error = "no thread can be started (the process limit): the drawing needs one";
+  }
+  return drawing;
+}
+
+// The window's four charts configured as the window configures them, the run's subtitle on each.
+struct ConfiguredCharts {
+  explicit ConfiguredCharts(const QString& subtitle) {
+    for (int number = 1; number <= 3; ++number) configureChart(charts[number - 1], number, subtitle);
+    ChartSettings ionisation = ionisationChartSettings();
+    ionisation.subtitle = subtitle;
+    charts[3].setSettings(ionisation);
+  }
+  ChartWidget charts[4];
+};
+
+// The window's charts with the run's points added in the run's order, and its teaching views:
+// the same series, the same axes, the same picture.
+class RunCharts : public ConfiguredCharts {
+ public:
+  explicit RunCharts(const ChartPictureData& data)
+      : ConfiguredCharts(QString::fromStdString(data.subtitle)), views_(charts[0], charts[1], charts[2], charts[3]) {
+    views_.showViews(data.views);
+    views_.showHeldSets(data.held);
+    for (std::size_t curve = 0; curve < kTeachingCurveCount; ++curve) {
+      const std::vector<double>& xy = data.teaching[curve];
+      for (std::size_t i = 0; i + 1 < xy.size(); i += 2) views_.addCurvePoint(static_cast<TeachingCurve>(curve), xy[i], xy[i + 1]);
+    }
+    if (data.views.regimes) views_.setRegimeRanges(data.regimes, data.degenerate);
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::vector<double>& xy = data.points[c];
+      for (std::size_t i = 0; i + 1 < xy.size(); i += 2) charts[c].addPoint(xy[i], xy[i + 1]);
+      charts[c].setMarkedRanges(ChartWidget::notNeutralMarks(data.notNeutral));
+    }
+    for (ChartWidget& chart : charts) chart.resize(385, 345);  // as in the window
   }
 
-  // The window's charts with the run's points added in the run's order, and its teaching views:
-  // the same series, the same axes, the same picture.
-  const QString subtitle = QString::fromStdString(data.subtitle);
-  ChartWidget charts[4];
-  for (int number = 1; number <= 3; ++number) configureChart(charts[number - 1], number, subtitle);
-  ChartSettings ionisation = ionisationChartSettings();
-  ionisation.subtitle = subtitle;
-  charts[3].setSettings(ionisation);
-  TeachingChartViews views(charts[0], charts[1], charts[2], charts[3]);
-  views.showViews(data.views);
-  views.showHeldSets(data.held);
-  for (std::size_t curve = 0; curve < kTeachingCurveCount; ++curve) {
-    const std::vector<double>& xy = data.teaching[curve];
-    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) views.addCurvePoint(static_cast<TeachingCurve>(curve), xy[i], xy[i + 1]);
-  }
-  if (data.views.regimes) views.setRegimeRanges(data.regimes, data.degenerate);
-  for (std::size_t c = 0; c < 3; ++c) {
-    const std::vector<double>& xy = data.points[c];
-    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) charts[c].addPoint(xy[i], xy[i + 1]);
-    charts[c].setMarkedRanges(ChartWidget::notNeutralMarks(data.notNeutral));
-  }
+ private:
+  TeachingChartViews views_;
+};
+
+}  // namespace
+
+ChartPictures drawChartPictures(const ChartPictureData& data) {
+  OffscreenDrawing drawing = startOffscreenDrawing();
+  if (!drawing.error.empty()) return {{}, std::move(drawing.error)};
+  RunCharts run(data);
+  ChartWidget (&charts)[4] = run.charts;
 
   ChartPictures pictures;
   const int count = data.views.ionisation ? 4 : 3;
   for (int c = 0; c < count; ++c) {
-    charts[c].resize(385, 345);
     const QByteArray png = chartPngBytes(charts[c], data.scale);
     if (png.isEmpty()) {
       pictures.error = "a picture could not be made";
@@ -79,6 +115,17 @@ ChartPictures drawChartPictures(const ChartPictureData& data) {
     pictures.png[static_cast<std::size_t>(c)] = png.toStdString();
   }
   return pictures;
+}
+
+ReportPdf drawReportPdf(const Session& session, const ChartPictureData& data,
+                        const std::optional<std::array<std::string, 5>>& keyRow) {
+  OffscreenDrawing drawing = startOffscreenDrawing();
+  if (!drawing.error.empty()) return {{}, std::move(drawing.error)};
+  const RunCharts run(data);
+  const QByteArray pdf = reportPdfBytes(reportContents(session, keyRow, data.regimes),
+                                        {&run.charts[0], &run.charts[1], &run.charts[2]});
+  if (pdf.isEmpty()) return {{}, "the page could not be made"};
+  return {pdf.toStdString(), {}};
 }
 
 }  // namespace npc

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     npc::DescriptorOutput standardOutput(1);
     std::ostream out(&standardOutput);
     const int status = npc::runBatchMode(args, out, std::cerr, path.substr(path.find_last_of('/') + 1),
-                                         npc::drawChartPictures, &npc::stopSignalReceived());
+                                         npc::drawChartPictures, &npc::stopSignalReceived(), npc::drawReportPdf);
     // Stopped by a signal: everything computed is out; the program now ends by that signal, so
     // that the caller (a shell loop) sees it.
     npc::endByStopSignalReceived();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -23,6 +24,7 @@
 #include "ui/chart_teaching_views.h"
 #include "ui/explore_window.h"
 #include "ui/help.h"
+#include "ui/report_page.h"
 
 namespace npc {
 
@@ -335,6 +337,20 @@ bool renderLargeChartPicture(TForm1& form, const QDir& dir) {
   return ok;
 }
 
+// The report page of the window's last run, as 印刷… and PDFレポートを保存… give it, at twice
+// the page's size in points (144 dpi) on white paper.
+bool renderReportPage(TForm1& form, const QDir& dir, const QString& name) {
+  QImage page(static_cast<int>(2 * kReportPageWidth), static_cast<int>(2 * kReportPageHeight), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  paintReportPage(painter, form.currentReport(), {form.Chart1, form.Chart2, form.Chart3});
+  painter.end();
+  const QString path = dir.filePath(namePrefix + name + ".png");
+  const bool ok = page.save(path);
+  std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << "\n";
+  return ok;
+}
+
 }  // namespace
 
 int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& folder, const QString& prefix) {
@@ -457,6 +473,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
   form.Button1Click(nullptr);
   form.PageControl1->setCurrentWidget(form.TabSheet1);
   ok = save(form, dir, "view-regimes-degenerate") && ok;
+  ok = renderReportPage(form, dir, "report-page") && ok;
   form.ViewRegimes->trigger();
   ok = renderGrownWindow(form, dir) && ok;
   ok = renderLargeChartPicture(form, dir) && ok;

@@ -425,6 +425,21 @@
     </message>
 </context>
 <context>
+    <name>PictureSizeDialog</name>
+    <message>
+        <source>画像の大きさ</source>
+        <translation>Picture Size</translation>
+    </message>
+    <message>
+        <source>幅:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>高さ:</source>
+        <translation>Height:</translation>
+    </message>
+</context>
+<context>
     <name>RegimeRanges</name>
     <message>
         <source>≈ %1 K</source>
@@ -441,6 +456,49 @@
     <message>
         <source>外因</source>
         <translation>Extrinsic</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPage</name>
+    <message>
+        <source>キャリア統計レポート</source>
+        <translation>Carrier statistics report</translation>
+    </message>
+    <message>
+        <source>まだ結果がありません。計算を実行してください。</source>
+        <translation>No results yet. Run the calculation first.</translation>
+    </message>
+    <message>
+        <source>材料・統計: %1</source>
+        <translation>Material and statistics: %1</translation>
+    </message>
+    <message>
+        <source>ドーピング: %1</source>
+        <translation>Doping: %1</translation>
+    </message>
+    <message>
+        <source>温度: %1 K から %2 K まで %3 K おき</source>
+        <translation>Temperature: %1 K to %2 K in steps of %3 K</translation>
+    </message>
+    <message>
+        <source>T = %1 K での値:</source>
+        <translation>Values at T = %1 K:</translation>
+    </message>
+    <message>
+        <source>領域の境界:</source>
+        <translation>Regime borders:</translation>
+    </message>
+    <message>
+        <source>電荷中性が成り立たない行: %1</source>
+        <translation>Rows not charge-neutral: %1</translation>
+    </message>
+    <message>
+        <source>%1、%2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>判定: %1</source>
+        <translation>Verdict: %1</translation>
     </message>
 </context>
 <context>
@@ -761,6 +819,30 @@
     <message>
         <source>グラフ</source>
         <translation>Charts</translation>
+    </message>
+    <message>
+        <source>印刷できません。</source>
+        <translation>The report cannot be printed.</translation>
+    </message>
+    <message>
+        <source>PDFレポートを保存</source>
+        <translation>Save PDF Report</translation>
+    </message>
+    <message>
+        <source>PDF文書(*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>レポート.pdf</source>
+        <translation>report.pdf</translation>
+    </message>
+    <message>
+        <source>印刷…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <source>PDFレポートを保存…</source>
+        <translation>Save PDF Report…</translation>
     </message>
 </context>
 <context>

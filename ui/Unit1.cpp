@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -101,7 +103,7 @@ void TForm1::Button1Click(QObject*) { session_.run(); }
 void TForm1::updateCommands() {
   const bool idle = !sweepRunning();
   for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, RadioGroup1}) w->setEnabled(idle);
-  for (QAction* a : {Save1, Open1, Exit1, N2, MaterialMenu->menuAction(), StatisticsMenu->menuAction(), HoldResults,
+  for (QAction* a : {Save1, Open1, Print1, SaveReport1, Exit1, N2, MaterialMenu->menuAction(), StatisticsMenu->menuAction(), HoldResults,
                      ClearHeldResults}) {
     a->setEnabled(idle);
   }
@@ -421,6 +423,34 @@ void TForm1::saveChartPicture(npc::ChartWidget* chart) {
     const std::optional<QSize> size = pictureSizeDialog.ask(this, chart->size());
     if (!size) return;
     const npc::FileWriteResult written = npc::saveChartPicture(*chart, pictureSaveDialog.FileName, *size);
+    if (!written) session_.showMessage(npc::warningMessage(written.errorText));
+  });
+}
+
+npc::ReportContents TForm1::currentReport() const {
+  return npc::reportContents(session_, npc::keyRowNearest300K(session_.grid()), teachingViews_->regimeRanges());
+}
+
+bool TForm1::printCurrentReport(QPrinter& printer) const {
+  return npc::printReport(printer, currentReport(), {Chart1, Chart2, Chart3});
+}
+
+void TForm1::Print1Click(QObject*) {
+  session_.guarded([this] {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!printCurrentReport(printer)) session_.showMessage(npc::warningMessage(tr("印刷できません。").toStdString()));
+  });
+}
+
+void TForm1::SaveReport1Click(QObject*) {
+  session_.guarded([this] {
+    if (!reportSaveDialog.Execute(this)) return;
+    const QByteArray pdf = npc::reportPdfBytes(currentReport(), {Chart1, Chart2, Chart3});
+    const npc::FileWriteResult written = npc::writeFileAtomically(
+        QFile::encodeName(reportSaveDialog.FileName).toStdString(), pdf.toStdString());
     if (!written) session_.showMessage(npc::warningMessage(written.errorText));
   });
 }

@@ -12,6 +12,7 @@
 
 #include "engine/engine_state.h"
 #include "session/session.h"
+#include "ui/report_page.h"
 #include "ui/chart_teaching_views.h"
 #include "ui/chart_widget.h"
 #include "ui/file_dialog.h"
@@ -26,6 +27,7 @@ class QAction;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
+class QPrinter;
 class QProgressDialog;
 class QResizeEvent;
 class QFrame;
@@ -89,6 +91,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   QAction* Open1;
   QPushButton* Button2;
   QAction* Exit1;
+  QAction* Print1;       // 印刷…: the one-page report on a printer
+  QAction* SaveReport1;  // PDFレポートを保存…: the same page as a PDF file
   QMenu* N1;
   QAction* N2;
   QGroupBox* GroupBox2;
@@ -174,6 +178,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void N2Click(QObject* Sender);
   void RadioGroup1Click(QObject* Sender);
   void Exit1Click(QObject* Sender);
+  void Print1Click(QObject* Sender);
+  void SaveReport1Click(QObject* Sender);
   void N3Click(QObject* Sender);
   void Tutorial1Click(QObject* Sender);
   void MaterialClick(QObject* Sender);
@@ -214,6 +220,11 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void saveResultsCsv();
   // "画像を保存…": the chart's picture as PNG, or SVG for a .svg name.
   void saveChartPicture(npc::ChartWidget* chart);
+  npc::FileDialog reportSaveDialog{npc::FileDialog::Kind::Save};
+  // The report of the last run as the window shows it (report_page.h), and its printing on a
+  // printer the print dialog has set up.
+  npc::ReportContents currentReport() const;
+  bool printCurrentReport(QPrinter& printer) const;
 
   // A sweep still running after this long shows the progress dialog with its "中止" button.
   int progressDelayMs = 300;

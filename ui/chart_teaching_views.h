@@ -37,6 +37,8 @@ class TeachingChartViews {
   void addCurvePoint(TeachingCurve curve, double x, double y);
   // The regimes' ranges and the degenerate ones, as a run's RegimeRanges gave them.
   void setRegimeRanges(const std::vector<RegimeRange>& ranges, const std::vector<DegenerateRange>& degenerate);
+  // The regimes' ranges shown: those given, else those of the teaching points added.
+  std::vector<RegimeRange> regimeRanges() const { return rangesGiven_ ? regimeRanges_ : regimes_.ranges(); }
   // The series of chart 1 (n), 2 (p) or 3 (EF) was cleared: the teaching quantities drawn with
   // it go too (with chart 1 the regimes and the ionisation chart).
   void clearWithChart(int chart);

@@ -109,6 +109,11 @@ void TForm1::buildResultViews(QWidget* client) {
   pictureSaveDialog.filter = tr("PNG画像(*.png);;SVG画像(*.svg)");
   pictureSaveDialog.defaultSuffix = QStringLiteral("png");
   pictureSaveDialog.sharedFolder = &resultsFolder_;
+  reportSaveDialog.title = tr("PDFレポートを保存");
+  reportSaveDialog.filter = tr("PDF文書(*.pdf)");
+  reportSaveDialog.defaultSuffix = QStringLiteral("pdf");
+  reportSaveDialog.presetName = tr("レポート.pdf");
+  reportSaveDialog.sharedFolder = &resultsFolder_;
   connect(StringGrid1, &npc::ResultsGridView::saveCsvRequested, this, [this] { saveResultsCsv(); });
   for (npc::ChartWidget* c : {Chart1, Chart2, Chart3, Chart4}) {
     connect(c, &npc::ChartWidget::saveImageRequested, this, [this, c] { saveChartPicture(c); });
@@ -222,6 +227,9 @@ void TForm1::buildMenu() {
   File1->setObjectName("File1");
   Save1 = item(File1, "Save1", tr("保存"), &TForm1::Save1Click);
   Open1 = item(File1, "Open1", tr("開く"), &TForm1::Open1Click);
+  // The report's two items are the program's own, after the window's Save and Open.
+  Print1 = item(File1, "Print1", tr("印刷…"), &TForm1::Print1Click);
+  SaveReport1 = item(File1, "SaveReport1", tr("PDFレポートを保存…"), &TForm1::SaveReport1Click);
   Exit1 = item(File1, "Exit1", tr("終了"), &TForm1::Exit1Click);
   // The keys desktop programs answer to; the menu shows them beside the items. Exit goes through
   // its question, as the menu item does.
