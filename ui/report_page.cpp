@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "numbers/number_text.h"
+#include "params/parameter_file.h"
 #include "session/detailed_columns.h"
 #include "session/doping_mode.h"
 #include "session/messages.h"
@@ -70,11 +71,15 @@ void drawChartInto(QPainter& painter, const ChartWidget& chart, const QRectF& in
 QStringList inputLines(const ReportContents& contents) {
   const SweepParameters& s = contents.sweep;
   const auto number = [](double value) { return text(plainNumberText(value)); };
+  // The numbers as Open writes them into the boxes: every digit that gives each back, the
+  // densities in exponent form (1.0E+10, not 10000000000).
+  const auto boxes = boxTextsForLoadedValues(toArray(s));
+  const auto box = [&boxes](std::size_t i) { return text(boxes[i]); };
   return {
       ReportPage::tr("材料・統計: %1").arg(text(contents.model)),
       ReportPage::tr("ドーピング: %1").arg(text(contents.dopingMode)),
-      QStringLiteral("ND = %1 cm^-3,  ΔED = %2 meV").arg(number(s.ND), number(s.dED)),
-      QStringLiteral("NA = %1 cm^-3,  ΔEA = %2 meV").arg(number(s.NA), number(s.dEA)),
+      QStringLiteral("ND = %1 cm^-3,  ΔED = %2 meV").arg(box(kParameterND), box(kParameterDED)),
+      QStringLiteral("NA = %1 cm^-3,  ΔEA = %2 meV").arg(box(kParameterNA), box(kParameterDEA)),
       ReportPage::tr("温度: %1 K から %2 K まで %3 K おき").arg(number(s.Tstart), number(s.Tend), number(s.Tstep)),
   };
 }

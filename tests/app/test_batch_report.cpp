@@ -139,7 +139,7 @@ TEST_F(BatchFiles, TheProgramsReportIsOneA4PageWithTheRunsNumbers) {
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
   EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
   const std::string text = commandOutput("pdftotext -raw '" + pdf + "' -");
-  for (const char* expected : {"ND = 2E16 cm^-3", "T = 300 K", "n = ", "ni = ", "EF = "}) {
+  for (const char* expected : {"ND = 2.0E+16 cm^-3", "T = 300 K", "n = ", "ni = ", "EF = "}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   }
 }

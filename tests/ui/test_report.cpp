@@ -59,8 +59,8 @@ TEST_F(ReportTest, TheDefaultRunsReportHoldsItsInputsVerdictKeyNumbersAndChartsO
   const std::string pdf = saveReport("report.pdf");
   EXPECT_EQ(pages(pdf), "Pages: 1") << pdf;
   const std::string page = text(pdf);
-  for (const char* expected : {"npcalc 1.0", "シリコン、マクスウェル・ボルツマン", "ドナー,アクセプタ", "ND = 1E16 cm^-3",
-                               "ΔED = 39 meV", "NA = 10000000000 cm^-3", "ΔEA = 45 meV", "10 K から 1000 K まで 10 K おき",
+  for (const char* expected : {"npcalc 1.0", "シリコン、マクスウェル・ボルツマン", "ドナー,アクセプタ", "ND = 1.0E+16 cm^-3",
+                               "ΔED = 39 meV", "NA = 1.0E+10 cm^-3", "ΔEA = 45 meV", "10 K から 1000 K まで 10 K おき",
                                "判定: n形半導体", "T = 300 K での値", "n = 9.9685429E+15", "p = 2.6468622E+4",
                                "EF = 0.86866049", "ni = 1.6243571E+10", "電子濃度の温度依存性", "正孔濃度の温度依存性",
                                "フェルミ準位"}) {
