@@ -323,7 +323,7 @@ bool renderReadableViews(TForm1& form, const QDir& dir) {
   return ok;
 }
 
-// A chart's picture saved at 1600x1200 as "画像を保存…" saves it, both dialogs answered: the
+// A chart's picture saved at 1600x1200 as its command (savePictureCommandText) saves it, both dialogs answered: the
 // chart laid out for that size, its texts at their sizes in pixels.
 bool renderLargeChartPicture(TForm1& form, const QDir& dir) {
   const QString path = dir.filePath(namePrefix + "picture-electrons-1600x1200.png");

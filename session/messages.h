@@ -82,6 +82,9 @@ std::string exceptionMessage(const std::exception_ptr& error);
 inline const std::string kVersionNumber = "1.0";
 
 // Fixed texts of the commands, in the user's language.
+// The chart's command that saves its picture (its context menu; the window asks for the file
+// and the size, the screenshots name it when they save one that way).
+inline std::string savePictureCommandText() { return translate("Messages", "画像を保存…"); }
 inline std::string warningCaption() { return translate("Messages", "警告"); }
 inline std::string saveFailedText() { return translate("Messages", "ファイルが開けませんでした。"); }
 // Save's warning when the file could not be written: the system's sentence, then the writing's

@@ -384,6 +384,10 @@
         <source>、</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>画像を保存…</source>
+        <translation>Save picture…</translation>
+    </message>
 </context>
 <context>
     <name>Notes</name>
@@ -769,10 +773,6 @@
         <translation>Usage</translation>
     </message>
     <message>
-        <source>中止</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
         <source>イオン化率</source>
         <translation>Ionisation</translation>
     </message>
@@ -910,10 +910,6 @@ Note
     <message>
         <source>電子濃度の温度依存性</source>
         <translation>Electron density vs temperature</translation>
-    </message>
-    <message>
-        <source>画像を保存…</source>
-        <translation>Save picture…</translation>
     </message>
     <message>
         <source>画像をコピー</source>

@@ -118,7 +118,7 @@ void TForm1::showProgress(const npc::SweepProgress& progress) {
   progress_ = new QProgressDialog(this);
   progress_->setWindowTitle(npc::applicationTitle());
   progress_->setWindowModality(Qt::WindowModal);
-  progress_->setCancelButtonText(tr("中止"));
+  progress_->setCancelButtonText(QString::fromStdString(npc::buttonCaption(npc::MessageBoxAnswer::Stop)));
   progress_->setAutoClose(false);
   progress_->setAutoReset(false);
   progress_->setMinimumDuration(0);

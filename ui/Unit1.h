@@ -218,7 +218,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   npc::PictureSizeDialog pictureSizeDialog;
   // "CSVで保存…": the whole results grid as a CSV file.
   void saveResultsCsv();
-  // "画像を保存…": the chart's picture as PNG, or SVG for a .svg name.
+  // savePictureCommandText(): the chart's picture as PNG, or SVG for a .svg name.
   void saveChartPicture(npc::ChartWidget* chart);
   npc::FileDialog reportSaveDialog{npc::FileDialog::Kind::Save};
   // The report of the last run as the window shows it (report_page.h), and its printing on a

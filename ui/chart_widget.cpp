@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "numbers/number_text.h"
+#include "session/messages.h"
 #include "ui/chart_line_summary.h"
 #include "ui/fonts.h"
 
@@ -40,7 +41,7 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent), lineSummary_(std::m
   resize(sizeHint());
 
   contextMenu_ = new QMenu(this);
-  QAction* save = contextMenu_->addAction(tr("画像を保存…"));
+  QAction* save = contextMenu_->addAction(QString::fromStdString(savePictureCommandText()));
   connect(save, &QAction::triggered, this, &ChartWidget::saveImageRequested);
   QAction* copy = contextMenu_->addAction(tr("画像をコピー"));
   connect(copy, &QAction::triggered, this, [this] { copyImageToClipboard(); });

@@ -152,7 +152,7 @@ class ChartWidget : public QWidget {
   // The chart as an image of scale times its size in pixels, drawn at that resolution.
   QImage picture(int scale = 1) const;
 
-  // The menu of the right mouse button: "画像を保存…", "画像をコピー", "全体表示".
+  // The menu of the right mouse button: savePictureCommandText(), "画像をコピー", "全体表示".
   QMenu* contextMenu() const { return contextMenu_; }
   // Puts the chart's picture on the clipboard ("画像をコピー").
   void copyImageToClipboard() const;
@@ -229,7 +229,7 @@ class ChartWidget : public QWidget {
   static constexpr int kLegendBesideWidth = 700;
 
  signals:
-  // "画像を保存…" was chosen: the window asks for a file and writes the picture.
+  // savePictureCommandText() was chosen: the window asks for a file and writes the picture.
   void saveImageRequested();
 
  private:
