@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "tests/command_output.h"
 #include "batch_test_support.h"
 #include "session/session.h"
 
@@ -119,16 +120,9 @@ TEST_F(BatchFiles, ShowAndXAxisChooseTheReportsChartsWithoutPngDir) {
   EXPECT_FALSE(report.data.regimes.empty());
 }
 
+using testing::commandOutput;
+
 // The program's own page: one A4 page whose text holds the inputs, the verdict and the key numbers.
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-  ::pclose(pipe);
-  return out;
-}
 
 TEST_F(BatchFiles, TheProgramsReportIsOneA4PageWithTheRunsNumbers) {
   const std::string pdf = path("report.pdf");

@@ -24,6 +24,16 @@ struct MainWindowTest : ::testing::Test {
     for (int i = 0; i < static_cast<int>(texts.size()); ++i) form->box(i + 1)->setText(texts[i]);
   }
   std::string cell(int col, int row) const { return form->StringGrid1->grid().cell(col, row); }
+  // Three runs of other donor densities (1e14, 1e15, 1e17 cm^-3) held, then the starting one run.
+  void runWithThreeHeldSets() {
+    for (const char* nd : {"1e14", "1e15", "1e17"}) {
+      form->Edit1->setText(nd);
+      form->Button1->click();
+      form->HoldResults->trigger();
+    }
+    form->Edit1->setText("1e16");
+    form->Button1->click();
+  }
   // The boxes shown so far, as "caption|text".
   std::vector<std::string> shown() const {
     std::vector<std::string> result;

@@ -10,11 +10,9 @@
 #include <string>
 
 #include "main_window_fixture.h"
+#include "reference_picture.h"
 #include "ui/fonts.h"
 
-#ifndef NPCALC_REFERENCE_DIR
-#define NPCALC_REFERENCE_DIR "tests/ui/reference"
-#endif
 
 namespace npc {
 namespace {
@@ -24,27 +22,14 @@ struct ReferencePicturesTest : testing::MainWindowTest {
     installFontSubstitutions();
     form->show();
   }
-  // Compares the window's picture with the reference of that name; the first differing pixel
-  // when they differ.
+  // Compares the window's picture with the reference of that name, or writes the reference.
   void expectLooksAsEver(const char* name) {
-    QApplication::processEvents();
-    const QImage shown = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QString path = QDir(QStringLiteral(NPCALC_REFERENCE_DIR)).filePath(QString::fromUtf8(name) + ".png");
-    if (qEnvironmentVariableIsSet("NPCALC_WRITE_REFERENCE")) {
-      ASSERT_TRUE(shown.save(path)) << path.toStdString();
+    if (!qEnvironmentVariableIsSet("NPCALC_WRITE_REFERENCE")) {
+      testing::expectLooksLikeReference(*form, name);
       return;
     }
-    const QImage reference = QImage(path).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(reference.isNull()) << "no reference picture " << path.toStdString();
-    ASSERT_EQ(shown.size(), reference.size()) << name;
-    for (int y = 0; y < shown.height(); ++y) {
-      for (int x = 0; x < shown.width(); ++x) {
-        if (shown.pixel(x, y) != reference.pixel(x, y)) {
-          ADD_FAILURE() << name << ": first differing pixel at (" << x << ", " << y << ")";
-          return;
-        }
-      }
-    }
+    const QString path = QDir(QStringLiteral(NPCALC_REFERENCE_DIR)).filePath(QString::fromUtf8(name) + ".png");
+    ASSERT_TRUE(testing::pictureOf(*form).save(path)) << path.toStdString();
   }
 };
 
@@ -63,13 +48,7 @@ TEST_F(ReferencePicturesTest, TheWindowAtItsStartingSizeLooksAsItAlwaysHas) {
 
 TEST_F(ReferencePicturesTest, TheTeachingViewsAtTheStartingSizeLookAsTheyDid) {
   // Three held sets under the live curves, then every view on against T.
-  for (const char* nd : {"1e14", "1e15", "1e17"}) {
-    form->Edit1->setText(nd);
-    form->Button1->click();
-    form->HoldResults->trigger();
-  }
-  form->Edit1->setText("1e16");
-  form->Button1->click();
+  runWithThreeHeldSets();
   for (QAction* item : {form->ViewLevels, form->ViewIntrinsic, form->ViewIonisation, form->ViewRegimes, form->XAxisTemperature}) {
     item->trigger();
   }

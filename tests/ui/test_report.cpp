@@ -8,22 +8,14 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/command_output.h"
 #include "session/model_choices.h"
 #include "tests/ui/main_window_fixture.h"
 
 namespace npc {
 namespace {
 
-// A command's standard output.
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-  ::pclose(pipe);
-  return out;
-}
+using testing::commandOutput;
 
 struct ReportTest : testing::MainWindowTest {
   QTemporaryDir dir;

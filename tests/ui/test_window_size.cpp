@@ -82,13 +82,7 @@ struct WindowSizeTest : testing::MainWindowTest {
   }
   // Three held sets under the live curves and every teaching view on: the most a chart shows.
   void showEverything() {
-    for (const char* nd : {"1e14", "1e15", "1e17"}) {
-      form->Edit1->setText(nd);
-      form->Button1->click();
-      form->HoldResults->trigger();
-    }
-    form->Edit1->setText("1e16");
-    form->Button1->click();
+    runWithThreeHeldSets();
     for (QAction* item : {form->ViewLevels, form->ViewIntrinsic, form->ViewIonisation, form->ViewRegimes}) item->trigger();
     ASSERT_TRUE(boxes.shown().empty());
   }
