@@ -9,6 +9,21 @@ namespace npc {
 // The elementary charge q [J/eV], as the model holds it.
 inline constexpr double kElementaryCharge = 1.602e-19;
 
+// What a carrier's mobility is made of in the textbook model: its lattice-limited mobility at
+// 300 K, the exponent of its temperature dependence (mu_L = mu_L300 (T/300)^-theta) and its
+// conductivity mass, which sets ionised-impurity scattering.
+struct CarrierTransport {
+  double latticeMobility300 = 0;  // [cm^2/Vs]
+  double theta = 0;               // exponent of (T/300)
+  double conductivityMass = 0;    // [m0]
+  bool operator==(const CarrierTransport&) const = default;
+};
+struct TransportParameters {
+  CarrierTransport electrons, holes;
+  double relativePermittivity = 0;
+  bool operator==(const TransportParameters&) const = default;
+};
+
 // A material's parameters: what the user sees and types (Eg0, alpha, beta, the masses, the
 // valley count), and the model's constants formed from them.
 struct Material {
@@ -18,6 +33,8 @@ struct Material {
   double electronMass = 0;  // density-of-states mass of one conduction-band valley [m0]
   double valleys = 0;       // equivalent conduction-band minima (a whole number, 1 to 12)
   double holeMass = 0;      // density-of-states mass of the valence band [m0]
+  // What its mobilities are made of (transport.h); a user-defined material starts with silicon's.
+  TransportParameters transport;
 
   // The model's constants: Eg0 x q, and 2 pi x the masses (pi as 3.141592654), each the double
   // product of those factors in that order.
@@ -59,11 +76,20 @@ const Material& builtInMaterial(MaterialKind kind);
 
 enum class Statistics : std::uint8_t { MaxwellBoltzmann, FermiDirac };
 
+// How the mobilities are found (transport.h): lattice and ionised-impurity scattering combined
+// (the default), or an empirical fit to measurements.
+enum class MobilityModel : std::uint8_t { Textbook, Empirical };
+// The Hall factor r_H: 1, or 3 pi/8 for lattice scattering.
+enum class HallFactor : std::uint8_t { One, LatticeScattering };
+
 // What a run computes with: the material (its kind, and its parameters) and the statistics.
 struct ModelChoices {
   MaterialKind kind = MaterialKind::Silicon;
   Material material = kSilicon;
   Statistics statistics = Statistics::MaxwellBoltzmann;
+  // The transport quantities' choices: they change no density, only what transport.h computes.
+  MobilityModel mobility = MobilityModel::Textbook;
+  HallFactor hallFactor = HallFactor::One;
 
   // Silicon with Maxwell-Boltzmann statistics: every output exactly as it has always been.
   bool isDefault() const {

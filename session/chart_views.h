@@ -21,6 +21,8 @@ struct ChartViews {
   bool intrinsic = false;   // ni(T) on the n and p charts
   bool ionisation = false;  // the chart of ND+/ND and NA-/NA
   bool regimes = false;     // freeze-out, extrinsic and intrinsic ranges shaded on n and p
+  bool transport = false;     // the 輸送 tab: mobilities, resistivity and the Hall coefficient
+  bool conductivity = false;  // sigma as a second line on the resistivity chart
   ChartXAxis xAxis = ChartXAxis::InverseTemperature;
   CarrierAxisScale carrierScale = CarrierAxisScale::Logarithmic;
   bool operator==(const ChartViews&) const = default;

@@ -159,6 +159,9 @@ class Session : private RunView {
   bool defineMaterial(const MaterialTexts& texts, bool keepUnchanged = true);
   // 統計: the statistics of the next run.
   void selectStatistics(Statistics statistics);
+  // 移動度モデル and the Hall factor of the next run (transport.h).
+  void selectMobilityModel(MobilityModel model);
+  void selectHallFactor(HallFactor factor);
 
   // ---- Teaching views (表示) ----------------------------------------------------------------
   // Which views the charts show; off at start, kept in memory only.

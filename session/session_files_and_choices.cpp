@@ -105,4 +105,16 @@ void Session::selectStatistics(Statistics statistics) {
   view_.choicesChanged();
 }
 
+void Session::selectMobilityModel(MobilityModel model) {
+  if (sweepRunning()) return;
+  choices_.mobility = model;
+  view_.choicesChanged();
+}
+
+void Session::selectHallFactor(HallFactor factor) {
+  if (sweepRunning()) return;
+  choices_.hallFactor = factor;
+  view_.choicesChanged();
+}
+
 }  // namespace npc

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/teaching_quantities.h"
+#include "engine/transport.h"
 #include "session/doping_mode.h"
 #include "session/messages.h"
 #include "session/run_notes.h"
@@ -52,6 +53,9 @@ class SessionView {
   // The teaching quantities of the temperature whose chart points were just added (x = 1000/T);
   // comes before that temperature's rowPublished.
   virtual void teachingPointAdded(double /*x*/, const TeachingPoint& /*point*/) {}
+  // The transport quantities of a published point, while the transport view is on (or the batch
+  // mode asks for them); x as pointAdded's.
+  virtual void transportPointAdded(double /*x*/, const TransportPoint& /*point*/) {}
   // The teaching views to show changed (Session::chartViews), or the held comparison sets
   // (Session::heldSets).
   virtual void chartViewsChanged() {}
