@@ -14,10 +14,10 @@ using testing::solvedTransport;
 
 // ASTM F723 (Thurber, Mattis, Liu and Filliben, J. Electrochem. Soc. 127, 1807 and 2291 (1980)):
 // the resistivity of silicon at 23 C (296 K) against its dopant density N [cm^-3], a fit to
-// four-probe resistivities of samples whose N was measured by capacitance-voltage profiles. Below
-// 1e18 cm^-3 its data are the same samples the dopant density of the box describes, so the model
-// must also freeze out the right share of them (at 1e17, 4 % of the phosphorus and 17 % of the
-// boron are neutral at 296 K).
+// four-probe resistivities of samples whose N was measured by capacitance-voltage profiles (below
+// 1e18 cm^-3). It relates the resistivity to the dopant density, which is what the box holds, so
+// the model must also leave the right share of the dopants neutral (at 1e17 cm^-3 and 296 K, 4 %
+// of the phosphorus and 16 % of the boron).
 //   phosphorus: rho = (6.242e18 / N) 10^Z,
 //     Z = (A0 + A1 y + A2 y^2 + A3 y^3) / (1 + B1 y + B2 y^2 + B3 y^3),  y = log10(N) - 16,
 //     A = -3.0769, 2.2108, -0.62272, 0.057501;  B = -0.68157, 0.19833, -0.018376;
