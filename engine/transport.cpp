@@ -62,18 +62,22 @@ Extended caugheyThomasMobility(const CaugheyThomasFit& fit, Extended Tn, Extende
 // Gallium arsenide: Sotoodeh et al.'s parameters.
 constexpr CaugheyThomasFit kGalliumArsenideElectrons{9400, 500, 6e16L, 0.394L, 2.1L, 3.0L};
 constexpr CaugheyThomasFit kGalliumArsenideHoles{491.5L, 20, 1.48e17L, 0.38L, 2.2L, 3.0L};
-// Germanium, in the same form: mu_max and theta1 are the lattice mobilities and exponents Morin
-// and Maita measured (material.h); mu_min, N_ref and lambda follow the 300 K mobilities against
-// impurity density that Sze shows for germanium; theta2 as Sotoodeh et al. have it.
-constexpr CaugheyThomasFit kGermaniumElectrons{3900, 150, 2e17L, 0.55L, 1.66L, 3.0L};
-constexpr CaugheyThomasFit kGermaniumHoles{1900, 100, 1e17L, 0.6L, 2.33L, 3.0L};
+// Germanium, in the same form: at 300 K Hilsum's relation mu = mu_L / (1 + (N/1e17)^1/2),
+// Electron. Lett. 10, 259 (1974), with mu_L = 3900 and 1900 (the Ioffe database gives it for
+// germanium's electrons), i.e. mu_min = 0, N_ref = 1e17, lambda = 0.5; theta1 the exponents of the
+// weakly doped crystal's mobilities, 4.9e7 T^-1.66 (77-300 K) and 1.05e9 T^-2.33 (100-300 K)
+// (Morin and Maita, Phys. Rev. 94, 1525 (1954), as the Ioffe database gives them); theta2 = 3, the
+// value Sotoodeh et al. found for every compound they fitted.
+constexpr CaugheyThomasFit kGermaniumElectrons{3900, 0, 1e17L, 0.5L, 1.66L, 3.0L};
+constexpr CaugheyThomasFit kGermaniumHoles{1900, 0, 1e17L, 0.5L, 2.33L, 3.0L};
 
 // The temperatures each fit was made for [K]: outside them the empirical curve is drawn dashed.
 struct FitRange {
   double low, high;
 };
-constexpr FitRange kAroraRange{250, 500};
-constexpr FitRange kCaugheyThomasRange{100, 500};
+constexpr FitRange kAroraRange{250, 500};               // Arora et al.'s own statement
+constexpr FitRange kGermaniumRange{100, 300};           // where both exponents were measured
+constexpr FitRange kGalliumArsenideRange{100, 500};     // the temperatures Sotoodeh et al. fitted
 
 struct Mobilities {
   Extended electrons, holes;
@@ -87,10 +91,10 @@ Mobilities empiricalMobilities(const EngineState& s) {
   switch (s.choices.kind) {
     case MaterialKind::Germanium:
       return {caugheyThomasMobility(kGermaniumElectrons, Tn, N), caugheyThomasMobility(kGermaniumHoles, Tn, N),
-              outside(kCaugheyThomasRange)};
+              outside(kGermaniumRange)};
     case MaterialKind::GalliumArsenide:
       return {caugheyThomasMobility(kGalliumArsenideElectrons, Tn, N),
-              caugheyThomasMobility(kGalliumArsenideHoles, Tn, N), outside(kCaugheyThomasRange)};
+              caugheyThomasMobility(kGalliumArsenideHoles, Tn, N), outside(kGalliumArsenideRange)};
     default:  // silicon, and a user-defined material, which starts as silicon
       return {aroraMobility(88, 1252, 1.26e17L, Tn, N), aroraMobility(54.3L, 407, 2.35e17L, Tn, N),
               outside(kAroraRange)};

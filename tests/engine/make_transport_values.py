@@ -28,7 +28,7 @@ TRANSPORT = {
 # Caughey-Thomas fits (mu_max, mu_min, N_ref, lambda, theta1, theta2) of electrons and holes:
 # engine/transport.cpp.
 CAUGHEY_THOMAS = {
-    "kGermanium": (("3900", "150", "2e17", "0.55", "1.66", "3.0"), ("1900", "100", "1e17", "0.6", "2.33", "3.0")),
+    "kGermanium": (("3900", "0", "1e17", "0.5", "1.66", "3.0"), ("1900", "0", "1e17", "0.5", "2.33", "3.0")),
     "kGalliumArsenide": (("9400", "500", "6e16", "0.394", "2.1", "3.0"),
                          ("491.5", "20", "1.48e17", "0.38", "2.2", "3.0")),
 }

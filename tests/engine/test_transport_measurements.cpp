@@ -51,8 +51,9 @@ TEST(TransportMeasurements, EmpiricalResistivityOfDopedSiliconAt296KWithinAstmF7
 //   of electrons about 5e4 (Morin and Maita, Phys. Rev. 96, 28 (1954): 4.0e9 T^-2.6). The single
 //   power law fitted near 300 K gives 3.9e4 for the electrons, at the top of that scatter: the
 //   electrons' lattice mobility flattens below about 150 K, where acoustic phonons take over.
-// - germanium at 77 K: 3.6e4 and 4.2e4 (Knoll, as above); at 400 K Morin and Maita's fits,
-//   Phys. Rev. 94, 1525 (1954), 4.9e7 T^-1.66 and 1.05e9 T^-2.33 (2350 and 910).
+// - germanium at 77 K: 3.6e4 and 4.2e4 (Knoll, as above; the electrons' 4.9e7 T^-1.66 of Morin
+//   and Maita, Phys. Rev. 94, 1525 (1954), which the Ioffe database gives for 77-300 K, agrees);
+//   at 400 K, from the intrinsic range those fits were made in, 2350 and 910 (1.05e9 T^-2.33).
 // - gallium arsenide's electrons: at 77 K, Hall mobilities of high-purity epitaxial layers of
 //   1e5 to 2e5 (Wolfe, Stillman and Lindley, J. Appl. Phys. 41, 3088 (1970)); at 400 K about 4000
 //   to 5000 (the measurements Blakemore collects, J. Appl. Phys. 53, R123 (1982); 5100 in

@@ -65,7 +65,7 @@ TEST(TransportPhysics, EmpiricalModelOutsideItsFitsTemperatures) {
     const Material& material;
     double inside, below, above;  // [K]
   };
-  const Case cases[] = {{kSilicon, 300, 249, 501}, {kGermanium, 300, 99, 501}, {kGalliumArsenide, 300, 99, 501}};
+  const Case cases[] = {{kSilicon, 300, 249, 501}, {kGermanium, 200, 99, 301}, {kGalliumArsenide, 300, 99, 501}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.material.Eg0);
     const Sample sample{c.material, 1e15, 45, 0, 0};
