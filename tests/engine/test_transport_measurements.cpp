@@ -53,7 +53,7 @@ TEST(TransportMeasurements, EmpiricalResistivityOfDopedSiliconAt296KWithinAstmF7
 //   electrons' lattice mobility flattens below about 150 K, where acoustic phonons take over.
 // - germanium at 77 K: 3.6e4 and 4.2e4 (Knoll, as above; the electrons' 4.9e7 T^-1.66 of Morin
 //   and Maita, Phys. Rev. 94, 1525 (1954), which the Ioffe database gives for 77-300 K, agrees);
-//   at 400 K, from the intrinsic range those fits were made in, 2350 and 910 (1.05e9 T^-2.33).
+//   at 400 K the same fits, a little beyond that range: 2350 and 910 (holes 1.05e9 T^-2.33).
 // - gallium arsenide's electrons: at 77 K, Hall mobilities of high-purity epitaxial layers of
 //   1e5 to 2e5 (Wolfe, Stillman and Lindley, J. Appl. Phys. 41, 3088 (1970)); at 400 K about 4000
 //   to 5000 (the measurements Blakemore collects, J. Appl. Phys. 53, R123 (1982); 5100 in
