@@ -154,7 +154,8 @@ ReportPdf drawReportPdf(const Session& session, const ChartPictureData& data,
   if (!drawing.error.empty()) return {{}, std::move(drawing.error)};
   const RunCharts run(data);
   const QByteArray pdf = reportPdfBytes(reportContents(session, keyRow, data.regimes),
-                                        {&run.charts[0], &run.charts[1], &run.charts[2]});
+                                        {&run.charts[0], &run.charts[1], &run.charts[2],
+                                         data.views.transport ? &run.charts[5] : nullptr});
   if (pdf.isEmpty()) return {{}, "the page could not be made"};
   return {pdf.toStdString(), {}};
 }

@@ -442,8 +442,13 @@ npc::ReportContents TForm1::currentReport() const {
   return npc::reportContents(session_, npc::keyRowNearest300K(session_.grid()), teachingViews_->regimeRanges());
 }
 
+std::array<const npc::ChartWidget*, 4> TForm1::reportCharts() const {
+  // The resistivity chart, what the lab measures, beside EF while 輸送 is on.
+  return {Chart1, Chart2, Chart3, session_.chartViews().transport ? Chart6 : nullptr};
+}
+
 bool TForm1::printCurrentReport(QPrinter& printer) const {
-  return npc::printReport(printer, currentReport(), {Chart1, Chart2, Chart3});
+  return npc::printReport(printer, currentReport(), reportCharts());
 }
 
 void TForm1::Print1Click(QObject*) {
@@ -459,7 +464,7 @@ void TForm1::Print1Click(QObject*) {
 void TForm1::SaveReport1Click(QObject*) {
   session_.guarded([this] {
     if (!reportSaveDialog.Execute(this)) return;
-    const QByteArray pdf = npc::reportPdfBytes(currentReport(), {Chart1, Chart2, Chart3});
+    const QByteArray pdf = npc::reportPdfBytes(currentReport(), reportCharts());
     const npc::FileWriteResult written = npc::writeFileAtomically(
         QFile::encodeName(reportSaveDialog.FileName).toStdString(), pdf.toStdString());
     if (!written) session_.showMessage(npc::warningMessage(written.errorText));

@@ -254,6 +254,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // printer the print dialog has set up.
   npc::ReportContents currentReport() const;
   bool printCurrentReport(QPrinter& printer) const;
+  // The charts the report draws: n, p, EF, and the resistivity chart while 輸送 is on.
+  std::array<const npc::ChartWidget*, 4> reportCharts() const;
 
   // A sweep still running after this long shows the progress dialog with its "中止" button.
   int progressDelayMs = 300;
