@@ -19,6 +19,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/screenshot_transport.h"
 #include "ui/About.h"
 #include "ui/Unit1.h"
 #include "ui/chart_teaching_views.h"
@@ -351,48 +352,6 @@ bool renderReportPage(TForm1& form, const QDir& dir, const QString& name) {
   return ok;
 }
 
-// 表示 > 輸送: the three transport charts of two samples the labs measure. Germanium with ND =
-// 1e14 cm^-3 from 77 to 500 K: the mobility falling with T, the resistivity rising with it up to
-// about 300 K and falling in the intrinsic range (σ beside it); p-type silicon (NA = 1e15 cm^-3,
-// no donors) up to 700 K: the Hall coefficient's sign change as the electrons take over.
-bool renderTransportViews(TForm1& form, const QDir& dir) {
-  bool ok = true;
-  QString texts[7];
-  for (int b = 1; b <= 7; ++b) texts[b - 1] = form.box(b)->text();
-  form.ViewTransport->trigger();
-  form.ViewConductivity->trigger();
-  form.PageControl1->setCurrentWidget(form.TabSheet6);
-  const auto shootAll = [&](const QString& sample) {
-    const std::pair<QWidget*, const char*> pages[] = {
-        {form.MobilitySheet, "mobility"}, {form.ResistivitySheet, "resistivity"}, {form.HallSheet, "hall"}};
-    for (const auto& [page, name] : pages) {
-      form.TransportPages->setCurrentWidget(page);
-      ok = save(form, dir, "view-transport-" + sample + "-" + name) && ok;
-    }
-  };
-  form.MaterialGermanium->trigger();
-  form.N2->trigger();
-  for (const auto& [box, text] : {std::pair{1, "1e14"}, {5, "77"}, {6, "500"}, {7, "1"}}) {
-    form.box(box)->setText(QString::fromLatin1(text));
-  }
-  form.Button1Click(nullptr);
-  shootAll("germanium");
-  form.MaterialSilicon->trigger();
-  form.N2->trigger();
-  form.RadioGroup1->item(AcceptorsOnly)->click();
-  for (const auto& [box, text] : {std::pair{3, "1e15"}, {5, "200"}, {6, "700"}, {7, "1"}}) {
-    form.box(box)->setText(QString::fromLatin1(text));
-  }
-  form.Button1Click(nullptr);
-  shootAll("p-silicon");
-  form.RadioGroup1->item(DonorsAndAcceptors)->click();
-  for (int b = 1; b <= 7; ++b) form.box(b)->setText(texts[b - 1]);
-  form.ViewConductivity->trigger();
-  form.ViewTransport->trigger();
-  form.PageControl1->setCurrentWidget(form.TabSheet1);
-  return ok;
-}
-
 }  // namespace
 
 int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& folder, const QString& prefix) {
@@ -464,7 +423,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
   ok = renderTeachingViews(form, dir) && ok;
   ok = renderChartAxes(form, dir) && ok;
   ok = renderReadableViews(form, dir) && ok;
-  ok = renderTransportViews(form, dir) && ok;
+  ok = renderTransportViews(form, [&dir](QWidget& widget, const QString& name) { return save(widget, dir, name); }) && ok;
   // 表示: the grid's detailed columns, then the exploration window after a move of its ND slider.
   form.DetailedColumnsItem->trigger();
   form.Button1Click(nullptr);
