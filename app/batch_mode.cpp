@@ -211,11 +211,14 @@ class BatchView : public SessionView {
 
 // The files the run will replace, checked before it starts: none may be a FIFO, a device or
 // anything else that is not a regular file, nor the file behind stdout or stderr.
-std::vector<std::string> pictureFiles(const std::string& folder, bool ionisation) {
+std::vector<std::string> pictureFiles(const std::string& folder, bool ionisation, bool transport) {
   std::vector<std::string> files;
   const std::string start = folder + (folder.back() == '/' ? "" : "/");
   for (const std::string& name : kChartPictureNames) files.push_back(start + name);
   if (ionisation) files.push_back(start + kIonisationPictureName);
+  if (transport) {
+    for (const std::string& name : kTransportPictureNames) files.push_back(start + name);
+  }
   return files;
 }
 
@@ -257,11 +260,15 @@ bool writeChartPictures(BatchView& view, Session& session, const ChartPictureDra
     view.line("npcalc: the charts cannot be drawn: " + pictures.error);
     return false;
   }
-  const bool ionisation = session.chartViews().ionisation;
-  const std::vector<std::string> files = pictureFiles(folder, ionisation);
+  const bool ionisation = session.chartViews().ionisation, transport = session.chartViews().transport;
+  const std::vector<std::string> files = pictureFiles(folder, ionisation, transport);
   std::vector<FileToWrite> contents;
   for (std::size_t chart = 0; chart < 3; ++chart) contents.push_back({files[chart], pictures.png[chart]});
   if (ionisation) contents.push_back({files[3], pictures.png[3]});
+  // The transport charts' pictures, one set with the others.
+  for (std::size_t c = 0; transport && c < kTransportPictureNames.size(); ++c) {
+    contents.push_back({files[(ionisation ? 4 : 3) + c], pictures.png[4 + c]});
+  }
   const FileWriteResult written = writeFilesTogether(contents);
   if (!written) session.showMessage(warningMessage(written.errorText));
   return static_cast<bool>(written);
@@ -286,7 +293,7 @@ bool writeReport(BatchView& view, Session& session, const ReportDrawer& drawRepo
 // numbers, so nothing runs. True after the usage line that says so.
 bool saveNamesAPicture(const BatchOptions& options, std::ostream& err) {
   if (!options.savePath || !options.pictureFolder) return false;
-  for (const std::string& picture : pictureFiles(*options.pictureFolder, options.chosenViews().ionisation)) {
+  for (const std::string& picture : pictureFiles(*options.pictureFolder, options.chosenViews().ionisation, options.chosenViews().transport)) {
     if (!nameTheSameFile(*options.savePath, picture)) continue;
     err << withVisibleControlCharacters("npcalc: --save and --png-dir name the same file: " + *options.savePath) << "\n"
         << std::flush;
@@ -302,7 +309,7 @@ bool reportNamesAnotherOutput(const BatchOptions& options, std::ostream& err) {
   std::vector<std::pair<std::string, std::string>> others;  // option, file
   if (options.savePath) others.emplace_back("--save", *options.savePath);
   if (options.pictureFolder) {
-    for (const std::string& picture : pictureFiles(*options.pictureFolder, options.chosenViews().ionisation)) {
+    for (const std::string& picture : pictureFiles(*options.pictureFolder, options.chosenViews().ionisation, options.chosenViews().transport)) {
       others.emplace_back("--png-dir", picture);
     }
   }
@@ -324,7 +331,7 @@ bool outputFilesMayBeReplaced(const BatchOptions& options, Session& session) {
   if (options.savePath) targets.push_back(*options.savePath);
   if (options.reportPath) targets.push_back(*options.reportPath);
   if (options.pictureFolder) {
-    for (const std::string& file : pictureFiles(*options.pictureFolder, session.chartViews().ionisation)) {
+    for (const std::string& file : pictureFiles(*options.pictureFolder, session.chartViews().ionisation, session.chartViews().transport)) {
       targets.push_back(file);
     }
   }

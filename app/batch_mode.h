@@ -22,8 +22,24 @@ namespace npc {
 
 // The PNG files of the three charts of a run, or why they could not be drawn.
 struct ChartPictures {
-  std::array<std::string, 4> png;  // n.png, p.png, ef.png; ionisation.png with the ionisation view
-  std::string error;               // empty when drawn
+  // n.png, p.png, ef.png; ionisation.png with the ionisation view; mobility.png, resistivity.png
+  // and hall.png with the transport view (kTransportPictureNames).
+  std::array<std::string, 7> png;
+  std::string error;  // empty when drawn
+};
+
+// The transport charts' curves for the pictures, kept while the transport view is on: x, y
+// pairs (x = 1000/T) in the order the run published them, each reduced as the charts' points
+// are (ChartPointReducer), R_H with its sign; and the ranges of x whose points lie beyond the
+// mobility model's range (TransportPoint::outsideModelRange), drawn dashed: each from the last
+// point inside the range (if any) through the points beyond it to the next point inside (if any).
+struct TransportPictureData {
+  std::vector<double> electronMobility;  // muN [cm^2/Vs]
+  std::vector<double> holeMobility;      // muP [cm^2/Vs]
+  std::vector<double> resistivity;       // rho [Ohm cm]
+  std::vector<double> conductivity;      // sigma [S/cm], drawn with views.conductivity
+  std::vector<double> hallCoefficient;   // R_H [cm^3/C]; the picture draws |R_H|
+  std::vector<std::pair<double, double>> outsideModelRanges;  // x from, x to
 };
 
 // What the pictures are drawn from: the charts' points (x, y pairs in the order the run added
@@ -38,6 +54,7 @@ struct ChartPictureData {
   std::vector<DegenerateRange> degenerate;
   ChartViews views;
   std::vector<HeldSet> held;
+  TransportPictureData transport;
   int scale = 1;
   std::string subtitle;
 };
@@ -93,6 +110,8 @@ std::string versionLine();
 // The file names of the chart pictures, chart 1 to 3, and of the ionisation chart's.
 inline const std::array<std::string, 3> kChartPictureNames = {"n.png", "p.png", "ef.png"};
 inline const std::string kIonisationPictureName = "ionisation.png";
+// The transport charts' pictures, with the transport view (ChartPictures::png[4..6]).
+inline const std::array<std::string, 3> kTransportPictureNames = {"mobility.png", "resistivity.png", "hall.png"};
 
 // The batch mode's report page (app/report_pictures.cpp), drawn as the pictures are.
 ReportPdf drawReportPdf(const Session& session, const ChartPictureData& data,

@@ -2,6 +2,8 @@
 // widget.
 #include <QApplication>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "app/window_main.h"
 #include "ui/chart_export.h"
 #include "ui/chart_teaching_views.h"
+#include "ui/chart_transport_views.h"
 #include "ui/chart_widget.h"
 #include "ui/fonts.h"
 #include "ui/program_language.h"
@@ -60,15 +63,21 @@ OffscreenDrawing startOffscreenDrawing() {
   return drawing;
 }
 
-// The window's four charts configured as the window configures them, the run's subtitle on each.
+// The window's charts configured as the window configures them, the run's subtitle on each: the
+// n, p, EF and ionisation charts, then the mobility, resistivity and Hall charts.
 struct ConfiguredCharts {
   explicit ConfiguredCharts(const QString& subtitle) {
     for (int number = 1; number <= 3; ++number) configureChart(charts[number - 1], number, subtitle);
-    ChartSettings ionisation = ionisationChartSettings();
-    ionisation.subtitle = subtitle;
-    charts[3].setSettings(ionisation);
+    const ChartSettings others[] = {ionisationChartSettings(), transportChartSettings(TransportChart::Mobility),
+                                    transportChartSettings(TransportChart::Resistivity),
+                                    transportChartSettings(TransportChart::HallCoefficient)};
+    for (std::size_t c = 0; c < std::size(others); ++c) {
+      ChartSettings settings = others[c];
+      settings.subtitle = subtitle;
+      charts[3 + c].setSettings(settings);
+    }
   }
-  ChartWidget charts[4];
+  ChartWidget charts[7];
 };
 
 // The window's charts with the run's points added in the run's order, and its teaching views:
@@ -76,9 +85,12 @@ struct ConfiguredCharts {
 class RunCharts : public ConfiguredCharts {
  public:
   explicit RunCharts(const ChartPictureData& data)
-      : ConfiguredCharts(QString::fromStdString(data.subtitle)), views_(charts[0], charts[1], charts[2], charts[3]) {
+      : ConfiguredCharts(QString::fromStdString(data.subtitle)),
+        views_(charts[0], charts[1], charts[2], charts[3]),
+        transport_(charts[4], charts[5], charts[6]) {
     views_.showViews(data.views);
     views_.showHeldSets(data.held);
+    if (data.views.transport) showTransport(data);
     for (std::size_t curve = 0; curve < kTeachingCurveCount; ++curve) {
       const std::vector<double>& xy = data.teaching[curve];
       for (std::size_t i = 0; i + 1 < xy.size(); i += 2) views_.addCurvePoint(static_cast<TeachingCurve>(curve), xy[i], xy[i + 1]);
@@ -93,7 +105,25 @@ class RunCharts : public ConfiguredCharts {
   }
 
  private:
+  void showTransport(const ChartPictureData& data) {
+    transport_.showViews(data.views);
+    transport_.showHeldSets(data.held);
+    const std::pair<TransportCurve, const std::vector<double>*> curves[] = {
+        {CurveElectronMobility, &data.transport.electronMobility},
+        {CurveHoleMobility, &data.transport.holeMobility},
+        {CurveResistivity, &data.transport.resistivity},
+        {CurveConductivity, &data.transport.conductivity},
+        {CurveHallCoefficient, &data.transport.hallCoefficient}};
+    for (const auto& [curve, xy] : curves) {
+      for (std::size_t i = 0; i + 1 < xy->size(); i += 2) transport_.addCurvePoint(curve, (*xy)[i], (*xy)[i + 1]);
+    }
+    std::vector<AxisRange> outside;
+    for (const auto& [from, to] : data.transport.outsideModelRanges) outside.push_back({std::min(from, to), std::max(from, to)});
+    transport_.setOutsideModelRanges(std::move(outside));
+  }
+
   TeachingChartViews views_;
+  TransportChartViews transport_;
 };
 
 }  // namespace
@@ -102,11 +132,12 @@ ChartPictures drawChartPictures(const ChartPictureData& data) {
   OffscreenDrawing drawing = startOffscreenDrawing();
   if (!drawing.error.empty()) return {{}, std::move(drawing.error)};
   RunCharts run(data);
-  ChartWidget (&charts)[4] = run.charts;
+  ChartWidget (&charts)[7] = run.charts;
 
   ChartPictures pictures;
-  const int count = data.views.ionisation ? 4 : 3;
-  for (int c = 0; c < count; ++c) {
+  for (int c = 0; c < 7; ++c) {
+    const bool shown = c < 3 || (c == 3 ? data.views.ionisation : data.views.transport);
+    if (!shown) continue;
     const QByteArray png = chartPngBytes(charts[c], data.scale);
     if (png.isEmpty()) {
       pictures.error = "a picture could not be made";
@@ -123,7 +154,8 @@ ReportPdf drawReportPdf(const Session& session, const ChartPictureData& data,
   if (!drawing.error.empty()) return {{}, std::move(drawing.error)};
   const RunCharts run(data);
   const QByteArray pdf = reportPdfBytes(reportContents(session, keyRow, data.regimes),
-                                        {&run.charts[0], &run.charts[1], &run.charts[2]});
+                                        {&run.charts[0], &run.charts[1], &run.charts[2],
+                                         data.views.transport ? &run.charts[5] : nullptr});
   if (pdf.isEmpty()) return {{}, "the page could not be made"};
   return {pdf.toStdString(), {}};
 }

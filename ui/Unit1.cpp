@@ -103,13 +103,13 @@ void TForm1::Button1Click(QObject*) { session_.run(); }
 void TForm1::updateCommands() {
   const bool idle = !sweepRunning();
   for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, RadioGroup1}) w->setEnabled(idle);
-  for (QAction* a : {Save1, Open1, Print1, SaveReport1, Exit1, N2, MaterialMenu->menuAction(), StatisticsMenu->menuAction(), HoldResults,
-                     ClearHeldResults}) {
+  for (QAction* a : {Save1, Open1, Print1, SaveReport1, Exit1, N2, MaterialMenu->menuAction(), StatisticsMenu->menuAction(),
+                     MobilityMenu->menuAction(), HallFactorMenu->menuAction(), HoldResults, ClearHeldResults}) {
     a->setEnabled(idle);
   }
   // The results' context menus (CSV, pictures) wait for the end of the sweep too.
   const Qt::ContextMenuPolicy menus = idle ? Qt::DefaultContextMenu : Qt::NoContextMenu;
-  for (QWidget* w : std::initializer_list<QWidget*>{StringGrid1, Chart1, Chart2, Chart3, Chart4}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{StringGrid1, Chart1, Chart2, Chart3, Chart4, Chart5, Chart6, Chart7}) {
     w->setContextMenuPolicy(menus);
   }
 }
@@ -280,6 +280,8 @@ void TForm1::ChartViewClick(QObject*) {
     views.intrinsic = ViewIntrinsic->isChecked();
     views.ionisation = ViewIonisation->isChecked();
     views.regimes = ViewRegimes->isChecked();
+    views.transport = ViewTransport->isChecked();
+    views.conductivity = ViewConductivity->isChecked();
     views.xAxis = XAxisTemperature->isChecked() ? npc::ChartXAxis::Temperature : npc::ChartXAxis::InverseTemperature;
     views.carrierScale =
         CarrierAxisLinear->isChecked() ? npc::CarrierAxisScale::Linear : npc::CarrierAxisScale::Logarithmic;
@@ -297,6 +299,9 @@ void TForm1::updateChartViewMenus() {
   ViewIntrinsic->setChecked(views.intrinsic);
   ViewIonisation->setChecked(views.ionisation);
   ViewRegimes->setChecked(views.regimes);
+  ViewTransport->setChecked(views.transport);
+  ViewConductivity->setChecked(views.conductivity);
+  ViewConductivity->setEnabled(views.transport);
   (views.xAxis == npc::ChartXAxis::Temperature ? XAxisTemperature : XAxisInverseTemperature)->setChecked(true);
   (views.carrierScale == npc::CarrierAxisScale::Linear ? CarrierAxisLinear : CarrierAxisLogarithmic)->setChecked(true);
 }
@@ -310,11 +315,15 @@ void TForm1::chartViewsChanged() {
   } else {
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), views.ionisation);
   }
+  showTransportViews(views);
   updateChartViewMenus();
 }
 
 // The exploration window shows the sliders of the impurities the new mode shows.
-void TForm1::heldSetsChanged() { teachingViews_->showHeldSets(session_.heldSets(), session_.runChoices()); }
+void TForm1::heldSetsChanged() {
+  teachingViews_->showHeldSets(session_.heldSets(), session_.runChoices());
+  transportViews_->showHeldSets(session_.heldSets(), session_.runChoices());
+}
 
 void TForm1::teachingPointAdded(double x, const npc::TeachingPoint& point) { teachingViews_->addTeachingPoint(x, point); }
 
@@ -323,6 +332,8 @@ void TForm1::updateChoiceMenus() {
   QAction* const materials[] = {MaterialSilicon, MaterialGermanium, MaterialGalliumArsenide, MaterialUserDefined};
   materials[static_cast<std::size_t>(choices.kind)]->setChecked(true);
   (choices.statistics == npc::Statistics::FermiDirac ? StatisticsFermiDirac : StatisticsBoltzmann)->setChecked(true);
+  (choices.mobility == npc::MobilityModel::Empirical ? MobilityEmpirical : MobilityTextbook)->setChecked(true);
+  (choices.hallFactor == npc::HallFactor::LatticeScattering ? HallFactorLattice : HallFactorOne)->setChecked(true);
   // What the next run computes with shows as soon as it is chosen, before any run.
   const QString description = QString::fromStdString(npc::modelDescription(choices));
   MaterialLabel->setText(description);
@@ -332,7 +343,7 @@ void TForm1::updateChoiceMenus() {
 void TForm1::resultsLabelChanged(const std::string& label) {
   // The charts (and so their pictures) and the verdict panel say what the results were computed
   // with; for silicon with Maxwell-Boltzmann statistics they stay as they always were.
-  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3, Chart4}) {
+  for (npc::ChartWidget* c : {Chart1, Chart2, Chart3, Chart4, Chart5, Chart6, Chart7}) {
     npc::ChartSettings settings = c->settings();
     settings.subtitle = QString::fromStdString(label);
     c->setSettings(settings);
@@ -416,7 +427,7 @@ void TForm1::saveResultsCsv() {
 void TForm1::saveChartPicture(npc::ChartWidget* chart) {
   session_.guarded([this, chart] {
     // Offered under the name of the chart's tab (its own, also while it shows side by side).
-    pictureSaveDialog.presetName = PageControl1->tabText(PageControl1->indexOf(chartSheet(chart))) + ".png";
+    pictureSaveDialog.presetName = chartTabText(chart) + ".png";
     if (!pictureSaveDialog.Execute(this)) return;
     // Then its size, at first the chart's on the screen; a larger one is laid out as a larger
     // window lays the chart out, its texts keeping their sizes in pixels.
@@ -431,8 +442,13 @@ npc::ReportContents TForm1::currentReport() const {
   return npc::reportContents(session_, npc::keyRowNearest300K(session_.grid()), teachingViews_->regimeRanges());
 }
 
+std::array<const npc::ChartWidget*, 4> TForm1::reportCharts() const {
+  // The resistivity chart, what the lab measures, beside EF while 輸送 is on.
+  return {Chart1, Chart2, Chart3, session_.chartViews().transport ? Chart6 : nullptr};
+}
+
 bool TForm1::printCurrentReport(QPrinter& printer) const {
-  return npc::printReport(printer, currentReport(), {Chart1, Chart2, Chart3});
+  return npc::printReport(printer, currentReport(), reportCharts());
 }
 
 void TForm1::Print1Click(QObject*) {
@@ -448,7 +464,7 @@ void TForm1::Print1Click(QObject*) {
 void TForm1::SaveReport1Click(QObject*) {
   session_.guarded([this] {
     if (!reportSaveDialog.Execute(this)) return;
-    const QByteArray pdf = npc::reportPdfBytes(currentReport(), {Chart1, Chart2, Chart3});
+    const QByteArray pdf = npc::reportPdfBytes(currentReport(), reportCharts());
     const npc::FileWriteResult written = npc::writeFileAtomically(
         QFile::encodeName(reportSaveDialog.FileName).toStdString(), pdf.toStdString());
     if (!written) session_.showMessage(npc::warningMessage(written.errorText));

@@ -14,6 +14,7 @@
 #include "session/session.h"
 #include "ui/report_page.h"
 #include "ui/chart_teaching_views.h"
+#include "ui/chart_transport_views.h"
 #include "ui/chart_widget.h"
 #include "ui/file_dialog.h"
 #include "ui/material_dialog.h"
@@ -129,6 +130,14 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   QMenu* StatisticsMenu;
   QAction* StatisticsBoltzmann;
   QAction* StatisticsFermiDirac;
+  // オプション: 移動度モデル and ホール係数 r_H, the transport quantities' choices, one checked
+  // item each.
+  QMenu* MobilityMenu;
+  QAction* MobilityTextbook;
+  QAction* MobilityEmpirical;
+  QMenu* HallFactorMenu;
+  QAction* HallFactorOne;
+  QAction* HallFactorLattice;
   npc::MaterialDialog* MaterialDialog1;
   // 表示: the teaching views.
   QMenu* ViewMenu;
@@ -138,6 +147,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   QAction* ViewIntrinsic;
   QAction* ViewIonisation;
   QAction* ViewRegimes;
+  // 輸送: the transport tab; σ beside ρ on its resistivity chart (enabled while 輸送 is checked).
+  QAction* ViewTransport;
+  QAction* ViewConductivity;
   QMenu* XAxisMenu;
   QAction* XAxisInverseTemperature;
   QAction* XAxisTemperature;
@@ -149,6 +161,16 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // The ionisation chart's tab, the last, shown while イオン化率 is checked.
   QWidget* TabSheet5;
   npc::ChartWidget* Chart4;
+  // The transport tab, after the ionisation chart's, shown while 輸送 is checked: its own tabs
+  // hold the mobility (Chart5), resistivity (Chart6) and Hall coefficient (Chart7) charts.
+  QWidget* TabSheet6;
+  QTabWidget* TransportPages;
+  QWidget* MobilitySheet;
+  QWidget* ResistivitySheet;
+  QWidget* HallSheet;
+  npc::ChartWidget* Chart5;
+  npc::ChartWidget* Chart6;
+  npc::ChartWidget* Chart7;
   // 表示 > 詳しい列 (checkable): the grid's detailed columns.
   QAction* DetailedColumnsItem;
   // 表示 > パラメータ探索…: the exploration window, made when first asked for.
@@ -184,9 +206,16 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void Tutorial1Click(QObject* Sender);
   void MaterialClick(QObject* Sender);
   void StatisticsClick(QObject* Sender);
+  void MobilityModelClick(QObject* Sender);
+  void HallFactorClick(QObject* Sender);
   void ChartViewClick(QObject* Sender);
   void HoldResultsClick(QObject* Sender);
   void ClearHeldResultsClick(QObject* Sender);
+
+  // A published temperature's transport quantities (SessionView, while 輸送 is on): onto the
+  // transport charts.
+  void transportPointAdded(double x, const npc::TransportPoint& point) override;
+  const npc::TransportChartViews& transportViews() const { return *transportViews_; }
 
   // The session: the calculation state and the commands.
   npc::Session& session() { return session_; }
@@ -225,6 +254,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // printer the print dialog has set up.
   npc::ReportContents currentReport() const;
   bool printCurrentReport(QPrinter& printer) const;
+  // The charts the report draws: n, p, EF, and the resistivity chart while 輸送 is on.
+  std::array<const npc::ChartWidget*, 4> reportCharts() const;
 
   // A sweep still running after this long shows the progress dialog with its "中止" button.
   int progressDelayMs = 300;
@@ -247,6 +278,10 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void buildInputPanel(QWidget* client);
   void buildResultViews(QWidget* client);
   void buildMenu();
+  // The transport tab with its three charts and their views (main_window_transport.cpp).
+  void buildTransportViews();
+  // The transport charts' views as the session's chart views say: the tab shown or not.
+  void showTransportViews(const npc::ChartViews& views);
   void addChartViewItems();
   void addDataViewItems();
   void setTabOrder();
@@ -257,8 +292,10 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   bool sideBySideFits() const;
   void updateSideBySideItem();
   void showSideBySide(bool on);
-  // The page of the chart's own tab (TabSheet1, 2, 3 or 5), wherever the chart shows now.
+  // The page of the chart's own tab (TabSheet1, 2, 3 or 5, or a page of TransportPages),
+  // wherever the chart shows now, and the text of that tab.
   QWidget* chartSheet(const npc::ChartWidget* chart) const;
+  QString chartTabText(const npc::ChartWidget* chart) const;
   // Enables the commands that may start now: none of them while a sweep runs.
   void updateCommands();
   // Checks the menu items of the choices for the next run, and names them in MaterialLabel.
@@ -304,6 +341,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   bool closeRequested_ = false;
   QWidget* chartTabBeforeSideBySide_ = nullptr;  // the tab in front when 並べて表示 was checked
   std::unique_ptr<npc::TeachingChartViews> teachingViews_;
+  std::unique_ptr<npc::TransportChartViews> transportViews_;
   // A run's points on their way to the charts (sweep_feed.h: its thread rule).
   std::unique_ptr<npc::SweepFeed> sweepFeed_;
 };

@@ -55,10 +55,10 @@ constexpr QRgb kGreen = qRgb(0, 128, 0);
 constexpr QRgb kTeal = qRgb(0, 128, 128);
 constexpr QRgb kButtonFace = qRgb(212, 208, 200);
 
-enum CatalogueRow : std::size_t { kElectrons, kHoles, kFermiLevel, kIonisation, kRows };
+enum CatalogueRow : std::size_t { kElectrons, kHoles, kFermiLevel, kIonisation, kMobility, kResistivity, kHall, kRows };
 
 // The charts. The widgets' texts are translated in their class's context; the ionisation chart
-// came with the teaching views and keeps theirs.
+// came with the teaching views and keeps theirs, the transport charts have their views'.
 constexpr std::array<CataloguedChart, kRows> kCatalogue = {{
     // Chart1: the electron density n(T), on a logarithmic axis.
     {.title = {"npc::ChartWidget", QT_TRANSLATE_NOOP("npc::ChartWidget", "電子濃度の温度依存性")},
@@ -126,6 +126,57 @@ constexpr std::array<CataloguedChart, kRows> kCatalogue = {{
      .legendLabel = "ND+/ND",
      .lineEndLabel = "",
      .fixedLeftRange = AxisRange{0, 1}},
+    // The transport charts, in the Fermi-level chart's face, every one logarithmic: mobilities
+    // span decades between freeze-out and the intrinsic range, the resistivity and |R_H| many.
+    // The mobilities: muN is the main line in the electrons' red, muP an overlay in the holes'
+    // blue (TransportChartViews).
+    {.title = {"TransportChartViews", QT_TRANSLATE_NOOP("TransportChartViews", "移動度")},
+     .titleFace = {&kMinchoFamily, 13, true},
+     .titleColour = qRgb(128, 0, 64),
+     .leftAxisScale = AxisScale::Logarithmic,
+     .leftLabelPattern = "#.#e-#",
+     .leftAxisTitle = "μn, μp  [cm^2/Vs]",
+     .gradientEndColour = qRgb(236, 224, 255),
+     .panelColour = kButtonFace,
+     .lineColour = kRed,
+     .readoutSymbol = "μn",
+     .readoutUnit = "cm^2/Vs",
+     .readoutInExponentForm = true,
+     .legendLabel = "μn",
+     .lineEndLabel = "",
+     .fixedLeftRange = std::nullopt},
+    // The resistivity rho = 1/sigma; sigma, when shown, is an overlay on the same axis.
+    {.title = {"TransportChartViews", QT_TRANSLATE_NOOP("TransportChartViews", "抵抗率")},
+     .titleFace = {&kMinchoFamily, 13, true},
+     .titleColour = qRgb(96, 48, 0),
+     .leftAxisScale = AxisScale::Logarithmic,
+     .leftLabelPattern = "#.#e-#",
+     .leftAxisTitle = "ρ  [Ω·cm]",
+     .gradientEndColour = qRgb(255, 232, 200),
+     .panelColour = kButtonFace,
+     .lineColour = qRgb(128, 64, 0),
+     .readoutSymbol = "ρ",
+     .readoutUnit = "Ω·cm",
+     .readoutInExponentForm = true,
+     .legendLabel = "",
+     .lineEndLabel = "",
+     .fixedLeftRange = std::nullopt},
+    // The Hall coefficient's magnitude |R_H|; where R_H < 0 (electrons dominate) is shaded.
+    {.title = {"TransportChartViews", QT_TRANSLATE_NOOP("TransportChartViews", "ホール係数")},
+     .titleFace = {&kMinchoFamily, 13, true},
+     .titleColour = kGreen,
+     .leftAxisScale = AxisScale::Logarithmic,
+     .leftLabelPattern = "#.#e-#",
+     .leftAxisTitle = "|R_H|  [cm^3/C]",
+     .gradientEndColour = qRgb(200, 240, 232),
+     .panelColour = kButtonFace,
+     .lineColour = kTeal,
+     .readoutSymbol = "|R_H|",
+     .readoutUnit = "cm^3/C",
+     .readoutInExponentForm = true,
+     .legendLabel = "",
+     .lineEndLabel = "",
+     .fixedLeftRange = std::nullopt},
 }};
 
 ChartSettings settingsOf(const CataloguedChart& c) {
@@ -159,6 +210,15 @@ ChartSettings settingsForChart(int chartNumber) {
 }
 
 ChartSettings ionisationChartSettings() { return settingsOf(kCatalogue[kIonisation]); }
+
+ChartSettings transportChartSettings(TransportChart chart) {
+  switch (chart) {
+    case TransportChart::Resistivity: return settingsOf(kCatalogue[kResistivity]);
+    case TransportChart::HallCoefficient: return settingsOf(kCatalogue[kHall]);
+    case TransportChart::Mobility: break;
+  }
+  return settingsOf(kCatalogue[kMobility]);
+}
 
 void configureChart(ChartWidget& chart, int chartNumber, const QString& subtitle) {
   ChartSettings settings = settingsForChart(chartNumber);

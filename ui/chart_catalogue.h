@@ -1,5 +1,5 @@
 #pragma once
-// The catalogue of the charts: what the n, p, EF and ionisation charts look like and say (titles,
+// The catalogue of the charts: what the n, p, EF, ionisation and transport charts look like and say (titles,
 // colours, faces, the left axis's scale, labels and title, the readout, the legend), kept as one
 // table in chart_catalogue.cpp, and the functions that read it. The texts shared by every chart
 // (the foot, the bottom axis's label pattern, the faces of the axes) are here too.
@@ -68,6 +68,11 @@ ChartSettings settingsForChart(int chartNumber);
 // The settings of the ionisation chart: ND+/ND (the main line) and NA-/NA against the same x,
 // on a linear axis from 0 to 1.
 ChartSettings ionisationChartSettings();
+
+// The charts of the 輸送 tab: the mobilities (muN the main line, muP beside it), the resistivity
+// (sigma beside it when shown) and |R_H|, each on a logarithmic axis.
+enum class TransportChart { Mobility, Resistivity, HallCoefficient };
+ChartSettings transportChartSettings(TransportChart chart);
 
 // Applies the settings of Chart1, Chart2 or Chart3 of the main window (chartNumber 1 to 3), with
 // the subtitle that names what the results were computed with (none for the default).

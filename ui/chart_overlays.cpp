@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -224,16 +225,20 @@ void ChartWidget::paintEndLabels(QPainter& painter) const {
 
 void ChartWidget::paintOverlayLines(QPainter& painter) const {
   const QRect& plot = layout().plot;
-  painter.save();
-  painter.setClipRect(QRect(plot.left(), plot.top(), plot.width() + 1, plot.height() + 1));
+  const QRect clip(plot.left(), plot.top(), plot.width() + 1, plot.height() + 1);
   for (int i = 0; i < overlayCount(); ++i) {
     const std::vector<QPolygonF>& pieces = overlayLinePieces(i);
     if (pieces.empty()) continue;
     const OverlayStyle& style = overlays_[static_cast<std::size_t>(i)]->style;
-    painter.setPen(QPen(style.colour, style.width, style.penStyle, Qt::FlatCap, Qt::RoundJoin));
-    for (const QPolygonF& piece : pieces) painter.drawPolyline(piece);
+    drawLinePieces(painter, pieces, QPen(style.colour, style.width, style.penStyle, Qt::FlatCap, Qt::RoundJoin), clip,
+                   style.followsDashedRanges);
   }
-  painter.restore();
+}
+
+void ChartWidget::setDashedRanges(std::vector<AxisRange> ranges) {
+  if (ranges == dashed_) return;
+  dashed_ = std::move(ranges);
+  update();
 }
 
 // ---- Shaded ranges ----------------------------------------------------------------------------
@@ -249,6 +254,37 @@ QRectF rangeRect(double fromPixel, double toPixel, const QRect& plot) {
 }
 
 }  // namespace
+
+void ChartWidget::drawLinePieces(QPainter& painter, const std::vector<QPolygonF>& pieces, QPen pen, const QRect& clip,
+                                 bool followsDashedRanges) const {
+  painter.save();
+  QRegion dashed;
+  if (followsDashedRanges) {
+    const Layout& l = layout();
+    for (const AxisRange& range : dashed_) {
+      const QRectF r = rangeRect(l.horizontal.map(range.lower), l.horizontal.map(range.upper), clip);
+      if (!r.isEmpty()) dashed += r.toAlignedRect();
+    }
+  }
+  if (dashed.isEmpty()) {
+    painter.setClipRect(clip);
+    painter.setPen(pen);
+    for (const QPolygonF& piece : pieces) painter.drawPolyline(piece);
+    painter.restore();
+    return;
+  }
+  // Solid outside the dashed ranges, dashed within them: one line whose style says where its
+  // values stop being what the model was made for.
+  const QRegion whole(clip);
+  painter.setClipRegion(whole.subtracted(dashed));
+  painter.setPen(pen);
+  for (const QPolygonF& piece : pieces) painter.drawPolyline(piece);
+  pen.setStyle(Qt::DashLine);
+  painter.setClipRegion(whole.intersected(dashed));
+  painter.setPen(pen);
+  for (const QPolygonF& piece : pieces) painter.drawPolyline(piece);
+  painter.restore();
+}
 
 void ChartWidget::paintShadedRanges(QPainter& painter) const {
   const Layout& l = layout();

@@ -80,26 +80,34 @@ QColor TeachingChartViews::regimeShade(Regime regime) {
 namespace {
 
 OverlayStyle heldStyle(std::size_t set, const QString& label, bool acceptors = false) {
+  return heldSetLineStyle(set, label, acceptors);
+}
+
+// The held curves these views draw: those of the n, p, EF and ionisation charts, which a set
+// keeps first (held_sets.h); the transport charts draw the rest.
+constexpr std::size_t kTeachingHeldCurves = HeldAcceptorsIonised + 1;
+
+}  // namespace
+
+OverlayStyle heldSetLineStyle(std::size_t set, const QString& label, bool secondLine) {
   const HeldLine& line = kHeldLines[set];
   OverlayStyle style;
   style.colour = QColor(line.colour);
   style.width = line.width;
-  // The ionisation chart names each set once, at its ND+/ND line; its NA-/NA line, in the set's
-  // colour, is dashed as the live one is.
-  style.penStyle = acceptors ? Qt::DashLine : line.pen;
+  // A chart of two lines names each set once, at its first line (ND+/ND); its second line
+  // (NA-/NA), in the set's colour, is dashed as the live one is.
+  style.penStyle = secondLine ? Qt::DashLine : line.pen;
   style.legendLabel = label;
   style.legendRank = 1;  // after the live lines
   return style;
 }
 
-}  // namespace
-
 TeachingChartViews::TeachingChartViews(ChartWidget& electrons, ChartWidget& holes, ChartWidget& level,
                                        ChartWidget& ionisation)
     : electrons_(electrons), holes_(holes), level_(level), ionisation_(ionisation) {
   logarithmicPatterns_ = {electrons_.settings().leftLabelPattern, holes_.settings().leftLabelPattern};
-  ChartWidget* const heldCharts[kHeldCurveCount] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
-  for (std::size_t curve = 0; curve < kHeldCurveCount; ++curve) {
+  ChartWidget* const heldCharts[kTeachingHeldCurves] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
+  for (std::size_t curve = 0; curve < kTeachingHeldCurves; ++curve) {
     for (std::size_t set = 0; set < kMaxHeldSets; ++set) held_[curve][set] = heldCharts[curve]->addOverlay(heldStyle(set, {}));
   }
   for (std::size_t i = 0; i < kLevelLines.size(); ++i) {
@@ -302,8 +310,8 @@ void TeachingChartViews::showViews(const ChartViews& views) {
 }
 
 void TeachingChartViews::showHeldSets(const std::vector<HeldSet>& sets, const ModelChoices& current) {
-  ChartWidget* const charts[kHeldCurveCount] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
-  for (std::size_t curve = 0; curve < kHeldCurveCount; ++curve) {
+  ChartWidget* const charts[kTeachingHeldCurves] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
+  for (std::size_t curve = 0; curve < kTeachingHeldCurves; ++curve) {
     ChartWidget& chart = *charts[curve];
     for (std::size_t set = 0; set < kMaxHeldSets; ++set) {
       const int overlay = held_[curve][set];
@@ -333,8 +341,8 @@ void TeachingChartViews::setCurrentModel(const ModelChoices& current) {
 
 void TeachingChartViews::nameHeldSets() {
   const HeldSetLegend legend = heldSetLegend(heldNames_, currentModel_);
-  ChartWidget* const charts[kHeldCurveCount] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
-  for (std::size_t curve = 0; curve < kHeldCurveCount; ++curve) {
+  ChartWidget* const charts[kTeachingHeldCurves] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
+  for (std::size_t curve = 0; curve < kTeachingHeldCurves; ++curve) {
     // The ionisation chart names each set once, at its ND+/ND line.
     const bool acceptors = curve == HeldAcceptorsIonised;
     for (std::size_t set = 0; set < legend.sets.size(); ++set) {

@@ -24,6 +24,10 @@
 
 namespace npc {
 
+// The line of held set `set` (0 .. kMaxHeldSets - 1), named `label` in the legend: each set in
+// its own colour, dash and width; a chart's second line of a set (NA-/NA, muP) dashed.
+OverlayStyle heldSetLineStyle(std::size_t set, const QString& label, bool secondLine = false);
+
 class TeachingChartViews {
   Q_DECLARE_TR_FUNCTIONS(TeachingChartViews)
 
@@ -80,7 +84,7 @@ class TeachingChartViews {
   ChartWidget& ionisation_;
   // Overlay numbers: the held sets' (per chart line; the ionisation chart has two), then the
   // levels on the EF chart, ni on n and p, NA-/NA on the ionisation chart.
-  std::array<std::array<int, kMaxHeldSets>, kHeldCurveCount> held_{};
+  std::array<std::array<int, kMaxHeldSets>, HeldAcceptorsIonised + 1> held_{};
   std::array<int, 5> levels_{};
   int electronsNi_ = 0, holesNi_ = 0, acceptorsIonised_ = 0;
   // The run's teaching points as they came (x, quantities): 80 bytes a temperature, where the

@@ -445,11 +445,8 @@ void ChartWidget::paintChart(QPainter& painter) const {
 
   // The line, clipped to the plot.
   if (!pieces.empty()) {
-    painter.save();
-    painter.setClipRect(QRect(plot.left(), plot.top(), plot.width() + 1, plot.height() + 1));
-    painter.setPen(QPen(settings_.lineColour, 2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-    for (const QPolygonF& piece : pieces) painter.drawPolyline(piece);
-    painter.restore();
+    drawLinePieces(painter, pieces, QPen(settings_.lineColour, 2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin),
+                   QRect(plot.left(), plot.top(), plot.width() + 1, plot.height() + 1), true);
   }
 
   // Frame of the plot (its left and bottom sides are the axes), ticks and labels.

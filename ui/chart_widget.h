@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMargins>
 #include <QPointF>
+#include <QPen>
 #include <QPolygonF>
 #include <QRect>
 #include <QString>
@@ -51,6 +52,8 @@ struct OverlayStyle {
   // the range the other lines set: ni at 10 K (about 1e-265 cm^-3) would otherwise stretch a
   // logarithmic axis over hundreds of decades.
   bool widensAxes = true;
+  // Whether the line is drawn dashed, like the main line, in the chart's dashed ranges.
+  bool followsDashedRanges = false;
 };
 
 // A range of x (as stored: 1000/T) shaded behind the lines and named above the plot; a hatched
@@ -187,6 +190,11 @@ class ChartWidget : public QWidget {
   static QString markedRangeName();
   // The marks of the ranges of a run's rows that are not neutral, in that shade with that name.
   static std::vector<ShadedRange> notNeutralMarks(const std::vector<NotNeutralRange>& ranges);
+
+  // Ranges of x (as stored: 1000/T) where the main line, and the overlays whose style follows
+  // them, are drawn dashed: values of a model used beyond the range it was made for.
+  void setDashedRanges(std::vector<AxisRange> ranges);
+  const std::vector<AxisRange>& dashedRanges() const { return dashed_; }
 
   // Zoom, the readout and the labels follow the axis; changing it returns to the automatic range.
   void setBottomAxis(BottomAxis axis);
@@ -343,6 +351,10 @@ class ChartWidget : public QWidget {
   void paintShadedRangeNames(QPainter& painter) const;
   void paintMarkedRanges(QPainter& painter) const;  // chart_marked_ranges.cpp
   void paintOverlayLines(QPainter& painter) const;
+  // A line's pieces with its pen, inside `clip`; dashed within the dashed ranges when it follows
+  // them.
+  void drawLinePieces(QPainter& painter, const std::vector<QPolygonF>& pieces, QPen pen, const QRect& clip,
+                      bool followsDashedRanges) const;
   void paintEndLabels(QPainter& painter) const;
   void paintLegend(QPainter& painter) const;
 
@@ -373,6 +385,7 @@ class ChartWidget : public QWidget {
   std::vector<std::unique_ptr<Overlay>> overlays_;
   std::vector<ShadedRange> shaded_;
   std::vector<ShadedRange> marked_;
+  std::vector<AxisRange> dashed_;
   BottomAxis bottomAxis_ = BottomAxis::InverseTemperature;
 };
 

@@ -86,7 +86,9 @@ void TForm1::buildResultViews(QWidget* client) {
   Chart4 = makeChart(TabSheet5, "Chart4", 3);
   Chart4->setSettings(npc::ionisationChartSettings());
   teachingViews_ = std::make_unique<npc::TeachingChartViews>(*Chart1, *Chart2, *Chart3, *Chart4);
-  sweepFeed_ = std::make_unique<npc::SweepFeed>(std::array{Chart1, Chart2, Chart3}, Chart4, teachingViews_.get());
+  buildTransportViews();
+  sweepFeed_ = std::make_unique<npc::SweepFeed>(std::array{Chart1, Chart2, Chart3}, Chart4, teachingViews_.get(),
+                                                transportViews_.get());
   Series1 = new npc::FedSeries(*sweepFeed_, 1);
   Series2 = new npc::FedSeries(*sweepFeed_, 2);
   Series3 = new npc::FedSeries(*sweepFeed_, 3);
@@ -270,6 +272,19 @@ void TForm1::buildMenu() {
   StatisticsMenu = statistics.first;
   StatisticsBoltzmann = statistics.second[0];
   StatisticsFermiDirac = statistics.second[1];
+  // The transport quantities' choices: the mobility model and the Hall factor.
+  const auto mobility = choiceMenu("MobilityMenu", tr("移動度モデル"), &TForm1::MobilityModelClick,
+                                   {{"MobilityTextbook", tr("格子＋イオン化不純物").toStdString()},
+                                    {"MobilityEmpirical", tr("経験式").toStdString()}});
+  MobilityMenu = mobility.first;
+  MobilityTextbook = mobility.second[0];
+  MobilityEmpirical = mobility.second[1];
+  const auto hallFactor = choiceMenu("HallFactorMenu", tr("ホール係数 r_H"), &TForm1::HallFactorClick,
+                                     {{"HallFactorOne", std::string("1")},
+                                      {"HallFactorLattice", tr("3π/8 (格子散乱)").toStdString()}});
+  HallFactorMenu = hallFactor.first;
+  HallFactorOne = hallFactor.second[0];
+  HallFactorLattice = hallFactor.second[1];
   MaterialDialog1 = new npc::MaterialDialog(this);
   MaterialDialog1->accepts = [this](const npc::MaterialTexts& texts) { return session_.defineMaterial(texts); };
   updateChoiceMenus();
@@ -305,6 +320,8 @@ void TForm1::addChartViewItems() {
   ViewIntrinsic = checkable(ViewMenu, "ViewIntrinsic", tr("真性キャリア密度"));
   ViewIonisation = checkable(ViewMenu, "ViewIonisation", tr("イオン化率"));
   ViewRegimes = checkable(ViewMenu, "ViewRegimes", tr("領域"));
+  ViewTransport = checkable(ViewMenu, "ViewTransport", tr("輸送"));
+  ViewConductivity = checkable(ViewMenu, "ViewConductivity", tr("導電率 σ も表示"));
   // Submenus of two exclusive items each.
   const auto choice = [this, &checkable](const char* name, const QString& caption,
                                          std::pair<const char*, QString> first, std::pair<const char*, QString> second) {

@@ -96,7 +96,16 @@ QWidget* TForm1::chartSheet(const npc::ChartWidget* chart) const {
   if (chart == Chart1) return TabSheet1;
   if (chart == Chart2) return TabSheet2;
   if (chart == Chart3) return TabSheet3;
+  if (chart == Chart5) return MobilitySheet;
+  if (chart == Chart6) return ResistivitySheet;
+  if (chart == Chart7) return HallSheet;
   return TabSheet5;
+}
+
+QString TForm1::chartTabText(const npc::ChartWidget* chart) const {
+  QWidget* sheet = chartSheet(chart);
+  const int transportPage = TransportPages->indexOf(sheet);
+  return transportPage >= 0 ? TransportPages->tabText(transportPage) : PageControl1->tabText(PageControl1->indexOf(sheet));
 }
 
 void TForm1::showSideBySide(bool on) {

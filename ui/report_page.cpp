@@ -144,7 +144,7 @@ ReportContents reportContents(const Session& session, std::optional<ReportKeyRow
 }
 
 void paintReportPage(QPainter& painter, const ReportContents& contents,
-                     const std::array<const ChartWidget*, 3>& charts) {
+                     const std::array<const ChartWidget*, 4>& charts) {
   painter.save();
   const QPaintDevice* device = painter.device();
   const double scale = std::min(device->width() / kReportPageWidth, device->height() / kReportPageHeight);
@@ -179,19 +179,20 @@ void paintReportPage(QPainter& painter, const ReportContents& contents,
   painter.setFont(pixelFont(kGothicFamily, kBodyPixels, true));
   top = drawLines(painter, {ReportPage::tr("判定: %1").arg(text(contents.verdict))}, kMargin, top, width) + 6;
 
-  // The charts: n and p side by side, EF below n, in the window's proportions.
+  // The charts: n and p side by side, EF below n, in the window's proportions; a fourth beside EF.
   const double chartWidth = column;
   const double chartHeight = std::min(chartWidth * 345 / 385, (kReportPageHeight - kMargin - top - kGap) / 2);
-  const std::array<QRectF, 3> places = {QRectF(kMargin, top, chartWidth, chartHeight),
+  const std::array<QRectF, 4> places = {QRectF(kMargin, top, chartWidth, chartHeight),
                                         QRectF(kMargin + column + kGap, top, chartWidth, chartHeight),
-                                        QRectF(kMargin, top + chartHeight + kGap, chartWidth, chartHeight)};
+                                        QRectF(kMargin, top + chartHeight + kGap, chartWidth, chartHeight),
+                                        QRectF(kMargin + column + kGap, top + chartHeight + kGap, chartWidth, chartHeight)};
   for (std::size_t c = 0; c < charts.size(); ++c) {
     if (charts[c]) drawChartInto(painter, *charts[c], places[c]);
   }
   painter.restore();
 }
 
-QByteArray reportPdfBytes(const ReportContents& contents, const std::array<const ChartWidget*, 3>& charts) {
+QByteArray reportPdfBytes(const ReportContents& contents, const std::array<const ChartWidget*, 4>& charts) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -209,7 +210,7 @@ QByteArray reportPdfBytes(const ReportContents& contents, const std::array<const
   return bytes;
 }
 
-bool printReport(QPrinter& printer, const ReportContents& contents, const std::array<const ChartWidget*, 3>& charts) {
+bool printReport(QPrinter& printer, const ReportContents& contents, const std::array<const ChartWidget*, 4>& charts) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   paintReportPage(painter, contents, charts);

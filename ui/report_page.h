@@ -1,6 +1,7 @@
 #pragma once
 // The one-page report of a run: the program and the date, the inputs the run read, the verdict,
-// the n, p and EF charts as the window shows them (drawn as vectors), and the key numbers at the
+// the n, p and EF charts as the window shows them (drawn as vectors; the resistivity chart beside
+// EF while the transport view is on), and the key numbers at the
 // temperature nearest 300 K. The window prints it and saves it as a PDF; the batch mode writes
 // the same page with --report.
 #include <QByteArray>
@@ -55,12 +56,13 @@ inline constexpr double kReportPageWidth = 595.0;
 inline constexpr double kReportPageHeight = 842.0;
 
 // Paints the page onto the painter's device, scaled to fill it (A4 proportions kept, the page at
-// the top left). charts: the n, p and EF charts, drawn as the window shows them.
+// the top left). charts: the n, p and EF charts, drawn as the window shows them, and a fourth
+// beside EF (the resistivity chart while the transport view is on; null: none).
 void paintReportPage(QPainter& painter, const ReportContents& contents,
-                     const std::array<const ChartWidget*, 3>& charts);
+                     const std::array<const ChartWidget*, 4>& charts);
 // The page as a one-page A4 PDF file's bytes.
-QByteArray reportPdfBytes(const ReportContents& contents, const std::array<const ChartWidget*, 3>& charts);
+QByteArray reportPdfBytes(const ReportContents& contents, const std::array<const ChartWidget*, 4>& charts);
 // Prints the page on the printer as the print dialog set it up. False when printing cannot start.
-bool printReport(QPrinter& printer, const ReportContents& contents, const std::array<const ChartWidget*, 3>& charts);
+bool printReport(QPrinter& printer, const ReportContents& contents, const std::array<const ChartWidget*, 4>& charts);
 
 }  // namespace npc

@@ -4,6 +4,7 @@
 
 #include "platform/threads.h"
 #include "ui/chart_teaching_views.h"
+#include "ui/chart_transport_views.h"
 #include "ui/chart_widget.h"
 
 namespace npc {
@@ -19,8 +20,9 @@ constexpr std::size_t kSlicePointsAhead = std::size_t{1} << 17;
 
 }  // namespace
 
-SweepFeed::SweepFeed(std::array<ChartWidget*, 3> charts, ChartWidget* ionisation, TeachingChartViews* teaching)
-    : charts_(charts), ionisation_(ionisation), teaching_(teaching) {}
+SweepFeed::SweepFeed(std::array<ChartWidget*, 3> charts, ChartWidget* ionisation, TeachingChartViews* teaching,
+                     TransportChartViews* transport)
+    : charts_(charts), ionisation_(ionisation), teaching_(teaching), transport_(transport) {}
 
 SweepFeed::~SweepFeed() {
   // No task may still write a chart, nor the mapping ahead touch the charts' room, once the
@@ -51,6 +53,7 @@ void SweepFeed::sweepStarted(std::size_t temperatures) {
     inFlight_[k].reserve(std::min(points, kSlicePointsAhead));
   }
   for (ChartWidget* c : charts_) c->setLiveLine(true);
+  if (transport_) transport_->setDeferred(true);
 }
 
 void SweepFeed::addPoint(int number, double x, double y) {
@@ -66,6 +69,7 @@ void SweepFeed::clearSeries(int number) {
   collected_[static_cast<std::size_t>(number - 1)].clear();
   chart(number).clearSeries();
   if (teaching_) teaching_->clearWithChart(number);
+  if (transport_ && number == 1) transport_->clear();
 }
 
 void SweepFeed::showEveryPoint() { addCollectedPoints(); }
@@ -91,6 +95,7 @@ void SweepFeed::sweepEnded() {
   mapAhead_.stop();
   addCollectedPoints();
   running_ = false;
+  if (transport_) transport_->setDeferred(false);
   // Drawn once more, through every point.
   for (ChartWidget* c : charts_) c->setLiveLine(false);
   letChartsDraw(true);
@@ -148,6 +153,13 @@ void SweepFeed::finishTakingSlice() {
 void SweepFeed::letChartsDraw(bool now) {
   for (ChartWidget* c : charts_) c->setUpdatesEnabled(now);
   if (ionisation_) ionisation_->setUpdatesEnabled(now);
+  if (!transport_) return;
+  // The Hall chart's shaded ranges and the dashed ranges, which move with every point, are set
+  // only when the charts draw.
+  if (now) transport_->showPending();
+  for (ChartWidget* c : {&transport_->mobilityChart(), &transport_->resistivityChart(), &transport_->hallChart()}) {
+    c->setUpdatesEnabled(now);
+  }
 }
 
 }  // namespace npc

@@ -32,12 +32,16 @@ namespace npc {
 
 class ChartWidget;
 class TeachingChartViews;
+class TransportChartViews;
 
 class SweepFeed {
  public:
-  // The n, p and EF charts, the ionisation chart and the teaching views drawn on them (null:
-  // none); they must outlive the feed.
-  SweepFeed(std::array<ChartWidget*, 3> charts, ChartWidget* ionisation, TeachingChartViews* teaching);
+  // The n, p and EF charts, the ionisation chart and the teaching views drawn on them, and the
+  // transport charts' views (null: none); they must outlive the feed. The ionisation and
+  // transport charts take their points on this thread as they come (they are no chart of a
+  // slice's tasks), and are let draw with the others.
+  SweepFeed(std::array<ChartWidget*, 3> charts, ChartWidget* ionisation, TeachingChartViews* teaching,
+            TransportChartViews* transport = nullptr);
   // Waits for the tasks and ends the mapping ahead.
   ~SweepFeed();
   SweepFeed(const SweepFeed&) = delete;
@@ -48,7 +52,7 @@ class SweepFeed {
   // own, and the charts draw their live line.
   void sweepStarted(std::size_t temperatures);
   // A run's point for chart 1, 2 or 3 (x = 1000/T), and a chart's series cleared (with the
-  // teaching quantities drawn with it).
+  // teaching quantities drawn with it; with chart 1, the transport charts).
   void addPoint(int chart, double x, double y);
   void clearSeries(int chart);
   // Every point published so far is in the charts (before a message box runs its event loop).
@@ -78,6 +82,7 @@ class SweepFeed {
   std::array<ChartWidget*, 3> charts_;
   ChartWidget* ionisation_;
   TeachingChartViews* teaching_;
+  TransportChartViews* transport_;
   bool running_ = false;
   // Points collected since the last slice started, and those of the slice being taken.
   std::array<std::vector<QPointF>, 3> collected_;

@@ -131,6 +131,21 @@ TEST_F(ReportTest, ThePageRendersWithItsChartsDrawnWhereTheyBelong) {
   EXPECT_EQ(inkIn(page, nothing), 0.0);
 }
 
+// While 輸送 is on, the resistivity chart takes the place right of EF.
+TEST_F(ReportTest, TheTransportViewPutsTheResistivityChartBesideEF) {
+  const auto render = [this](const std::string& pdf, const char* stem) {
+    commandOutput("pdftoppm -r 50 -png -singlefile '" + pdf + "' '" + path(stem) + "'");
+    return QImage(QString::fromStdString(path(stem) + ".png"));
+  };
+  form->ViewTransport->trigger();
+  form->Button1->click();
+  const QImage page = render(saveReport("transport.pdf"), "transport");
+  ASSERT_FALSE(page.isNull());
+  const int w = page.width(), h = page.height();
+  EXPECT_GT(inkIn(page, QRect(w * 55 / 100, h * 60 / 100, w * 35 / 100, h * 20 / 100)), 0.5);
+  EXPECT_EQ(form->reportCharts()[3], form->Chart6);
+}
+
 TEST_F(ReportTest, PrintingThroughQtsPrinterGivesTheSamePage) {
   form->Button1->click();
   QPrinter printer(QPrinter::HighResolution);

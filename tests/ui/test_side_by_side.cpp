@@ -118,6 +118,21 @@ TEST_F(SideBySideTest, TheChartsShowTogetherAndTheResultsStayATab) {
   EXPECT_EQ(form->pictureSaveDialog.presetName, QStringLiteral("正孔濃度.png"));
 }
 
+// The page side by side holds four charts: the transport charts stay in their own tab.
+TEST_F(SideBySideTest, TheTransportTabStaysATabBesideTheChartsPage) {
+  resizeTo(smallestSideBySideWindow());
+  form->ViewTransport->trigger();
+  form->ViewSideBySide->trigger();
+  ASSERT_TRUE(form->sideBySideShown());
+  EXPECT_EQ(tabs(), "*SideBySideSheet TabSheet4 TabSheet6");
+  EXPECT_EQ(form->Chart5->parentWidget(), form->MobilitySheet);
+  form->ViewTransport->trigger();
+  EXPECT_EQ(tabs(), "*SideBySideSheet TabSheet4");
+  form->ViewTransport->trigger();
+  form->ViewSideBySide->trigger();
+  EXPECT_EQ(tabs(), "*TabSheet1 TabSheet2 TabSheet3 TabSheet4 TabSheet6");
+}
+
 TEST_F(SideBySideTest, SwitchedOffTheTabsAreAsTheyWere) {
   form->Button1->click();
   resizeTo(QSize(1920, 1080));

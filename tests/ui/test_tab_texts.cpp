@@ -80,6 +80,28 @@ TEST_P(TabTextsTest, EveryTabShowsWithoutScrollArrowsAtTheStartingSize) {
   }
 }
 
+// With the ionisation and the transport tabs too, every tab still shows in full.
+TEST_P(TabTextsTest, TheTransportTabFitsBesideEveryOtherAtTheStartingSize) {
+  form->ViewIonisation->trigger();
+  form->ViewTransport->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(form->size(), TForm1::startingSize());
+  QTabBar* bar = form->PageControl1->tabBar();
+  ASSERT_TRUE(bar->isTabVisible(form->PageControl1->indexOf(form->TabSheet6)));
+  EXPECT_LE(bar->sizeHint().width(), form->PageControl1->width());
+  for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+  for (int i = 0; i < bar->count(); ++i) {
+    if (!bar->isTabVisible(i)) continue;
+    EXPECT_LT(bar->tabRect(i).right(), bar->width()) << bar->tabText(i).toStdString();
+    EXPECT_GT(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i))) << bar->tabText(i).toStdString();
+  }
+  // The transport tab's own tabs, likewise.
+  QTabBar* inner = form->TransportPages->tabBar();
+  form->PageControl1->setCurrentWidget(form->TabSheet6);
+  QApplication::processEvents();
+  EXPECT_LE(inner->sizeHint().width(), form->TransportPages->width());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, TabTextsTest, ::testing::Values(Language::Japanese, Language::English),
                          [](const ::testing::TestParamInfo<Language>& info) {
                            return std::string(info.param == Language::English ? "English" : "Japanese");
