@@ -29,6 +29,7 @@
 #include "session/model_choices.h"
 #include "session/not_neutral_rows.h"
 #include "session/run_notes.h"
+#include "session/slope_reading.h"
 #include "session/session_view.h"
 
 namespace npc {
@@ -187,6 +188,11 @@ class Session : private RunView {
   bool openMeasuredData(const std::string& path, MeasuredQuantity quantity, MeasuredAxis axis);
   // 測定データを消去.
   void clearMeasuredData();
+  // The activation energy read off the last run's n or p (Electrons, Holes) from fromT to toT
+  // [K] (slope_reading.h), from the rows it keeps; the regime of the range is the run's.
+  SlopeReading slopeOfRun(SlopeQuantity quantity, double fromT, double toT) const;
+  // The same of a measured data set's points, the regime the run's.
+  SlopeReading slopeOfMeasuredData(std::size_t set, double fromT, double toT) const;
   // 詳しい列: the grid's four detailed columns after the run's five (detailed_columns.h). The
   // numbers are kept at every run, so that the columns show at once; off, the grid is the run's
   // five columns as ever.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 #include "engine/carrier_model.h"
 #include "engine/material.h"
@@ -114,6 +116,56 @@ TEST(SlopeReading, TextsAndKeys) {
   EXPECT_STREQ(correctionKey(SlopeCorrection::ThreeQuarters), "T^3/4");
   EXPECT_STREQ(correctionKey(SlopeCorrection::ThreeHalves), "T^3/2");
   EXPECT_STREQ(correctionKey(SlopeCorrection::None), "none");
+}
+
+}  // namespace
+}  // namespace npc
+
+namespace npc {
+namespace {
+
+// The window's session reads slopes off the rows it keeps, and off measured data sets with the
+// run's regime: the same reading as from the published points.
+TEST(SlopeReading, TheSessionReadsTheRunsRowsAndMeasuredDataAlike) {
+  testing::RecordingSessionView view;
+  SessionOptions options;
+  options.threads = 2;
+  Session session(view, options);
+  const char* texts[] = {"1e15", "45", "1e14", "45", "20", "50", "0.5"};
+  for (int box = 1; box <= 7; ++box) session.setInputText(box, texts[box - 1]);
+  ASSERT_EQ(session.run(), RunOutcome::Completed);
+  const SlopeReading rows = session.slopeOfRun(SlopeQuantity::Electrons, 20, 50);
+  ASSERT_TRUE(rows.ok()) << rows.refusal;
+  EXPECT_TRUE(rows.regime.compensated);
+  EXPECT_EQ(rows.points, 61);
+  EXPECT_NEAR(rows.correctedEnergy, 0.045, 0.0045);
+
+  // The run's n column as a measured data file: its slope is the rows' own.
+  std::string file = "T,n\n";
+  for (const auto& [x, n] : view.series[0]) file += std::to_string(1000 / x) + "," + std::to_string(n) + "\n";
+  const std::string path = ::testing::TempDir() + "npcalc-slope-measured.csv";
+  { std::ofstream(path) << file; }
+  ASSERT_TRUE(session.openMeasuredData(path, MeasuredQuantity::Electrons, MeasuredAxis::Temperature));
+  const SlopeReading measured = session.slopeOfMeasuredData(0, 20, 50);
+  ASSERT_TRUE(measured.ok()) << measured.refusal;
+  EXPECT_EQ(measured.regime.regime, Regime::FreezeOut);
+  EXPECT_TRUE(measured.regime.compensated);
+  EXPECT_NEAR(measured.correctedEnergy, rows.correctedEnergy, 1e-4 * rows.correctedEnergy);
+  // Data sets survive Run and Clear; a fifth is refused with a message; 測定データを消去 removes all.
+  session.clear();
+  EXPECT_EQ(session.measuredData().size(), 1u);
+  for (int box = 1; box <= 7; ++box) session.setInputText(box, texts[box - 1]);
+  ASSERT_EQ(session.run(), RunOutcome::Completed);
+  EXPECT_EQ(session.measuredData().size(), 1u);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.openMeasuredData(path, MeasuredQuantity::Electrons, MeasuredAxis::Temperature));
+  const std::size_t messages = view.messages.size();
+  EXPECT_FALSE(session.openMeasuredData(path, MeasuredQuantity::Electrons, MeasuredAxis::Temperature));
+  ASSERT_EQ(view.messages.size(), messages + 1);
+  EXPECT_NE(view.messages.back().text.find("4 組まで"), std::string::npos);
+  EXPECT_EQ(session.measuredData().size(), 4u);
+  session.clearMeasuredData();
+  EXPECT_TRUE(session.measuredData().empty());
+  std::remove(path.c_str());
 }
 
 }  // namespace
