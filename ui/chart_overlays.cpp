@@ -227,9 +227,13 @@ void ChartWidget::paintOverlayLines(QPainter& painter) const {
   painter.save();
   painter.setClipRect(QRect(plot.left(), plot.top(), plot.width() + 1, plot.height() + 1));
   for (int i = 0; i < overlayCount(); ++i) {
+    const OverlayStyle& style = overlays_[static_cast<std::size_t>(i)]->style;
+    if (style.marker != MarkerShape::None) {
+      paintOverlayMarkers(painter, *overlays_[static_cast<std::size_t>(i)]);
+      continue;
+    }
     const std::vector<QPolygonF>& pieces = overlayLinePieces(i);
     if (pieces.empty()) continue;
-    const OverlayStyle& style = overlays_[static_cast<std::size_t>(i)]->style;
     painter.setPen(QPen(style.colour, style.width, style.penStyle, Qt::FlatCap, Qt::RoundJoin));
     for (const QPolygonF& piece : pieces) painter.drawPolyline(piece);
   }
