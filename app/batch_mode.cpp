@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/batch_options.h"
+#include "session/slope_reading.h"
 #include "session/chart_point_reducer.h"
 #include "params/atomic_file.h"
 #include "params/delimited_text.h"
@@ -24,6 +25,8 @@ const char* const kBatchUsage =
     "                    [--material si|ge|gaas] [--statistics mb|fd]\n"
     "                    [--eg0 TEXT] [--alpha TEXT] [--beta TEXT] [--me TEXT] [--valleys TEXT] [--mh TEXT]\n"
     "                    [--extra-columns] [--report FILE.pdf]\n"
+    "                    [--measured FILE --quantity n|p|rho|sigma|rh|nh [--measured-x t|1000/t]]\n"
+    "                    [--slope T1:T2]\n"
     "       npcalc --help | --version\n"
     "       npcalc [FILE.n_p]     opens the window (a display is needed), and the file in it\n"
     "  --lang ja|en (anywhere) chooses the language: the window follows LANGUAGE, LC_ALL,\n"
@@ -52,6 +55,11 @@ const char* const kBatchUsage =
     "    user-defined. A file's choices are loaded first, then these options apply.\n"
     "  --extra-columns adds four columns after the five: the intrinsic level Ei [eV], the\n"
     "    intrinsic carrier density ni [cm^-3] and the ionised fractions ND+/ND and NA-/NA.\n"
+    "  --measured FILE loads a measured data set (rows of T [K], or 1000/T with --measured-x\n"
+    "    1000/t, and the --quantity: n or p [cm^-3], rho [Ohm cm], sigma [S/cm], rh (R_H\n"
+    "    [cm^3/C]) or nh (the Hall density [cm^-3])), drawn beside the model in the pictures.\n"
+    "  --slope T1:T2 prints, instead of the rows, the activation energy of the n column\n"
+    "    between T1 and T2 [K]: regime, plain and corrected Ea [eV] and the correction.\n"
     "Exit status: 0 done, 1 ended early or a file could not be written, 2 usage,\n"
     "  128+N after signal N.\n";
 
@@ -75,6 +83,9 @@ class BatchView : public SessionView {
   bool keepTeaching = false;  // for the pictures' teaching views
   bool extraColumns = false;  // the detailed columns after the run's five
   bool keepKeyRow = false;    // the row nearest 300 K, for the report
+  // --slope: the rows go to the slope over this range [K] instead of the output.
+  std::optional<std::pair<double, double>> slopeRange;
+  std::optional<SlopeRun> slope;
 
   bool showMessage(const MessageBoxRequest& message) override {
     // A line for each of the message's lines (the math reports' counts have one for each text).
@@ -109,9 +120,15 @@ class BatchView : public SessionView {
   }
   void pointAdded(int chart, double x, double y) override {
     if (keepPoints) charts_[static_cast<std::size_t>(chart - 1)].add(x, y);
+    if (chart <= 2) densities_[chart - 1] = y;
   }
   void teachingPointAdded(double x, const TeachingPoint& point) override {
     teaching_ = point;
+    if (slopeRange) {
+      // The run's own ND and NA decide which carriers are compensated.
+      if (!slope) slope.emplace(slopeRange->first, slopeRange->second, session->state().sweep.ND, session->state().sweep.NA);
+      slope->add(1000 / x, densities_[0], densities_[1], point);
+    }
     if (!keepTeaching) return;
     for (std::size_t c = 0; c < kTeachingCurveCount; ++c) {
       const auto curve = static_cast<TeachingCurve>(c);
@@ -123,6 +140,7 @@ class BatchView : public SessionView {
   void rowPublished(std::int64_t row, const std::string (&cells)[5]) override {
     // Every row goes out as it comes, in the run's five columns (and the detailed four); the
     // header row first, before the first data row.
+    if (slopeRange) return;
     const int columns = kRunColumns + (extraColumns ? kDetailedColumns : 0);
     if (row == 1) {
       const GridCells& grid = session->grid();
@@ -150,7 +168,7 @@ class BatchView : public SessionView {
 
   // The grid as it stands, for a run that published no row (its rows were never written).
   void writeGridUnlessRowsWent() {
-    if (rowsWritten_ == 0) session->grid().appendRows(buffer_, 0, session->grid().rowCount(), ',', "\n");
+    if (rowsWritten_ == 0 && !slopeRange) session->grid().appendRows(buffer_, 0, session->grid().rowCount(), ',', "\n");
   }
 
   // Writes what is buffered (whole rows); false once the output has failed (disk full, file too
@@ -198,6 +216,7 @@ class BatchView : public SessionView {
   const std::atomic<int>* stopSignal_;
   std::string buffer_;
   TeachingPoint teaching_;  // of the row about to be published
+  double densities_[2] = {0, 0};  // n and p of the point being published [cm^-3]
   std::int64_t rowsWritten_ = 0;
   bool outputFailed_ = false;
   int outputErrno_ = 0;
@@ -369,6 +388,23 @@ RunOutcome runWithRowsStreamed(Session& session, BatchView& view) {
   return outcome;
 }
 
+// --slope: the CSV of the n column's activation energy over the range, or the line saying why
+// there is none. False when no slope was written.
+bool writeSlope(BatchView& view, std::ostream& out) {
+  const SlopeReading reading = view.slope ? view.slope->read(SlopeQuantity::Electrons)
+                                          : readSlope(SlopeQuantity::Electrons, {}, 1, 2, {});
+  if (!reading.ok()) {
+    view.line("npcalc: " + reading.refusal);
+    return false;
+  }
+  std::string csv = "regime,Ea [eV],Ea corrected [eV],correction\n";
+  appendCsvCell(csv, regimeName(reading.regime.regime));
+  csv += "," + gridNumberText(reading.plainEnergy, FloatFormat::ffGeneral) + "," +
+         gridNumberText(reading.correctedEnergy, FloatFormat::ffGeneral) + "," + correctionKey(reading.correction) + "\n";
+  out << csv << std::flush;
+  return static_cast<bool>(out);
+}
+
 // Saved whatever way the run ended, as the Save command writes them: the numbers the run read.
 // A box text that is not a number stopped the run before it read them all: the save was asked
 // for before that was known, so the file stays as it was. False when nothing was saved.
@@ -411,7 +447,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   SessionOptions sessionOptions;
   sessionOptions.programName = programName;
   sessionOptions.keepRows = false;
-  sessionOptions.teachingPoints = view.keepTeaching || view.extraColumns || view.keepKeyRow;  // ni of the report
+  sessionOptions.teachingPoints = view.keepTeaching || view.extraColumns || view.keepKeyRow ||  // ni of the report
+                                  options.slopeRange.has_value();  // the regimes of the slope's range
   Session session(view, sessionOptions);
   view.session = &session;
   session.setChartViews(chosen);
@@ -419,9 +456,16 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   if (!outputFilesMayBeReplaced(options, session)) return 1;
   if (const std::optional<int> refused = loadAndChooseModel(options, session)) return *refused;
+  if (options.measuredPath &&
+      !session.openMeasuredData(*options.measuredPath, *options.measuredQuantity,
+                                options.measuredAxis.value_or(MeasuredAxis::Temperature))) {
+    return 1;
+  }
+  view.slopeRange = options.slopeRange;
   const RunOutcome outcome = runWithRowsStreamed(session, view);
 
   int status = exitStatusOf(outcome);
+  if (options.slopeRange && !writeSlope(view, out)) status = 1;
   if (options.savePath && !saveAfterRun(*options.savePath, outcome, session)) status = 1;
   // The charts as the window would show them after the run, however it ended.
   if (options.pictureFolder &&

@@ -1,5 +1,8 @@
 #include "app/batch_options.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -22,6 +25,24 @@ const std::map<std::string, int> kMaterialOptions = {{"--eg0", 0}, {"--alpha", 1
 int usageError(std::ostream& err, const std::string& problem) {
   err << withVisibleControlCharacters("npcalc: " + problem) << "\n" << kBatchUsage;
   return 2;
+}
+
+// "T1:T2": two different temperatures above 0 K (in either order), in the C locale's number form.
+std::optional<std::pair<double, double>> temperatureRangeOf(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const auto number = [](const std::string& part) -> std::optional<double> {
+    double value = 0;
+    const char* first = part.data();
+    const char* last = part.data() + part.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (part.empty() || error != std::errc() || end != last || !std::isfinite(value) || !(value > 0)) return std::nullopt;
+    return value;
+  };
+  const std::optional<double> from = number(text.substr(0, colon));
+  const std::optional<double> to = number(text.substr(colon + 1));
+  if (!from || !to || *from == *to) return std::nullopt;
+  return std::pair{std::min(*from, *to), std::max(*from, *to)};
 }
 
 // An option that takes the next argument: takes its value (null when the arguments ended there)
@@ -86,6 +107,23 @@ std::map<std::string, TakeValue> valueOptions() {
     o.xAxis = value ? chartXAxisOfKey(*value) : std::nullopt;
     return o.xAxis ? std::string() : std::string("--x-axis takes 1000/t or t");
   };
+  options["--measured"] = [](BatchOptions& o, const std::string* value) {
+    if (!value || value->empty()) return std::string("missing file name after --measured");
+    o.measuredPath = *value;
+    return std::string();
+  };
+  options["--quantity"] = [](BatchOptions& o, const std::string* value) {
+    o.measuredQuantity = value ? measuredQuantityOfKey(*value) : std::nullopt;
+    return o.measuredQuantity ? std::string() : std::string("--quantity takes n, p, rho, sigma, rh or nh");
+  };
+  options["--measured-x"] = [](BatchOptions& o, const std::string* value) {
+    o.measuredAxis = value ? measuredAxisOfKey(*value) : std::nullopt;
+    return o.measuredAxis ? std::string() : std::string("--measured-x takes t or 1000/t");
+  };
+  options["--slope"] = [](BatchOptions& o, const std::string* value) {
+    o.slopeRange = value ? temperatureRangeOf(*value) : std::nullopt;
+    return o.slopeRange ? std::string() : std::string("--slope takes two temperatures in kelvin as T1:T2, e.g. 20:50");
+  };
   return options;
 }
 
@@ -132,6 +170,13 @@ std::optional<int> readOptions(const std::vector<std::string>& args, BatchOption
     } else {
       return usageError(err, "unknown argument '" + arg + "'");
     }
+  }
+  if ((options.measuredQuantity || options.measuredAxis) && !options.measuredPath) {
+    return usageError(err, options.measuredQuantity ? "--quantity needs --measured" : "--measured-x needs --measured");
+  }
+  if (options.measuredPath && !options.measuredQuantity) return usageError(err, "--measured needs --quantity");
+  if (options.slopeRange && options.extraColumns) {
+    return usageError(err, "--slope prints a slope instead of the rows: --extra-columns cannot go with it");
   }
   const std::string problem = pictureOptionWithoutFolder(options);
   if (!problem.empty()) return usageError(err, problem);

@@ -4,10 +4,12 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "engine/material.h"
+#include "params/measured_data.h"
 #include "session/chart_views.h"
 #include "session/model_choices.h"
 
@@ -26,6 +28,12 @@ struct BatchOptions {
   std::optional<MaterialKind> material;
   std::optional<Statistics> statistics;
   std::map<int, std::string> materialParameters;  // parameter (the order of MaterialTexts) -> its text
+  // --measured FILE --quantity Q [--measured-x t|1000/t]: a measured data set beside the model.
+  std::optional<std::string> measuredPath;
+  std::optional<MeasuredQuantity> measuredQuantity;
+  std::optional<MeasuredAxis> measuredAxis;
+  // --slope T1:T2: the activation energy of the n column between T1 and T2 [K] instead of the rows.
+  std::optional<std::pair<double, double>> slopeRange;
 
   // The teaching views and the axis the pictures are drawn with.
   ChartViews chosenViews() const {

@@ -18,6 +18,16 @@ double shownInEv(Extended joules) { return storeDouble(joules * kJouleToEv); }
 // under Fermi-Dirac statistics, and the fractions stay finite with them; a quantity that still
 // comes out infinite or undefined (a material far beyond any real one) is refused where the
 // point is formed (requireFiniteResults, engine/run_command.h), as n and p would be.
+Regime regimeOf(Extended intrinsic, Extended ND, Extended NA, Extended donorsIonised, Extended acceptorsIonised) {
+  // Intrinsic wherever the thermally generated carriers outnumber the net doping; below that,
+  // freeze-out while the majority dopant is still mostly neutral.
+  const Extended netDoping = std::fabs(ND - NA);
+  const Extended majorityIonised = ND > NA ? donorsIonised : acceptorsIonised;
+  if (intrinsic >= netDoping) return Regime::Intrinsic;
+  if (majorityIonised < 0.9L) return Regime::FreezeOut;
+  return Regime::Extrinsic;
+}
+
 TeachingPoint teachingPoint(const EngineState& solved) {
   DiscardedReports silent;
   TeachingPoint point;
@@ -56,19 +66,9 @@ TeachingPoint teachingPoint(const EngineState& solved) {
   point.donorsIonised = storeDouble(donors);
   point.acceptorsIonised = storeDouble(acceptors);
 
-  // Intrinsic wherever the thermally generated carriers outnumber the net doping; below that,
-  // freeze-out while the majority dopant is still mostly neutral.
   const Extended ND = solved.sweep.ND;
   const Extended NA = solved.sweep.NA;
-  const Extended netDoping = std::fabs(ND - NA);
-  const Extended majorityIonised = ND > NA ? donors : acceptors;
-  if (intrinsic >= netDoping) {
-    point.regime = Regime::Intrinsic;
-  } else if (majorityIonised < 0.9L) {
-    point.regime = Regime::FreezeOut;
-  } else {
-    point.regime = Regime::Extrinsic;
-  }
+  point.regime = regimeOf(intrinsic, ND, NA, donors, acceptors);
   point.noDonors = ND == 0;
   point.noAcceptors = NA == 0;
 

@@ -39,6 +39,10 @@ struct TeachingPoint {
 // The flags sit in the padding after the regime: a kept point is no larger for them.
 static_assert(sizeof(TeachingPoint) == 9 * sizeof(double));
 
+// The regime of a temperature: its intrinsic density ni and the doping [any one unit], and the
+// ionised fractions ND+/ND and NA-/NA.
+Regime regimeOf(Extended intrinsic, Extended ND, Extended NA, Extended donorsIonised, Extended acceptorsIonised);
+
 // The teaching quantities of the temperature state.T, solved (EF in eV, as the solve leaves it).
 TeachingPoint teachingPoint(const EngineState& solved);
 

@@ -18,6 +18,7 @@
 #include "engine/material.h"
 #include "engine/run_command.h"
 #include "engine/run_view.h"
+#include "params/measured_data.h"
 #include "session/chart_views.h"
 #include "session/detailed_columns.h"
 #include "session/doping_mode.h"
@@ -28,6 +29,7 @@
 #include "session/model_choices.h"
 #include "session/not_neutral_rows.h"
 #include "session/run_notes.h"
+#include "session/slope_reading.h"
 #include "session/session_view.h"
 
 namespace npc {
@@ -176,6 +178,21 @@ class Session : private RunView {
   bool holdResults();
   // 保持した結果を消去.
   void clearHeldResults();
+
+  // ---- Measured data (測定データを開く…) ------------------------------------------------------
+  // The data sets loaded, oldest first: drawn beside the model's curves, kept through Run and
+  // Clear, in memory only.
+  const std::vector<MeasuredData>& measuredData() const { return measured_; }
+  // Adds the file's data set. False, after a message saying why, when the file cannot be read
+  // (its first bad line named) or kMaxMeasuredSets are loaded already; nothing changes then.
+  bool openMeasuredData(const std::string& path, MeasuredQuantity quantity, MeasuredAxis axis);
+  // 測定データを消去.
+  void clearMeasuredData();
+  // The activation energy read off the last run's n or p (Electrons, Holes) from fromT to toT
+  // [K] (slope_reading.h), from the rows it keeps; the regime of the range is the run's.
+  SlopeReading slopeOfRun(SlopeQuantity quantity, double fromT, double toT) const;
+  // The same of a measured data set's points, the regime the run's.
+  SlopeReading slopeOfMeasuredData(std::size_t set, double fromT, double toT) const;
   // 詳しい列: the grid's four detailed columns after the run's five (detailed_columns.h). The
   // numbers are kept at every run, so that the columns show at once; off, the grid is the run's
   // five columns as ever.
@@ -278,6 +295,7 @@ class Session : private RunView {
   ChartViews views_;
   CurrentCurves current_;
   std::vector<HeldSet> held_;
+  std::vector<MeasuredData> measured_;
   bool detailedColumns_ = false;
   NotNeutralRows notNeutral_;
   std::vector<RunNote> notes_;

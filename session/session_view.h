@@ -60,6 +60,8 @@ class SessionView {
   // (Session::heldSets).
   virtual void chartViewsChanged() {}
   virtual void heldSetsChanged() {}
+  // The measured data sets changed (Session::measuredData).
+  virtual void measuredDataChanged() {}
 
   // A data row of a run was published (row 1, 2, ...): its texts, and the header row's in
   // the session's grid. Sessions that keep no rows tell their view only this way.

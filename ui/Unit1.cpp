@@ -104,7 +104,8 @@ void TForm1::updateCommands() {
   const bool idle = !sweepRunning();
   for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, RadioGroup1}) w->setEnabled(idle);
   for (QAction* a : {Save1, Open1, Print1, SaveReport1, Exit1, N2, MaterialMenu->menuAction(), StatisticsMenu->menuAction(),
-                     MobilityMenu->menuAction(), HallFactorMenu->menuAction(), HoldResults, ClearHeldResults}) {
+                     MobilityMenu->menuAction(), HallFactorMenu->menuAction(), HoldResults, ClearHeldResults,
+                     OpenMeasuredData1, ClearMeasuredData}) {
     a->setEnabled(idle);
   }
   // The results' context menus (CSV, pictures) wait for the end of the sweep too.
@@ -162,6 +163,8 @@ bool TForm1::runEventsDuringSweep(const npc::SweepProgress& progress) {
 void TForm1::sweepEnded() {
   sweepFeed_->sweepEnded();
   showNotNeutralMarks();
+  // The Hall density follows the run's majority carriers to the n or the p chart.
+  if (!session_.measuredData().empty()) measuredDataChanged();
   delete progress_;
   progress_ = nullptr;
   updateCommands();
@@ -505,6 +508,7 @@ void TForm1::boxRejected(int number) {
 void TForm1::boxTextChanged(int number, const std::string& text) { box(number)->setText(QString::fromStdString(text)); }
 void TForm1::seriesCleared(int number) {
   series(number)->Clear();
+  if (number == 1) measuredViews_->clearSlope();  // read off the results that go
   chart(number)->setMarkedRanges({});
   if (number == 1) markedRowsShown_ = 0;
 }

@@ -18,6 +18,8 @@
 #include "ui/chart_widget.h"
 #include "ui/file_dialog.h"
 #include "ui/material_dialog.h"
+#include "ui/measured_data_dialog.h"
+#include "ui/measured_data_views.h"
 #include "ui/message_boxes.h"
 #include "ui/picture_size_dialog.h"
 #include "ui/radio_group.h"
@@ -94,6 +96,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   QAction* Exit1;
   QAction* Print1;       // 印刷…: the one-page report on a printer
   QAction* SaveReport1;  // PDFレポートを保存…: the same page as a PDF file
+  QAction* OpenMeasuredData1;  // 測定データを開く…: a measured data set beside the model
   QMenu* N1;
   QAction* N2;
   QGroupBox* GroupBox2;
@@ -183,6 +186,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // switches it off.
   QAction* ViewSideBySide;
   QWidget* SideBySideSheet;
+  // 測定データを消去, and 補正なしの当てはめも表示 (a slope's plain fit beside its corrected one).
+  QAction* ClearMeasuredData;
+  QAction* ViewPlainSlope;
 
   // The window's inside size (menu bar included) at the start, which is also its smallest: at
   // it every control stands where the form was designed. A larger window gives the tab area the
@@ -211,6 +217,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void ChartViewClick(QObject* Sender);
   void HoldResultsClick(QObject* Sender);
   void ClearHeldResultsClick(QObject* Sender);
+  void OpenMeasuredData1Click(QObject* Sender);
 
   // A published temperature's transport quantities (SessionView, while 輸送 is on): onto the
   // transport charts.
@@ -250,6 +257,12 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // savePictureCommandText(): the chart's picture as PNG, or SVG for a .svg name.
   void saveChartPicture(npc::ChartWidget* chart);
   npc::FileDialog reportSaveDialog{npc::FileDialog::Kind::Save};
+  // 測定データを開く…: the file, then what its columns hold (main_window_measured_data.cpp).
+  npc::FileDialog measuredDataOpenDialog{npc::FileDialog::Kind::Open};
+  npc::MeasuredDataDialog measuredDataDialog;
+  // Shift and a drag across chart 1 or 2 read the slope of its points between fromT and toT [K]:
+  // of the newest measured data set on it with two points there, else of the run's own curve.
+  void readSlope(npc::ChartWidget* chart, double fromT, double toT);
   // The report of the last run as the window shows it (report_page.h), and its printing on a
   // printer the print dialog has set up.
   npc::ReportContents currentReport() const;
@@ -318,6 +331,10 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void teachingPointAdded(double x, const npc::TeachingPoint& point) override;
   void chartViewsChanged() override;
   void heldSetsChanged() override;
+  void measuredDataChanged() override;
+  // The measured data's items and views (main_window_measured_data.cpp).
+  void addMeasuredDataItems();
+  void buildMeasuredDataViews();
   void gridShaped(int col0Width) override;
   void runNoteAdded(const npc::RunNote& note) override;
   void runNotesCleared() override;
@@ -342,6 +359,8 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   QWidget* chartTabBeforeSideBySide_ = nullptr;  // the tab in front when 並べて表示 was checked
   std::unique_ptr<npc::TeachingChartViews> teachingViews_;
   std::unique_ptr<npc::TransportChartViews> transportViews_;
+  std::unique_ptr<npc::MeasuredDataViews> measuredViews_;
+  npc::MeasuredDataChoice measuredDataChoice_;  // what the last data file's columns held
   // A run's points on their way to the charts (sweep_feed.h: its thread rule).
   std::unique_ptr<npc::SweepFeed> sweepFeed_;
 };

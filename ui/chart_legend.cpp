@@ -72,7 +72,9 @@ std::vector<ChartWidget::LegendEntry> ChartWidget::legendEntries() const {
   std::stable_sort(named.begin(), named.end(),
                    [](const OverlayStyle* a, const OverlayStyle* b) { return a->legendRank < b->legendRank; });
   std::vector<LegendEntry> entries;
-  for (const OverlayStyle* style : named) entries.push_back({style->legendLabel, style->colour, style->width, style->penStyle});
+  for (const OverlayStyle* style : named) {
+    entries.push_back({style->legendLabel, style->colour, style->width, style->penStyle, style->marker});
+  }
   if (entries.empty()) return entries;
   // The main line first, above the lines it is compared with.
   if (!settings_.legendLabel.isEmpty() && !series_.empty()) {
@@ -179,8 +181,12 @@ void ChartWidget::paintLegend(QPainter& painter) const {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const LegendEntry& e = entries[i];
     const int middle = y + metrics.height() / 2;
-    painter.setPen(QPen(e.colour, e.width, e.penStyle, Qt::FlatCap));
-    painter.drawLine(box.left() + kPadding, middle, box.left() + kPadding + kSampleLength, middle);
+    if (e.marker != MarkerShape::None) {
+      paintMarker(painter, e.marker, QPointF(box.left() + kPadding + kSampleLength / 2.0, middle), 7, e.colour, e.width);
+    } else {
+      painter.setPen(QPen(e.colour, e.width, e.penStyle, Qt::FlatCap));
+      painter.drawLine(box.left() + kPadding, middle, box.left() + kPadding + kSampleLength, middle);
+    }
     painter.setPen(Qt::black);
     for (const QString& line : lines[i]) {
       painter.drawText(QRect(textLeft, y, box.right() - textLeft + 1, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -227,9 +227,13 @@ void ChartWidget::paintOverlayLines(QPainter& painter) const {
   const QRect& plot = layout().plot;
   const QRect clip(plot.left(), plot.top(), plot.width() + 1, plot.height() + 1);
   for (int i = 0; i < overlayCount(); ++i) {
+    const OverlayStyle& style = overlays_[static_cast<std::size_t>(i)]->style;
+    if (style.marker != MarkerShape::None) {
+      paintOverlayMarkers(painter, *overlays_[static_cast<std::size_t>(i)]);
+      continue;
+    }
     const std::vector<QPolygonF>& pieces = overlayLinePieces(i);
     if (pieces.empty()) continue;
-    const OverlayStyle& style = overlays_[static_cast<std::size_t>(i)]->style;
     drawLinePieces(painter, pieces, QPen(style.colour, style.width, style.penStyle, Qt::FlatCap, Qt::RoundJoin), clip,
                    style.followsDashedRanges);
   }

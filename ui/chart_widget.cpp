@@ -236,6 +236,20 @@ bool ChartWidget::zoomToPixels(QPointF corner, QPointF oppositeCorner) {
   return true;
 }
 
+void ChartWidget::chooseSlopeRange(double fromPixel, double toPixel) {
+  const Layout& l = layout();
+  if (!hasAxisData() || std::fabs(toPixel - fromPixel) < kSmallestZoomDrag) return;
+  const HorizontalMapping& h = l.horizontal;
+  const auto from = h.valueAt(std::clamp(std::min(fromPixel, toPixel), h.left, h.right));
+  const auto to = h.valueAt(std::clamp(std::max(fromPixel, toPixel), h.left, h.right));
+  if (!from || !to) return;
+  // The axis shows T itself, or 1000/T.
+  const double T1 = h.temperature ? *from : 1000 / *from;
+  const double T2 = h.temperature ? *to : 1000 / *to;
+  if (!(T1 > 0) || !(T2 > 0) || !std::isfinite(T1) || !std::isfinite(T2)) return;
+  emit slopeRangeChosen(std::min(T1, T2), std::max(T1, T2));
+}
+
 void ChartWidget::setZoom(std::optional<AxisRange> bottom, std::optional<AxisRange> left) {
   if (bottom && !isZoomableRange(*bottom)) bottom.reset();
   if (left && !isZoomableRange(*left)) left.reset();
@@ -269,6 +283,7 @@ void ChartWidget::mousePressEvent(QMouseEvent* event) {
   }
   dragStart_ = event->position();
   dragCurrent_ = *dragStart_;
+  slopeDrag_ = (event->modifiers() & Qt::ShiftModifier) != 0;
   hideReadout();
 }
 
@@ -288,6 +303,12 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
   }
   const QPointF start = *dragStart_;
   dragStart_.reset();
+  if (slopeDrag_) {
+    slopeDrag_ = false;
+    chooseSlopeRange(start.x(), event->position().x());
+    update();
+    return;
+  }
   zoomToPixels(start, event->position());  // a click or a tiny drag changes nothing
   update();
   showReadoutAt(event->position());
@@ -340,8 +361,12 @@ void ChartWidget::paintEvent(QPaintEvent*) {
 
 void ChartWidget::paintDragAndReadout(QPainter& painter) const {
   if (dragStart_) {
-    // The rectangle being dragged, within the plot.
-    const QRectF r = QRectF(*dragStart_, dragCurrent_).normalized().intersected(QRectF(layout().plot));
+    // The rectangle being dragged, within the plot; a range of temperatures takes its height.
+    const QRect& plot = layout().plot;
+    const QRectF r = slopeDrag_ ? QRectF(QPointF(dragStart_->x(), plot.top()), QPointF(dragCurrent_.x(), plot.bottom()))
+                                      .normalized()
+                                      .intersected(QRectF(plot))
+                                : QRectF(*dragStart_, dragCurrent_).normalized().intersected(QRectF(plot));
     painter.setPen(QPen(kBlack, 1, Qt::DashLine));
     painter.setBrush(QColor(0, 0, 0, 24));
     painter.drawRect(r);

@@ -37,7 +37,11 @@ namespace npc {
 
 class ChartLineSummary;
 
-// A further line of a chart (an overlay): an energy level, ni, a held set's curve.
+// The shape drawn at each point of an overlay drawn as points (measured data) instead of a line.
+enum class MarkerShape { None, Circle, Square, TriangleUp, Diamond };
+
+// A further line of a chart (an overlay): an energy level, ni, a held set's curve; or, with a
+// marker, a set of points (a measured data set).
 struct OverlayStyle {
   QColor colour = Qt::black;
   qreal width = 1;
@@ -54,6 +58,10 @@ struct OverlayStyle {
   bool widensAxes = true;
   // Whether the line is drawn dashed, like the main line, in the chart's dashed ranges.
   bool followsDashedRanges = false;
+  // Points drawn as this shape (an open one, `width` its outline) of markerSize pixels across,
+  // without a line between them; None: a line.
+  MarkerShape marker = MarkerShape::None;
+  qreal markerSize = 7;
 };
 
 // A range of x (as stored: 1000/T) shaded behind the lines and named above the plot; a hatched
@@ -124,6 +132,9 @@ class ChartWidget : public QWidget {
   // kSmallestZoomDrag pixels in either direction changes nothing; returns whether the chart
   // zoomed.
   bool zoomToPixels(QPointF corner, QPointF oppositeCorner);
+  // The temperatures of the plot's columns fromPixel and toPixel, told by slopeRangeChosen; a
+  // drag too small for a zoom tells nothing.
+  void chooseSlopeRange(double fromPixel, double toPixel);
   // Zooms to the given ranges; an empty optional leaves that axis automatic.
   void setZoom(std::optional<AxisRange> bottom, std::optional<AxisRange> left);
   // Back to the automatic range ("全体表示", a double click).
@@ -207,7 +218,10 @@ class ChartWidget : public QWidget {
     QColor colour;
     qreal width;
     Qt::PenStyle penStyle;
+    MarkerShape marker = MarkerShape::None;  // the entry's sample is this marker, not a line
   };
+  // Draws a marker centred on `at` (chart_markers.cpp).
+  static void paintMarker(QPainter& painter, MarkerShape shape, QPointF at, qreal size, const QColor& colour, qreal width);
   std::vector<LegendEntry> legendEntries() const;
   QRect legendRect() const;
   // The labels at the ends of the lines, where they are drawn: beside the plot for a line that
@@ -239,6 +253,9 @@ class ChartWidget : public QWidget {
  signals:
   // savePictureCommandText() was chosen: the window asks for a file and writes the picture.
   void saveImageRequested();
+  // Shift and a drag across the plot chose the temperatures between fromT and toT [K] (fromT the
+  // lower): the window reads the slope of the chart's points there.
+  void slopeRangeChosen(double fromT, double toT);
 
  private:
   // What the window's sweep feed does with a chart while a sweep runs (sweep_feed.h, with the
@@ -355,6 +372,7 @@ class ChartWidget : public QWidget {
   // them.
   void drawLinePieces(QPainter& painter, const std::vector<QPolygonF>& pieces, QPen pen, const QRect& clip,
                       bool followsDashedRanges) const;
+  void paintOverlayMarkers(QPainter& painter, const Overlay& overlay) const;  // chart_markers.cpp
   void paintEndLabels(QPainter& painter) const;
   void paintLegend(QPainter& painter) const;
 
@@ -372,6 +390,7 @@ class ChartWidget : public QWidget {
   // Mouse state: the zoom rectangle being dragged, and the readout shown while hovering.
   std::optional<QPointF> dragStart_;
   QPointF dragCurrent_;
+  bool slopeDrag_ = false;  // the drag holds Shift: it chooses a range of temperatures, not a zoom
   struct Readout {
     std::size_t index;
     std::uint64_t seriesVersion;

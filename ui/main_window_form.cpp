@@ -87,6 +87,7 @@ void TForm1::buildResultViews(QWidget* client) {
   Chart4->setSettings(npc::ionisationChartSettings());
   teachingViews_ = std::make_unique<npc::TeachingChartViews>(*Chart1, *Chart2, *Chart3, *Chart4);
   buildTransportViews();
+  buildMeasuredDataViews();
   sweepFeed_ = std::make_unique<npc::SweepFeed>(std::array{Chart1, Chart2, Chart3}, Chart4, teachingViews_.get(),
                                                 transportViews_.get());
   Series1 = new npc::FedSeries(*sweepFeed_, 1);
@@ -229,6 +230,7 @@ void TForm1::buildMenu() {
   File1->setObjectName("File1");
   Save1 = item(File1, "Save1", tr("保存"), &TForm1::Save1Click);
   Open1 = item(File1, "Open1", tr("開く"), &TForm1::Open1Click);
+  OpenMeasuredData1 = item(File1, "OpenMeasuredData1", tr("測定データを開く…"), &TForm1::OpenMeasuredData1Click);
   // The report's two items are the program's own, after the window's Save and Open.
   Print1 = item(File1, "Print1", tr("印刷…"), &TForm1::Print1Click);
   SaveReport1 = item(File1, "SaveReport1", tr("PDFレポートを保存…"), &TForm1::SaveReport1Click);
@@ -293,6 +295,7 @@ void TForm1::buildMenu() {
   ViewMenu->setObjectName("ViewMenu");
   addChartViewItems();  // what the charts show: levels, ni, ionisation, regimes, axes, held sets
   addDataViewItems();   // the grid's detailed columns and the exploration window
+  addMeasuredDataItems();  // 測定データを消去, the slopes' plain fit
   Help1 = MainMenu1->addMenu(tr("ヘルプ"));
   Help1->setObjectName("Help1");
   N3 = item(Help1, "N3", tr("バージョン"), &TForm1::N3Click);

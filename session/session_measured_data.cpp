@@ -1,0 +1,97 @@
+// The session's measured data sets: opened, kept through Run and Clear, removed together; and
+// the slopes read off them and off the run's own curves.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "numbers/translation.h"
+#include "session/session.h"
+
+namespace npc {
+
+namespace {
+
+constexpr std::size_t kMaxMeasuredSets = 4;
+
+std::string measuredSetsFullText() {
+  return translate("MeasuredData", "測定データは 4 組まで表示できます。「測定データを消去」で消してから開いてください。");
+}
+
+// A cell's number as the grid shows it (8 significant digits: plenty for a slope).
+double numberOfCell(const GridCells& cells, int col, int row) {
+  const CellText text = cells.cell(col, row);
+  const std::string_view view = text.view();
+  double value = 0;
+  const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+  return error == std::errc() && end == view.data() + view.size() ? value : std::nan("");
+}
+
+// The run's rows in [fromT, toT] as slopes read them: T, n, p and the teaching numbers the grid
+// keeps beside them (ni and the ionised fractions, detailed_columns.h), the regime by the
+// teaching views' rule.
+SlopeRun slopeRunOfRows(const GridCells& cells, const SweepParameters& sweep, double fromT, double toT) {
+  SlopeRun run(fromT, toT, sweep.ND, sweep.NA);
+  for (int row = 1; row < cells.rowCount(); ++row) {
+    const double T = numberOfCell(cells, 0, row);
+    if (!(T >= std::min(fromT, toT) && T <= std::max(fromT, toT))) continue;
+    TeachingPoint point;
+    point.ni = numberOfCell(cells, kRunColumns + 1, row);
+    point.donorsIonised = numberOfCell(cells, kRunColumns + 2, row);
+    point.acceptorsIonised = numberOfCell(cells, kRunColumns + 3, row);
+    point.regime = regimeOf(point.ni, sweep.ND, sweep.NA, point.donorsIonised, point.acceptorsIonised);
+    run.add(T, numberOfCell(cells, 1, row), numberOfCell(cells, 2, row), point);
+  }
+  return run;
+}
+
+SlopeQuantity slopeQuantityOf(MeasuredQuantity quantity) {
+  switch (quantity) {
+    case MeasuredQuantity::Electrons: return SlopeQuantity::Electrons;
+    case MeasuredQuantity::Holes: return SlopeQuantity::Holes;
+    case MeasuredQuantity::Resistivity: return SlopeQuantity::Resistivity;
+    case MeasuredQuantity::Conductivity: return SlopeQuantity::Conductivity;
+    case MeasuredQuantity::HallCoefficient: return SlopeQuantity::HallCoefficient;
+    default: return SlopeQuantity::HallDensity;
+  }
+}
+
+}  // namespace
+
+SlopeReading Session::slopeOfRun(SlopeQuantity quantity, double fromT, double toT) const {
+  return slopeRunOfRows(cells_, state_.sweep, fromT, toT).read(quantity);
+}
+
+SlopeReading Session::slopeOfMeasuredData(std::size_t set, double fromT, double toT) const {
+  const MeasuredData& data = measured_.at(set);
+  const SlopeQuantity quantity = slopeQuantityOf(data.quantity);
+  std::vector<SlopeSample> samples;
+  samples.reserve(data.points.size());
+  for (const MeasuredPoint& point : data.points) samples.push_back({point.T, point.value});
+  const SlopeRun run = slopeRunOfRows(cells_, state_.sweep, fromT, toT);
+  SlopeRegime regime = regimeOfRange(run.regimes(), fromT, toT, quantity);
+  regime.holesMajority = state_.sweep.NA > state_.sweep.ND;
+  return readSlope(quantity, samples, fromT, toT, regime);
+}
+
+bool Session::openMeasuredData(const std::string& path, MeasuredQuantity quantity, MeasuredAxis axis) {
+  if (measured_.size() >= kMaxMeasuredSets) {
+    showMessage(warningMessage(measuredSetsFullText()));
+    return false;
+  }
+  MeasuredReadResult read = readMeasuredFile(path, quantity, axis);
+  if (!read.data) {
+    showMessage(warningMessage(read.message));
+    return false;
+  }
+  measured_.push_back(std::move(*read.data));
+  view_.measuredDataChanged();
+  return true;
+}
+
+void Session::clearMeasuredData() {
+  if (measured_.empty()) return;
+  measured_.clear();
+  view_.measuredDataChanged();
+}
+
+}  // namespace npc
