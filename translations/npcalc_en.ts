@@ -331,6 +331,92 @@
     </message>
 </context>
 <context>
+    <name>MeasuredData</name>
+    <message>
+        <source>測定データ「%1」を開けませんでした（%2）。</source>
+        <translation>The measured data “%1” could not be opened (%2).</translation>
+    </message>
+    <message>
+        <source>測定データ「%1」は大きすぎます（8 MB まで）。データは読み込まれませんでした。</source>
+        <translation>The measured data “%1” is too large (8 MB at most). No data was loaded.</translation>
+    </message>
+    <message>
+        <source>測定データ「%1」に数値の行がありません。データは読み込まれませんでした。</source>
+        <translation>The measured data “%1” holds no rows of numbers. No data was loaded.</translation>
+    </message>
+    <message>
+        <source>測定データ「%1」の %2 行目「%3」を読めません: 温度と測定値の 2 つの数値が必要です。データは読み込まれませんでした。</source>
+        <translation>Line %2 of the measured data “%1” (“%3”) cannot be read: it needs two numbers, the temperature and the measured value. No data was loaded.</translation>
+    </message>
+    <message>
+        <source>測定データ「%1」の %2 行目「%3」: 温度は 0 K より高く 1000 K 以下でなければなりません。データは読み込まれませんでした。</source>
+        <translation>Line %2 of the measured data “%1” (“%3”): the temperature must be above 0 K and at most 1000 K. No data was loaded.</translation>
+    </message>
+    <message>
+        <source>測定データ「%1」の %2 行目「%3」: 測定値は対数軸に描くため 0 より大きくなければなりません。データは読み込まれませんでした。</source>
+        <translation>Line %2 of the measured data “%1” (“%3”): the measured value is drawn on a logarithmic axis and must be above 0. No data was loaded.</translation>
+    </message>
+    <message>
+        <source>測定データ「%1」の %2 行目「%3」: R_H は |R_H| を対数軸に描くため 0 であってはなりません。データは読み込まれませんでした。</source>
+        <translation>Line %2 of the measured data “%1” (“%3”): R_H must not be 0, as |R_H| is drawn on a logarithmic axis. No data was loaded.</translation>
+    </message>
+    <message>
+        <source>n [cm⁻³]</source>
+        <translation>n [cm⁻³]</translation>
+    </message>
+    <message>
+        <source>p [cm⁻³]</source>
+        <translation>p [cm⁻³]</translation>
+    </message>
+    <message>
+        <source>ρ [Ω·cm]</source>
+        <translation>ρ [Ω·cm]</translation>
+    </message>
+    <message>
+        <source>σ [S/cm]</source>
+        <translation>σ [S/cm]</translation>
+    </message>
+    <message>
+        <source>R_H [cm³/C]</source>
+        <translation>R_H [cm³/C]</translation>
+    </message>
+    <message>
+        <source>ホール密度 1/(q|R_H|) [cm⁻³]</source>
+        <translation>Hall density 1/(q|R_H|) [cm⁻³]</translation>
+    </message>
+    <message>
+        <source>測定データは 4 組まで表示できます。「測定データを消去」で消してから開いてください。</source>
+        <translation>Up to 4 measured data sets can be shown. Remove them with “Clear measured data” before opening another.</translation>
+    </message>
+    <message>
+        <source>測定: %1</source>
+        <translation>Measured: %1</translation>
+    </message>
+    <message>
+        <source>補正なしの当てはめ</source>
+        <translation>Plain fit</translation>
+    </message>
+</context>
+<context>
+    <name>MeasuredDataDialog</name>
+    <message>
+        <source>測定データを開く</source>
+        <translation>Open measured data</translation>
+    </message>
+    <message>
+        <source>ファイル: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>1 列目:</source>
+        <translation>Column 1:</translation>
+    </message>
+    <message>
+        <source>2 列目:</source>
+        <translation>Column 2:</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>お知らせ</source>
@@ -592,6 +678,49 @@
     </message>
 </context>
 <context>
+    <name>Slopes</name>
+    <message>
+        <source>傾きを求めるには、範囲に温度の異なる点が 2 つ以上必要です。</source>
+        <translation>A slope needs at least two points at different temperatures in the range.</translation>
+    </message>
+    <message>
+        <source>R_H の符号が変わる範囲では傾きを求めません。符号が変わらない範囲を選んでください。</source>
+        <translation>No slope is read across a sign change of R_H. Choose a range where its sign stays the same.</translation>
+    </message>
+    <message>
+        <source>真性領域: Eₐ ≈ Eg/2（範囲から 0 K へ直線で外挿した Eg）→ Eg ≈ %1</source>
+        <translation>Intrinsic range: Eₐ ≈ Eg/2 (Eg extrapolated linearly from the range to 0 K) → Eg ≈ %1</translation>
+    </message>
+    <message>
+        <source>凍結領域（補償あり）: Eₐ ≈ ΔEA → ΔEA ≈ %1</source>
+        <translation>Freeze-out (compensated): Eₐ ≈ ΔEA → ΔEA ≈ %1</translation>
+    </message>
+    <message>
+        <source>凍結領域（補償なし）: Eₐ ≈ ΔEA/2 → ΔEA ≈ %1</source>
+        <translation>Freeze-out (uncompensated): Eₐ ≈ ΔEA/2 → ΔEA ≈ %1</translation>
+    </message>
+    <message>
+        <source>凍結領域（補償あり）: Eₐ ≈ ΔED → ΔED ≈ %1</source>
+        <translation>Freeze-out (compensated): Eₐ ≈ ΔED → ΔED ≈ %1</translation>
+    </message>
+    <message>
+        <source>凍結領域（補償なし）: Eₐ ≈ ΔED/2 → ΔED ≈ %1</source>
+        <translation>Freeze-out (uncompensated): Eₐ ≈ ΔED/2 → ΔED ≈ %1</translation>
+    </message>
+    <message>
+        <source>外因性領域: キャリア密度はほぼ一定で、傾きから準位は読めません</source>
+        <translation>Extrinsic range: the carrier density hardly changes, and no level can be read from the slope</translation>
+    </message>
+    <message>
+        <source>移動度の温度変化も含むため Eₐ は目安です。%1</source>
+        <translation>Eₐ is an estimate only: it includes the mobility&apos;s temperature dependence. %1</translation>
+    </message>
+    <message>
+        <source>（補正なしの当てはめ: %1）</source>
+        <translation> (plain fit: %1)</translation>
+    </message>
+</context>
+<context>
     <name>TAboutBox</name>
     <message>
         <source>バージョン情報</source>
@@ -844,6 +973,71 @@
         <source>PDFレポートを保存…</source>
         <translation>Save PDF Report…</translation>
     </message>
+    <message>
+        <source>測定データを開く…</source>
+        <translation>Open measured data…</translation>
+    </message>
+    <message>
+        <source>移動度モデル</source>
+        <translation>Mobility model</translation>
+    </message>
+    <message>
+        <source>格子＋イオン化不純物</source>
+        <translation>Lattice + ionised impurities</translation>
+    </message>
+    <message>
+        <source>経験式</source>
+        <translation>Empirical</translation>
+    </message>
+    <message>
+        <source>ホール係数 r_H</source>
+        <translation>Hall factor r_H</translation>
+    </message>
+    <message>
+        <source>3π/8 (格子散乱)</source>
+        <translation>3π/8 (lattice scattering)</translation>
+    </message>
+    <message>
+        <source>輸送</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>導電率 σ も表示</source>
+        <translation>Conductivity σ too</translation>
+    </message>
+    <message>
+        <source>測定データを開く</source>
+        <translation>Open measured data</translation>
+    </message>
+    <message>
+        <source>測定データ(*.txt *.csv *.tsv *.dat);;すべてのファイル(*)</source>
+        <translation>Measured data (*.txt *.csv *.tsv *.dat);;All files (*)</translation>
+    </message>
+    <message>
+        <source>測定データを消去</source>
+        <translation>Clear measured data</translation>
+    </message>
+    <message>
+        <source>補正なしの当てはめも表示</source>
+        <translation>Show the plain fit too</translation>
+    </message>
+    <message>
+        <source>移動度</source>
+        <translation>Mobility</translation>
+    </message>
+    <message>
+        <source>抵抗率</source>
+        <translation>Resistivity</translation>
+    </message>
+    <message>
+        <source>ホール係数</source>
+        <translation>Hall coefficient</translation>
+    </message>
+    <message>
+        <source>輸送</source>
+        <comment>tab</comment>
+        <translation>Hall</translation>
+    </message>
 </context>
 <context>
     <name>TPagesDlg</name>
@@ -891,6 +1085,25 @@ Note
     <message>
         <source>縮退</source>
         <translation>Degenerate</translation>
+    </message>
+</context>
+<context>
+    <name>TransportChartViews</name>
+    <message>
+        <source>移動度</source>
+        <translation>Mobility</translation>
+    </message>
+    <message>
+        <source>抵抗率</source>
+        <translation>Resistivity</translation>
+    </message>
+    <message>
+        <source>ホール係数</source>
+        <translation>Hall coefficient</translation>
+    </message>
+    <message>
+        <source>符号反転 %1 K</source>
+        <translation>sign change %1 K</translation>
     </message>
 </context>
 <context>

@@ -11,7 +11,7 @@ void TForm1::buildTransportViews() {
   // One tab for the three charts, so that the tab bar still holds every tab at the starting size.
   TabSheet6 = new QWidget;
   TabSheet6->setObjectName("TabSheet6");
-  PageControl1->addTab(TabSheet6, tr("輸送"));
+  PageControl1->addTab(TabSheet6, tr("輸送", "tab"));
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet6), false);
   auto* pageLayout = new QVBoxLayout(TabSheet6);
   pageLayout->setContentsMargins(0, 0, 0, 0);

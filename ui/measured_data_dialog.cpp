@@ -20,12 +20,6 @@
 
 namespace npc {
 
-namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("MeasuredDataDialog", text); }
-
-}  // namespace
-
 QString MeasuredDataDialog::previewOf(const QString& path, int lines) {
   QFile file(path);
   // Only a regular file is looked into: a FIFO would wait for a writer.
@@ -44,9 +38,9 @@ std::optional<MeasuredDataChoice> MeasuredDataDialog::ask(QWidget* parent, const
   if (scriptedAnswer) return scriptedAnswer(path);
   QDialog dialog(parent);
   dialog.setObjectName("MeasuredDataDialog");
-  dialog.setWindowTitle(tr("測定データを開く"));
+  dialog.setWindowTitle(QCoreApplication::translate("MeasuredDataDialog", "測定データを開く"));
   auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(tr("ファイル: %1").arg(QFileInfo(path).fileName()), &dialog));
+  layout->addWidget(new QLabel(QCoreApplication::translate("MeasuredDataDialog", "ファイル: %1").arg(QFileInfo(path).fileName()), &dialog));
   auto* preview = new QPlainTextEdit(previewOf(path), &dialog);
   preview->setObjectName("MeasuredDataPreview");
   preview->setReadOnly(true);
@@ -64,14 +58,14 @@ std::optional<MeasuredDataChoice> MeasuredDataDialog::ask(QWidget* parent, const
   axisRow->addWidget(temperature);
   axisRow->addWidget(inverse);
   axisRow->addStretch();
-  form->addRow(tr("1 列目:"), axisRow);
+  form->addRow(QCoreApplication::translate("MeasuredDataDialog", "1 列目:"), axisRow);
   auto* quantity = new QComboBox(&dialog);
   quantity->setObjectName("MeasuredQuantity");
   for (int q = 0; q < kMeasuredQuantityCount; ++q) {
     quantity->addItem(QString::fromStdString(measuredQuantityLabel(static_cast<MeasuredQuantity>(q))));
   }
   quantity->setCurrentIndex(static_cast<int>(offered.quantity));
-  form->addRow(tr("2 列目:"), quantity);
+  form->addRow(QCoreApplication::translate("MeasuredDataDialog", "2 列目:"), quantity);
   layout->addLayout(form);
 
   auto* buttons = new QDialogButtonBox(&dialog);
