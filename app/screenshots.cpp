@@ -19,6 +19,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/screenshot_measured_data.h"
 #include "app/screenshot_transport.h"
 #include "ui/About.h"
 #include "ui/Unit1.h"
@@ -424,6 +425,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
   ok = renderChartAxes(form, dir) && ok;
   ok = renderReadableViews(form, dir) && ok;
   ok = renderTransportViews(form, [&dir](QWidget& widget, const QString& name) { return save(widget, dir, name); }) && ok;
+  ok = renderMeasuredData(form, [&dir](QWidget& widget, const QString& name) { return save(widget, dir, name); }) && ok;
   // 表示: the grid's detailed columns, then the exploration window after a move of its ND slider.
   form.DetailedColumnsItem->trigger();
   form.Button1Click(nullptr);

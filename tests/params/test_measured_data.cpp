@@ -154,3 +154,18 @@ TEST(MeasuredData, KeysOfTheCommandLine) {
 
 }  // namespace
 }  // namespace npc
+
+namespace npc {
+namespace {
+
+TEST(MeasuredData, TheRepositorysExampleIsRead) {
+  const MeasuredReadResult read = readMeasuredFile(std::string(NPCALC_EXAMPLES_DIR) + "/si-n-type-n.csv",
+                                                   MeasuredQuantity::Electrons, MeasuredAxis::Temperature);
+  ASSERT_TRUE(read.data) << read.message;
+  ASSERT_EQ(read.data->points.size(), 38u);  // 30 to 400 K every 10 K
+  EXPECT_EQ(read.data->points.front().T, 30);
+  EXPECT_EQ(read.data->points.back().T, 400);
+}
+
+}  // namespace
+}  // namespace npc
