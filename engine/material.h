@@ -67,7 +67,12 @@ constexpr Material materialFromParameters(double Eg0, double alpha, double beta,
 enum class MaterialKind : std::uint8_t { Silicon, Germanium, GalliumArsenide, UserDefined };
 // Silicon as the model has always held it: these products give exactly its constants
 // (1.7942400000000002e-19 J, 2.07345115164, 3.4557519194000004, alpha 0.00047300000000000006).
-inline constexpr Material kSilicon = materialFromParameters(1.12, 4.73 * 0.0001, 636, 0.33, 6, 0.55);
+inline constexpr Material kSilicon = [] {
+  Material m = materialFromParameters(1.12, 4.73 * 0.0001, 636, 0.33, 6, 0.55);
+  // Temporary transport parameters, until the physics gives every material its own.
+  m.transport = {{1417, 2.42, 0.26}, {470.5, 2.2, 0.39}, 11.7};
+  return m;
+}();
 // Sze, Physics of Semiconductor Devices; the Ioffe semiconductor database.
 inline constexpr Material kGermanium = materialFromParameters(0.7437, 4.774e-4, 235, 0.22, 4, 0.34);
 inline constexpr Material kGalliumArsenide = materialFromParameters(1.519, 5.405e-4, 204, 0.067, 1, 0.53);
