@@ -23,7 +23,8 @@ const char* const kBatchUsage =
     "                    [--png-dir DIR [--scale N] [--show VIEWS] [--x-axis 1000/t|t]]\n"
     "                    [--material si|ge|gaas] [--statistics mb|fd]\n"
     "                    [--eg0 TEXT] [--alpha TEXT] [--beta TEXT] [--me TEXT] [--valleys TEXT] [--mh TEXT]\n"
-    "                    [--extra-columns] [--report FILE.pdf]\n"
+    "                    [--extra-columns] [--transport] [--mobility textbook|empirical]\n"
+    "                    [--hall-factor 1|1.18] [--report FILE.pdf]\n"
     "       npcalc --help | --version\n"
     "       npcalc [FILE.n_p]     opens the window (a display is needed), and the file in it\n"
     "  --lang ja|en (anywhere) chooses the language: the window follows LANGUAGE, LC_ALL,\n"
@@ -39,7 +40,8 @@ const char* const kBatchUsage =
     "  --show VIEWS draws the pictures with the window's teaching views, a comma-separated\n"
     "    list of: levels (Ec, Ev, Ei, ED, EA on ef.png), ni (the intrinsic density on n.png and\n"
     "    p.png), ionisation (ND+/ND and NA-/NA as a fourth picture, ionisation.png), regimes\n"
-    "    (the freeze-out, extrinsic and intrinsic ranges shaded on n.png and p.png).\n"
+    "    (the freeze-out, extrinsic and intrinsic ranges shaded on n.png and p.png), transport\n"
+    "    (mobility.png, resistivity.png and hall.png).\n"
     "  --x-axis t draws the pictures against T [K] instead of 1000/T (--x-axis 1000/t).\n"
     "  --report FILE.pdf writes a one-page A4 report afterwards: the inputs, the verdict, the\n"
     "    n, p and EF charts (with --show's views) and the numbers at the row nearest 300 K.\n"
@@ -52,6 +54,11 @@ const char* const kBatchUsage =
     "    user-defined. A file's choices are loaded first, then these options apply.\n"
     "  --extra-columns adds four columns after the five: the intrinsic level Ei [eV], the\n"
     "    intrinsic carrier density ni [cm^-3] and the ionised fractions ND+/ND and NA-/NA.\n"
+    "  --transport adds six columns after those: the mobilities mun and mup [cm^2/Vs], the\n"
+    "    conductivity [S/cm], the resistivity [Ohm cm], the Hall coefficient RH [cm^3/C] and the\n"
+    "    Hall mobility [cm^2/Vs]. --mobility chooses their model (textbook: lattice and\n"
+    "    ionised-impurity scattering, the default; empirical: a fit to measurements) and\n"
+    "    --hall-factor the Hall factor (1, the default, or 1.18 for 3pi/8).\n"
     "Exit status: 0 done, 1 ended early or a file could not be written, 2 usage,\n"
     "  128+N after signal N.\n";
 
@@ -74,6 +81,8 @@ class BatchView : public SessionView {
   bool keepPoints = false;
   bool keepTeaching = false;  // for the pictures' teaching views
   bool extraColumns = false;  // the detailed columns after the run's five
+  bool transportColumns = false;  // the transport columns after those
+  bool keepTransport = false;     // for the pictures' transport view
   bool keepKeyRow = false;    // the row nearest 300 K, for the report
 
   bool showMessage(const MessageBoxRequest& message) override {
@@ -104,6 +113,7 @@ class BatchView : public SessionView {
     charts_.at(static_cast<std::size_t>(chart - 1)).clear();
     if (chart == 1) {
       for (ChartPointReducer& curve : teachingCurves_) curve.clear();
+      for (ChartPointReducer& curve : transportCurves_) curve.clear();
       regimes_.clear();
     }
   }
@@ -119,19 +129,31 @@ class BatchView : public SessionView {
     }
     regimes_.add(x, point);
   }
+  void transportPointAdded(double x, const TransportPoint& point) override {
+    transport_ = point;
+    if (!keepTransport) return;
+    for (std::size_t c = 0; c < kTransportCurveCount; ++c) {
+      transportCurves_[c].add(x, transportCurveValue(point, static_cast<TransportCurve>(c)));
+    }
+  }
 
   void rowPublished(std::int64_t row, const std::string (&cells)[5]) override {
-    // Every row goes out as it comes, in the run's five columns (and the detailed four); the
-    // header row first, before the first data row.
-    const int columns = kRunColumns + (extraColumns ? kDetailedColumns : 0);
+    // Every row goes out as it comes, in the run's five columns (and the detailed four, and the
+    // transport six); the header row first, before the first data row.
+    const int detailedEnd = kRunColumns + (extraColumns ? kDetailedColumns : 0);
+    const int columns = detailedEnd + (transportColumns ? kTransportColumns : 0);
     if (row == 1) {
       const GridCells& grid = session->grid();
-      appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&grid](int col, int) { return grid.cell(col, 0); });
+      appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&](int col, int) -> CellText {
+        if (col < detailedEnd) return grid.cell(col, 0);
+        return CellText(transportHeaderText(col - detailedEnd));
+      });
     }
     std::string detailed;
     appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&](int col, int) -> std::string_view {
       if (col < kRunColumns) return cells[col];  // not copied
-      detailed = detailedCellText(col - kRunColumns, teaching_);
+      detailed = col < detailedEnd ? detailedCellText(col - kRunColumns, teaching_)
+                                   : transportCellText(col - detailedEnd, transport_);
       return detailed;
     });
     ++rowsWritten_;
@@ -181,6 +203,7 @@ class BatchView : public SessionView {
     ChartPictureData data;
     data.points = {charts_[0].points(), charts_[1].points(), charts_[2].points()};
     for (std::size_t c = 0; c < kTeachingCurveCount; ++c) data.teaching[c] = teachingCurves_[c].points();
+    for (std::size_t c = 0; c < kTransportCurveCount; ++c) data.transport[c] = transportCurves_[c].points();
     data.regimes = regimes_.ranges();
     data.notNeutral = session.notNeutral().ranges();
     data.degenerate = regimes_.degenerateRanges();
@@ -198,12 +221,14 @@ class BatchView : public SessionView {
   const std::atomic<int>* stopSignal_;
   std::string buffer_;
   TeachingPoint teaching_;  // of the row about to be published
+  TransportPoint transport_;  // the same
   std::int64_t rowsWritten_ = 0;
   bool outputFailed_ = false;
   int outputErrno_ = 0;
   bool partialRow_ = false;  // the output's last row stands cut short
   std::array<ChartPointReducer, 3> charts_;
   std::array<ChartPointReducer, kTeachingCurveCount> teachingCurves_;  // for the pictures' views
+  std::array<ChartPointReducer, kTransportCurveCount> transportCurves_;  // for the transport pictures
   RegimeRanges regimes_;
   NearestReportRow nearestReportRow_;
   std::optional<std::array<std::string, 5>> keyRow_;
@@ -346,6 +371,8 @@ std::optional<int> loadAndChooseModel(const BatchOptions& options, Session& sess
   for (const auto& [box, text] : options.replacedBoxes) session.setInputText(box, text);
   if (options.material) session.selectMaterial(*options.material);
   if (options.statistics) session.selectStatistics(*options.statistics);
+  if (options.mobility) session.selectMobilityModel(*options.mobility);
+  if (options.hallFactor) session.selectHallFactor(*options.hallFactor);
   if (options.materialParameters.empty()) return std::nullopt;
   MaterialTexts texts = materialTexts(session.choices().material);
   for (const auto& [parameter, text] : options.materialParameters) texts[static_cast<std::size_t>(parameter)] = text;
@@ -396,15 +423,19 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   BatchView view(out, err, stopSignal);
   view.consentAnswer = options.consentAnswer;
   view.extraColumns = options.extraColumns;
+  view.transportColumns = options.transportColumns;
   // The report draws the charts as the pictures do, from the same points.
   view.keepPoints = options.pictureFolder.has_value() || options.reportPath.has_value();
   view.keepKeyRow = options.reportPath.has_value();
   view.keepTeaching = view.keepPoints && (chosen.levels || chosen.intrinsic || chosen.ionisation || chosen.regimes);
+  view.keepTransport = view.keepPoints && chosen.transport;
   // The session keeps no rows: they go out as they come, and memory stays flat.
   SessionOptions sessionOptions;
   sessionOptions.programName = programName;
   sessionOptions.keepRows = false;
   sessionOptions.teachingPoints = view.keepTeaching || view.extraColumns || view.keepKeyRow;  // ni of the report
+  // The transport view (--show transport) asks for them through the session's views.
+  sessionOptions.transportPoints = view.transportColumns;
   Session session(view, sessionOptions);
   view.session = &session;
   session.setChartViews(chosen);

@@ -17,6 +17,7 @@
 #include "session/not_neutral_rows.h"
 #include "session/regime_ranges.h"
 #include "session/teaching_curves.h"
+#include "session/transport_curves.h"
 
 namespace npc {
 
@@ -28,11 +29,13 @@ struct ChartPictures {
 
 // What the pictures are drawn from: the charts' points (x, y pairs in the order the run added
 // them), the teaching quantities' curves, regimes and degenerate ranges (kept only when a view
-// shows them), the views chosen, the held sets, the scale, and the subtitle that names what the
+// shows them), the transport quantities' curves (kept only with the transport view), the views
+// chosen, the held sets, the scale, and the subtitle that names what the
 // results were computed with (empty for the default).
 struct ChartPictureData {
   std::array<std::vector<double>, 3> points;
   std::array<std::vector<double>, kTeachingCurveCount> teaching;
+  std::array<std::vector<double>, kTransportCurveCount> transport;
   std::vector<RegimeRange> regimes;
   std::vector<NotNeutralRange> notNeutral;  // marked on the three charts whatever the views
   std::vector<DegenerateRange> degenerate;

@@ -111,6 +111,7 @@ const PublishedTexts& publishedTexts();
 struct PointOutputs {
   const PointRow* row;
   const TeachingPoint* teaching;
+  const TransportPoint* transport;  // null unless the view wants them
   const std::string* header;  // its five texts
   const std::string* verdicts[2];
   int verdictCount;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine_state.h"
+#include "session/transport_curves.h"
 #include "session/chart_point_reducer.h"
 
 namespace npc {
@@ -20,8 +21,21 @@ enum HeldCurve : std::size_t {
   HeldFermiLevel,        // EF [eV], the Fermi-level chart
   HeldDonorsIonised,     // ND+/ND, the ionisation chart
   HeldAcceptorsIonised,  // NA-/NA, the ionisation chart
+  HeldElectronMobility,  // muN [cm^2/Vs], the mobility chart
+  HeldHoleMobility,      // muP [cm^2/Vs], the mobility chart
+  HeldResistivity,       // rho [Ohm cm], the resistivity chart
+  HeldConductivity,      // sigma [S/cm], the resistivity chart's second line
+  HeldHallCoefficient,   // R_H [cm^3/C] with its sign, the Hall chart (which draws |R_H|)
   kHeldCurveCount
 };
+// The curves of the carrier statistics' charts (n, p, EF, ionisation) come first; the transport
+// charts' after them, from HeldElectronMobility on, hold points only of runs that computed them.
+inline constexpr std::size_t kCarrierStatisticsCurveCount = HeldElectronMobility;
+// The transport curves in the order of transport_curves.h.
+inline constexpr TransportCurve heldTransportCurve(HeldCurve curve) {
+  return static_cast<TransportCurve>(curve - HeldElectronMobility);
+}
+static_assert(kHeldCurveCount - HeldElectronMobility == kTransportCurveCount);
 
 struct HeldSet {
   // The numbers it was computed with, as heldSetLabel writes them.

@@ -107,7 +107,9 @@ TEST_F(MainWindowTest, UserDefinedDialogRefusesBadTextsAndCancelChangesNothing) 
   EXPECT_EQ(boxes.shown()[0].caption, "ユーザー定義の材料");
   EXPECT_EQ(boxes.shown()[0].text, "谷の数は 1 から 12 までの整数にしてください。");
   EXPECT_TRUE(form->MaterialUserDefined->isChecked());
-  EXPECT_EQ(form->session().choices().material, materialFromParameters(1.17, 0.000473, 636, 0.33, 1, 0.55));
+  Material expected = materialFromParameters(1.17, 0.000473, 636, 0.33, 1, 0.55);
+  expected.transport = kSilicon.transport;  // the transport boxes left as they started: silicon's
+  EXPECT_EQ(form->session().choices().material, expected);
 }
 
 }  // namespace
