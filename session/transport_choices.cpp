@@ -67,10 +67,8 @@ std::optional<HallFactor> hallFactorOfKey(const std::string& key) {
 }
 
 TransportTexts transportParameterLabels() {
-  return {translate("Materials", "電子の μL300 [cm²/Vs]"), translate("Materials", "電子の θ"),
-          translate("Materials", "正孔の μL300 [cm²/Vs]"), translate("Materials", "正孔の θ"),
-          translate("Materials", "電子の伝導度質量 [m0]"), translate("Materials", "正孔の伝導度質量 [m0]"),
-          translate("Materials", "比誘電率 εr")};
+  // Symbols, as Eg0, α and β are: the same in every language.
+  return {"μL300,n [cm²/Vs]", "θn", "μL300,p [cm²/Vs]", "θp", "mc,n [m0]", "mc,p [m0]", "εr"};
 }
 
 const TransportTexts& transportParameterKeys() { return kTransportKeys; }

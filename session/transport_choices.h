@@ -25,7 +25,8 @@ std::optional<HallFactor> hallFactorOfKey(const std::string& key);
 inline constexpr int kTransportParameterCount = 7;
 using TransportTexts = std::array<std::string, kTransportParameterCount>;
 using TransportNumbers = std::array<double, kTransportParameterCount>;
-// Their labels in the dialog and in messages, in the user's language.
+// Their labels in the dialog and in messages: symbols, the same in every language (n for the
+// electrons, p for the holes; mc the conductivity mass, εr the relative permittivity).
 TransportTexts transportParameterLabels();
 // The file's keys: mun300, thetan, mup300, thetap, mcn, mcp, epsr.
 const TransportTexts& transportParameterKeys();

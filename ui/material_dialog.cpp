@@ -26,6 +26,19 @@ MaterialDialog::MaterialDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(QString::fromStdString(labels[i]), boxes[i]);
   }
   layout->addLayout(form);
+  // The mobilities of the textbook model: the lattice term of each carrier, the conductivity
+  // masses and the permittivity that set ionised-impurity scattering.
+  auto* transportIntro = new QLabel(QStringLiteral("μL = μL300·(T/300)^−θ"), this);
+  transportIntro->setObjectName("MaterialTransportIntro");
+  layout->addWidget(transportIntro);
+  auto* transportForm = new QFormLayout;
+  const TransportTexts transportLabels = transportParameterLabels();
+  for (std::size_t i = 0; i < transportBoxes.size(); ++i) {
+    transportBoxes[i] = new QLineEdit(this);
+    transportBoxes[i]->setObjectName(QStringLiteral("MaterialTransportBox%1").arg(i + 1));
+    transportForm->addRow(QString::fromStdString(transportLabels[i]), transportBoxes[i]);
+  }
+  layout->addLayout(transportForm);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(buttonCaption(MessageBoxAnswer::Ok)));
   buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(buttonCaption(MessageBoxAnswer::Cancel)));
@@ -44,8 +57,19 @@ MaterialTexts MaterialDialog::texts() const {
   return texts;
 }
 
+void MaterialDialog::setTransportTexts(const TransportTexts& texts) {
+  for (std::size_t i = 0; i < transportBoxes.size(); ++i) transportBoxes[i]->setText(QString::fromStdString(texts[i]));
+}
+
+TransportTexts MaterialDialog::transportTexts() const {
+  TransportTexts texts;
+  for (std::size_t i = 0; i < transportBoxes.size(); ++i) texts[i] = transportBoxes[i]->text().toStdString();
+  return texts;
+}
+
 void MaterialDialog::accept() {
-  if (accepts && !accepts(texts())) return;  // the message said why; the texts stay to be mended
+  // The message said why; the texts stay to be mended.
+  if (accepts && !accepts(texts(), transportTexts())) return;
   QDialog::accept();
 }
 
