@@ -77,6 +77,9 @@ class CurrentCurves {
   static constexpr std::size_t kMaxGroups = 2048;
 
   CurrentCurves();
+  // Takes the transport curves' memory at once, as the constructor takes the others': called
+  // before the first run that computes them.
+  void reserveTransportCurves();
   void add(HeldCurve curve, double x, double y) { curves_[curve].add(x, y); }
   void clear(HeldCurve curve) { curves_[curve].clear(); }
   // True when no curve holds a point.
@@ -85,6 +88,7 @@ class CurrentCurves {
 
  private:
   std::array<ChartPointReducer, kHeldCurveCount> curves_;
+  bool transportReserved_ = false;
 };
 
 }  // namespace npc

@@ -145,6 +145,7 @@ RunOutcome Session::sweep() {
     gridMapAhead.start(cells_.reserveRows(static_cast<int>(std::min<std::size_t>(sweep.total(), kRowsReservedAhead) + 1),
                                           kRunColumns, kDetailedColumns + (transportComputed_ ? kTransportColumns : 0)));
   }
+  if (options_.keepRows && transportComputed_) current_.reserveTransportCurves();
   endOfSweep.viewTold = true;
   view_.sweepStarted();
   while (!sweep.publishReady(options_.progressInterval)) {
