@@ -10,8 +10,6 @@ namespace npc {
 
 namespace {
 
-const std::array<const char*, 2> kMobilityModelNames = {NPC_TRANSLATE_NOOP("Materials", "格子＋イオン化不純物"),
-                                                        NPC_TRANSLATE_NOOP("Materials", "経験式")};
 const std::array<std::string, 2> kMobilityModelKeys = {"textbook", "empirical"};
 // 1.18 is 3 pi/8 = 1.1781 as the command line and the file name it.
 const std::array<std::string, 2> kHallFactorKeys = {"1", "1.18"};
@@ -44,9 +42,6 @@ std::optional<double> numberOfText(const std::string& text) {
 
 }  // namespace
 
-std::string mobilityModelName(MobilityModel model) {
-  return translate("Materials", kMobilityModelNames.at(static_cast<std::size_t>(model)));
-}
 const std::string& mobilityModelKey(MobilityModel model) {
   return kMobilityModelKeys.at(static_cast<std::size_t>(model));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The transport choices as the user meets them: the mobility model and the Hall factor (their
-// names, and the keys of the command line and the parameter file), and the transport parameters
+// The transport choices as the user meets them: the mobility model and the Hall factor (the keys
+// of the command line and the parameter file), and the transport parameters
 // of a user-defined material: their texts, labels, checks with physical bounds, and their lines in
 // the parameter file beside the six band parameters.
 #include <array>
@@ -11,9 +11,9 @@
 
 namespace npc {
 
-// 移動度モデル: "格子＋イオン化不純物" (textbook), "経験式" (empirical); the keys "textbook",
-// "empirical". The Hall factor: "1" (r_H = 1) and "1.18" (3 pi/8, lattice scattering).
-std::string mobilityModelName(MobilityModel model);
+// The keys of the command line and the file: the mobility model "textbook" (lattice and
+// ionised-impurity scattering) or "empirical"; the Hall factor "1" (r_H = 1) or "1.18" (3 pi/8,
+// lattice scattering).
 const std::string& mobilityModelKey(MobilityModel model);
 const std::string& hallFactorKey(HallFactor factor);
 std::optional<MobilityModel> mobilityModelOfKey(const std::string& key);
