@@ -92,7 +92,7 @@ PointRow formatPointRow(const EngineState& s) {
   return row;
 }
 
-void requireFiniteResults(const EngineState& s, const TeachingPoint* teaching) {
+void requireFiniteResults(const EngineState& s, const TeachingPoint* teaching, const TransportPoint* transport) {
   // Quiet tests (isinf, isnan): a comparison with NaN would itself be the invalid operation.
   const auto require = [](Extended value) {  // EF is extended: tested as it is, not rounded
     if (std::isinf(value)) throw EOverflow();
@@ -102,11 +102,16 @@ void requireFiniteResults(const EngineState& s, const TeachingPoint* teaching) {
   require(s.p);
   require(s.EF);
   require(s.EgShown);
-  if (!teaching) return;
-  require(teaching->Ei);
-  require(teaching->ni);
-  require(teaching->donorsIonised);
-  require(teaching->acceptorsIonised);
+  if (teaching) {
+    require(teaching->Ei);
+    require(teaching->ni);
+    require(teaching->donorsIonised);
+    require(teaching->acceptorsIonised);
+  }
+  if (!transport) return;
+  for (const double value : {transport->muN, transport->muP, transport->sigma, transport->rho, transport->RH, transport->muH}) {
+    require(value);
+  }
 }
 
 const PublishedTexts& publishedTexts() {
@@ -195,7 +200,7 @@ RunOutcome Button1ClickSequential(EngineState& s, RunView& view) {
     const PointRow row = formatPointRow(s);
     if (teaching || transport) teachingValues = teachingPoint(s);
     if (transport) transportValues = transportPoint(s, teachingValues);
-    requireFiniteResults(s, teaching ? &teachingValues : nullptr);
+    requireFiniteResults(s, teaching ? &teachingValues : nullptr, transport ? &transportValues : nullptr);
     const SolvedPoint point{&s, &row, teaching ? &teachingValues : nullptr, transport ? &transportValues : nullptr};
     view.publishPoints(s, std::span(&point, 1));
     s.T = nextTemperature(s.T, s.sweep.Tstep);

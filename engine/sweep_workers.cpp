@@ -151,7 +151,7 @@ void ParallelSweep::SweepMachine::solveBatch(WorkerKit& kit) {
       slot.row = formatPointRow(local);
       if (teaching || transport) slot.teaching = teachingPoint(local);
       if (transport) slot.transport = transportPoint(local, slot.teaching);
-      requireFiniteResults(local, teaching ? &slot.teaching : nullptr);
+      requireFiniteResults(local, teaching ? &slot.teaching : nullptr, transport ? &slot.transport : nullptr);
     } catch (...) {
       slot.fault = std::current_exception();
       lowerFaultIndex(index);

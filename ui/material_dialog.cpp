@@ -25,20 +25,19 @@ MaterialDialog::MaterialDialog(QWidget* parent) : QDialog(parent) {
     boxes[i]->setObjectName(QStringLiteral("MaterialBox%1").arg(i + 1));
     form->addRow(QString::fromStdString(labels[i]), boxes[i]);
   }
-  layout->addLayout(form);
-  // The mobilities of the textbook model: the lattice term of each carrier, the conductivity
-  // masses and the permittivity that set ionised-impurity scattering.
+  // The mobilities of the textbook model, in the same form so that the boxes line up: the
+  // lattice term of each carrier, the conductivity masses and the permittivity that set
+  // ionised-impurity scattering.
   auto* transportIntro = new QLabel(QStringLiteral("μL = μL300·(T/300)^−θ"), this);
   transportIntro->setObjectName("MaterialTransportIntro");
-  layout->addWidget(transportIntro);
-  auto* transportForm = new QFormLayout;
+  form->addRow(transportIntro);
   const TransportTexts transportLabels = transportParameterLabels();
   for (std::size_t i = 0; i < transportBoxes.size(); ++i) {
     transportBoxes[i] = new QLineEdit(this);
     transportBoxes[i]->setObjectName(QStringLiteral("MaterialTransportBox%1").arg(i + 1));
-    transportForm->addRow(QString::fromStdString(transportLabels[i]), transportBoxes[i]);
+    form->addRow(QString::fromStdString(transportLabels[i]), transportBoxes[i]);
   }
-  layout->addLayout(transportForm);
+  layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(buttonCaption(MessageBoxAnswer::Ok)));
   buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(buttonCaption(MessageBoxAnswer::Cancel)));

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/parallel_sweep.h"
 #include "engine/run_command.h"
 #include "engine/transport.h"
+#include "numbers/errors.h"
 #include "recording_view.h"
 
 namespace npc {
@@ -94,6 +96,25 @@ TEST(TransportPoints, ComeOnlyWhenAskedEachFromItsOwnSolvedState) {
       EXPECT_EQ(view.cells, plain.cells);
       EXPECT_EQ(view.verdictWrites, plain.verdictWrites);
     }
+  }
+}
+
+// A transport quantity that is not finite is no result, as a density that is not is none: the run
+// ends there (only while the quantities are asked for, when they reach the view).
+TEST(TransportPoints, NotFiniteIsNoResult) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  EngineState solved;
+  solved.n = solved.p = 1e22;
+  EXPECT_NO_THROW(requireFiniteResults(solved, nullptr, nullptr));
+  TransportPoint finite{1000, 400, 1.6, 0.63, -626, 1000, 1e16, false};
+  EXPECT_NO_THROW(requireFiniteResults(solved, nullptr, &finite));
+  for (double TransportPoint::*quantity : {&TransportPoint::muN, &TransportPoint::muP, &TransportPoint::sigma,
+                                           &TransportPoint::rho, &TransportPoint::RH, &TransportPoint::muH}) {
+    TransportPoint point = finite;
+    point.*quantity = kInfinity;
+    EXPECT_THROW(requireFiniteResults(solved, nullptr, &point), EOverflow);
+    point.*quantity = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(requireFiniteResults(solved, nullptr, &point), EInvalidOp);
   }
 }
 
