@@ -24,7 +24,8 @@ const char* const kBatchUsage =
     "                    [--png-dir DIR [--scale N] [--show VIEWS] [--x-axis 1000/t|t]]\n"
     "                    [--material si|ge|gaas] [--statistics mb|fd]\n"
     "                    [--eg0 TEXT] [--alpha TEXT] [--beta TEXT] [--me TEXT] [--valleys TEXT] [--mh TEXT]\n"
-    "                    [--extra-columns] [--report FILE.pdf]\n"
+    "                    [--extra-columns] [--transport] [--mobility textbook|empirical]\n"
+    "                    [--hall-factor 1|1.18] [--report FILE.pdf]\n"
     "                    [--measured FILE --quantity n|p|rho|sigma|rh|nh [--measured-x t|1000/t]]\n"
     "                    [--slope T1:T2]\n"
     "       npcalc --help | --version\n"
@@ -42,7 +43,8 @@ const char* const kBatchUsage =
     "  --show VIEWS draws the pictures with the window's teaching views, a comma-separated\n"
     "    list of: levels (Ec, Ev, Ei, ED, EA on ef.png), ni (the intrinsic density on n.png and\n"
     "    p.png), ionisation (ND+/ND and NA-/NA as a fourth picture, ionisation.png), regimes\n"
-    "    (the freeze-out, extrinsic and intrinsic ranges shaded on n.png and p.png).\n"
+    "    (the freeze-out, extrinsic and intrinsic ranges shaded on n.png and p.png), transport\n"
+    "    (mobility.png, resistivity.png and hall.png).\n"
     "  --x-axis t draws the pictures against T [K] instead of 1000/T (--x-axis 1000/t).\n"
     "  --report FILE.pdf writes a one-page A4 report afterwards: the inputs, the verdict, the\n"
     "    n, p and EF charts (with --show's views) and the numbers at the row nearest 300 K.\n"
@@ -55,6 +57,11 @@ const char* const kBatchUsage =
     "    user-defined. A file's choices are loaded first, then these options apply.\n"
     "  --extra-columns adds four columns after the five: the intrinsic level Ei [eV], the\n"
     "    intrinsic carrier density ni [cm^-3] and the ionised fractions ND+/ND and NA-/NA.\n"
+    "  --transport adds six columns after those: the mobilities mun and mup [cm^2/Vs], the\n"
+    "    conductivity [S/cm], the resistivity [Ohm cm], the Hall coefficient RH [cm^3/C] and the\n"
+    "    Hall mobility [cm^2/Vs]. --mobility chooses their model (textbook: lattice and\n"
+    "    ionised-impurity scattering, the default; empirical: a fit to measurements) and\n"
+    "    --hall-factor the Hall factor (1, the default, or 1.18 for 3pi/8).\n"
     "  --measured FILE loads a measured data set (rows of T [K], or 1000/T with --measured-x\n"
     "    1000/t, and the --quantity: n or p [cm^-3], rho [Ohm cm], sigma [S/cm], rh (R_H\n"
     "    [cm^3/C]) or nh (the Hall density [cm^-3])), drawn beside the model in the pictures.\n"
@@ -82,6 +89,8 @@ class BatchView : public SessionView {
   bool keepPoints = false;
   bool keepTeaching = false;  // for the pictures' teaching views
   bool extraColumns = false;  // the detailed columns after the run's five
+  bool transportColumns = false;  // the transport columns after those
+  bool keepTransport = false;     // for the pictures' transport view
   bool keepKeyRow = false;    // the row nearest 300 K, for the report
   // --slope: the rows go to the slope over this range [K] instead of the output.
   std::optional<std::pair<double, double>> slopeRange;
@@ -115,6 +124,10 @@ class BatchView : public SessionView {
     charts_.at(static_cast<std::size_t>(chart - 1)).clear();
     if (chart == 1) {
       for (ChartPointReducer& curve : teachingCurves_) curve.clear();
+      for (ChartPointReducer& curve : transportCurves_) curve.clear();
+      outsideModel_.clear();
+      outsideFrom_.reset();
+      lastInsideX_.reset();
       regimes_.clear();
     }
   }
@@ -136,20 +149,42 @@ class BatchView : public SessionView {
     }
     regimes_.add(x, point);
   }
+  void transportPointAdded(double x, const TransportPoint& point) override {
+    transport_ = point;
+    if (!keepTransport) return;
+    for (std::size_t c = 0; c < kTransportCurveCount; ++c) {
+      transportCurves_[c].add(x, transportCurveValue(point, static_cast<TransportCurve>(c)));
+    }
+    // The ranges beyond the mobility model's temperatures, drawn dashed: each from the last point
+    // inside (if any) through the points beyond to the next point inside (if any).
+    if (point.outsideModelRange) {
+      if (!outsideFrom_) outsideFrom_ = lastInsideX_.value_or(x);
+      outsideTo_ = x;
+    } else {
+      if (outsideFrom_) outsideModel_.emplace_back(*outsideFrom_, x);
+      outsideFrom_.reset();
+      lastInsideX_ = x;
+    }
+  }
 
   void rowPublished(std::int64_t row, const std::string (&cells)[5]) override {
-    // Every row goes out as it comes, in the run's five columns (and the detailed four); the
-    // header row first, before the first data row.
+    // Every row goes out as it comes, in the run's five columns (and the detailed four, and the
+    // transport six); the header row first, before the first data row.
     if (slopeRange) return;
-    const int columns = kRunColumns + (extraColumns ? kDetailedColumns : 0);
+    const int detailedEnd = kRunColumns + (extraColumns ? kDetailedColumns : 0);
+    const int columns = detailedEnd + (transportColumns ? kTransportColumns : 0);
     if (row == 1) {
       const GridCells& grid = session->grid();
-      appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&grid](int col, int) { return grid.cell(col, 0); });
+      appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&](int col, int) -> CellText {
+        if (col < detailedEnd) return grid.cell(col, 0);
+        return CellText(transportHeaderText(col - detailedEnd));
+      });
     }
     std::string detailed;
     appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&](int col, int) -> std::string_view {
       if (col < kRunColumns) return cells[col];  // not copied
-      detailed = detailedCellText(col - kRunColumns, teaching_);
+      detailed = col < detailedEnd ? detailedCellText(col - kRunColumns, teaching_)
+                                   : transportCellText(col - detailedEnd, transport_);
       return detailed;
     });
     ++rowsWritten_;
@@ -199,6 +234,13 @@ class BatchView : public SessionView {
     ChartPictureData data;
     data.points = {charts_[0].points(), charts_[1].points(), charts_[2].points()};
     for (std::size_t c = 0; c < kTeachingCurveCount; ++c) data.teaching[c] = teachingCurves_[c].points();
+    data.transport.electronMobility = transportCurves_[CurveElectronMobility].points();
+    data.transport.holeMobility = transportCurves_[CurveHoleMobility].points();
+    data.transport.resistivity = transportCurves_[CurveResistivity].points();
+    data.transport.conductivity = transportCurves_[CurveConductivity].points();
+    data.transport.hallCoefficient = transportCurves_[CurveHallCoefficient].points();
+    data.transport.outsideModelRanges = outsideModel_;
+    if (outsideFrom_) data.transport.outsideModelRanges.emplace_back(*outsideFrom_, outsideTo_);
     data.regimes = regimes_.ranges();
     data.notNeutral = session.notNeutral().ranges();
     data.degenerate = regimes_.degenerateRanges();
@@ -217,12 +259,17 @@ class BatchView : public SessionView {
   std::string buffer_;
   TeachingPoint teaching_;  // of the row about to be published
   double densities_[2] = {0, 0};  // n and p of the point being published [cm^-3]
+  TransportPoint transport_;  // the same
   std::int64_t rowsWritten_ = 0;
   bool outputFailed_ = false;
   int outputErrno_ = 0;
   bool partialRow_ = false;  // the output's last row stands cut short
   std::array<ChartPointReducer, 3> charts_;
   std::array<ChartPointReducer, kTeachingCurveCount> teachingCurves_;  // for the pictures' views
+  std::array<ChartPointReducer, kTransportCurveCount> transportCurves_;  // for the transport pictures
+  std::vector<std::pair<double, double>> outsideModel_;  // x ranges beyond the mobility model's
+  std::optional<double> outsideFrom_, lastInsideX_;
+  double outsideTo_ = 0;
   RegimeRanges regimes_;
   NearestReportRow nearestReportRow_;
   std::optional<std::array<std::string, 5>> keyRow_;
@@ -372,6 +419,8 @@ std::optional<int> loadAndChooseModel(const BatchOptions& options, Session& sess
   for (const auto& [box, text] : options.replacedBoxes) session.setInputText(box, text);
   if (options.material) session.selectMaterial(*options.material);
   if (options.statistics) session.selectStatistics(*options.statistics);
+  if (options.mobility) session.selectMobilityModel(*options.mobility);
+  if (options.hallFactor) session.selectHallFactor(*options.hallFactor);
   if (options.materialParameters.empty()) return std::nullopt;
   MaterialTexts texts = materialTexts(session.choices().material);
   for (const auto& [parameter, text] : options.materialParameters) texts[static_cast<std::size_t>(parameter)] = text;
@@ -439,16 +488,20 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   BatchView view(out, err, stopSignal);
   view.consentAnswer = options.consentAnswer;
   view.extraColumns = options.extraColumns;
+  view.transportColumns = options.transportColumns;
   // The report draws the charts as the pictures do, from the same points.
   view.keepPoints = options.pictureFolder.has_value() || options.reportPath.has_value();
   view.keepKeyRow = options.reportPath.has_value();
   view.keepTeaching = view.keepPoints && (chosen.levels || chosen.intrinsic || chosen.ionisation || chosen.regimes);
+  view.keepTransport = view.keepPoints && chosen.transport;
   // The session keeps no rows: they go out as they come, and memory stays flat.
   SessionOptions sessionOptions;
   sessionOptions.programName = programName;
   sessionOptions.keepRows = false;
   sessionOptions.teachingPoints = view.keepTeaching || view.extraColumns || view.keepKeyRow ||  // ni of the report
                                   options.slopeRange.has_value();  // the regimes of the slope's range
+  // The transport view (--show transport) asks for them through the session's views.
+  sessionOptions.transportPoints = view.transportColumns;
   Session session(view, sessionOptions);
   view.session = &session;
   session.setChartViews(chosen);

@@ -17,6 +17,7 @@
 #include "session/not_neutral_rows.h"
 #include "session/regime_ranges.h"
 #include "session/teaching_curves.h"
+#include "session/transport_curves.h"
 
 namespace npc {
 
@@ -40,11 +41,22 @@ struct TransportPictureData {
   std::vector<double> conductivity;      // sigma [S/cm], drawn with views.conductivity
   std::vector<double> hallCoefficient;   // R_H [cm^3/C]; the picture draws |R_H|
   std::vector<std::pair<double, double>> outsideModelRanges;  // x from, x to
+  // A curve by its place in the transport curves' order (session/transport_curves.h).
+  const std::vector<double>& curve(TransportCurve which) const {
+    switch (which) {
+      case CurveElectronMobility: return electronMobility;
+      case CurveHoleMobility: return holeMobility;
+      case CurveResistivity: return resistivity;
+      case CurveConductivity: return conductivity;
+      default: return hallCoefficient;
+    }
+  }
 };
 
 // What the pictures are drawn from: the charts' points (x, y pairs in the order the run added
 // them), the teaching quantities' curves, regimes and degenerate ranges (kept only when a view
-// shows them), the views chosen, the held sets, the scale, and the subtitle that names what the
+// shows them), the transport quantities' curves (kept only with the transport view), the views
+// chosen, the held sets, the scale, and the subtitle that names what the
 // results were computed with (empty for the default).
 struct ChartPictureData {
   std::array<std::vector<double>, 3> points;

@@ -8,6 +8,7 @@
 
 #include "app/batch_mode.h"
 #include "numbers/errors.h"
+#include "session/transport_choices.h"
 
 namespace npc {
 
@@ -74,6 +75,14 @@ std::map<std::string, TakeValue> valueOptions() {
     o.statistics = value ? statisticsOfKey(*value) : std::nullopt;
     return o.statistics ? std::string() : std::string("--statistics takes mb or fd");
   };
+  options["--mobility"] = [](BatchOptions& o, const std::string* value) {
+    o.mobility = value ? mobilityModelOfKey(*value) : std::nullopt;
+    return o.mobility ? std::string() : std::string("--mobility takes textbook or empirical");
+  };
+  options["--hall-factor"] = [](BatchOptions& o, const std::string* value) {
+    o.hallFactor = value ? hallFactorOfKey(*value) : std::nullopt;
+    return o.hallFactor ? std::string() : std::string("--hall-factor takes 1 or 1.18");
+  };
   options["--save"] = [](BatchOptions& o, const std::string* value) {
     if (!value || value->empty()) return std::string("missing file name after --save");
     o.savePath = *value;
@@ -100,7 +109,7 @@ std::map<std::string, TakeValue> valueOptions() {
   options["--show"] = [](BatchOptions& o, const std::string* value) {
     // Each list adds to the views of the lists before it.
     o.views = value ? chartViewsOfList(*value, o.views.value_or(ChartViews{})) : std::nullopt;
-    if (!o.views) return std::string("--show takes a comma-separated list of levels, ni, ionisation, regimes");
+    if (!o.views) return std::string("--show takes a comma-separated list of levels, ni, ionisation, regimes, transport");
     return std::string();
   };
   options["--x-axis"] = [](BatchOptions& o, const std::string* value) {
@@ -162,6 +171,8 @@ std::optional<int> readOptions(const std::vector<std::string>& args, BatchOption
       options.consentAnswer = true;
     } else if (arg == "--extra-columns") {
       options.extraColumns = true;
+    } else if (arg == "--transport") {
+      options.transportColumns = true;
     } else if (const auto taker = takers.find(arg); taker != takers.end()) {
       const std::string* value = i + 1 < args.size() ? &args[++i] : nullptr;
       if (const std::string problem = taker->second(options, value); !problem.empty()) return usageError(err, problem);

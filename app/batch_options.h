@@ -19,6 +19,7 @@ namespace npc {
 struct BatchOptions {
   bool consentAnswer = false;  // --yes
   bool extraColumns = false;   // --extra-columns
+  bool transportColumns = false;  // --transport
   std::map<int, std::string> replacedBoxes;  // input box (1..7) -> its text
   std::optional<std::string> loadPath, savePath, pictureFolder;
   std::optional<std::string> reportPath;  // --report FILE.pdf
@@ -27,6 +28,8 @@ struct BatchOptions {
   std::optional<ChartXAxis> xAxis;
   std::optional<MaterialKind> material;
   std::optional<Statistics> statistics;
+  std::optional<MobilityModel> mobility;  // --mobility
+  std::optional<HallFactor> hallFactor;   // --hall-factor
   std::map<int, std::string> materialParameters;  // parameter (the order of MaterialTexts) -> its text
   // --measured FILE --quantity Q [--measured-x t|1000/t]: a measured data set beside the model.
   std::optional<std::string> measuredPath;

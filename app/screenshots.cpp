@@ -414,6 +414,7 @@ int renderScreenshots(TForm1& form, ScriptedMessageBoxes& boxes, const QString& 
   form.PageControl1->setCurrentIndex(2);
   ok = save(form, dir, "main-run-germanium-fermi-dirac-level") && ok;
   form.MaterialDialog1->setTexts(materialTexts(form.session().choices().material));
+  form.MaterialDialog1->setTransportTexts(transportTexts(startingTransport(form.session().choices())));
   form.MaterialDialog1->show();
   ok = save(*form.MaterialDialog1, dir, "dialog-material") && ok;
   form.MaterialDialog1->hide();

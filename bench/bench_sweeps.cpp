@@ -2,7 +2,8 @@
 // solver, the 99,001- and 990,001-temperature sweeps (10 K to 1000 K in steps of 0.01 K and
 // 0.001 K) with the sequential reference sweep and the parallel sweep on one and on all cores,
 // the 16,383-step bisection through the subnormal numbers, and the default and 99,001-temperature
-// sweeps of every built-in material under both statistics.
+// sweeps of every built-in material under both statistics; the default and the 99,001-temperature
+// sweeps with the transport quantities against without them.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -15,6 +16,7 @@
 #include "engine/run_command.h"
 #include "null_run_view.h"
 #include "session/grid_cells.h"
+#include "session/session.h"
 
 namespace npc {
 namespace {
@@ -150,6 +152,15 @@ void BM_SweepIntoNothing(benchmark::State& st, const char* step, Engine engine) 
   BM_Sweep<NullRunView>(st, step, engine);
 }
 
+// A view that keeps nothing but asks for the transport quantities of every point.
+class NullTransportView : public NullRunView {
+ public:
+  bool wantsTransportPoints() const override { return true; }
+};
+void BM_SweepWithTransportIntoNothing(benchmark::State& st, const char* step, Engine engine) {
+  BM_Sweep<NullTransportView>(st, step, engine);
+}
+
 // 99,001 temperatures into a grid store (every cell kept, as the window keeps them).
 BENCHMARK_CAPTURE(BM_SweepIntoMemory, T99001_sequential_reference, "0.01", Engine::SequentialReference)
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -164,6 +175,44 @@ BENCHMARK_CAPTURE(BM_SweepIntoNothing, T990001_fast_one_thread, "0.001", Engine:
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(BM_SweepIntoNothing, T990001_fast_all_cores, "0.001", Engine::ParallelAllCores)
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The transport quantities' cost per temperature: the 99,001 temperatures with them, to compare
+// with T99001_fast_* of BM_SweepIntoNothing's 990,001 (per 1M T) and with the session's below.
+BENCHMARK_CAPTURE(BM_SweepWithTransportIntoNothing, T99001_fast_one_thread, "0.01", Engine::ParallelOneThread)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SweepIntoNothing, T99001_fast_one_thread, "0.01", Engine::ParallelOneThread)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The default and the 99,001-temperature sweeps through the session as the window runs them
+// (every row kept, the held sets' curves filled), with the transport view off and on: on, each
+// point's transport quantities are computed on the workers and stored as six numbers of its row
+// and five curve points.
+void BM_SessionSweep(benchmark::State& st, const char* step, bool transport) {
+  struct QuietView : SessionView {
+    bool showMessage(const MessageBoxRequest&) override { return true; }
+  };
+  std::int64_t rows = 0;
+  for (auto _ : st) {
+    QuietView view;
+    Session session(view);
+    session.setInputText(7, step);
+    ChartViews views;
+    views.transport = transport;
+    session.setChartViews(views);
+    if (session.run() != RunOutcome::Completed) st.SkipWithError("the run did not complete");
+    rows = session.state().rowCount;
+  }
+  st.counters["temperatures"] = static_cast<double>(rows);
+  st.counters["s_per_1M_T"] = benchmark::Counter(static_cast<double>(rows) * 1e-6,
+                                               benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_SessionSweep, T100_transport_off, "10", false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SessionSweep, T100_transport_on, "10", true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SessionSweep, T99001_transport_off, "0.01", false)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SessionSweep, T99001_transport_on, "0.01", true)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Acceptors only, NA = 1e21 cm^-3, 300 K: EFupper halves down through the subnormal numbers.
 void BM_SubnormalWalk16383Steps(benchmark::State& st, bool fastSolver) {

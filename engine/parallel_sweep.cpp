@@ -102,7 +102,9 @@ std::size_t ParallelSweep::SweepMachine::gatherReadyBlock(std::size_t first, Poi
   // reports go to the view together: a view that keeps every row stores them in one go. (A ready
   // slot within the temperatures solved ahead holds the temperature of its place: those before it
   // are all published.)
-  const auto solved = [&](Slot& s) { return SolvedPoint{&s.state, &s.row, teaching ? &s.teaching : nullptr}; };
+  const auto solved = [&](Slot& s) {
+    return SolvedPoint{&s.state, &s.row, teaching ? &s.teaching : nullptr, transport ? &s.transport : nullptr};
+  };
   std::size_t count = 0;
   points[count++] = solved(slotOf(first));
   while (count < kPublishedTogether) {

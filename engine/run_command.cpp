@@ -92,7 +92,7 @@ PointRow formatPointRow(const EngineState& s) {
   return row;
 }
 
-void requireFiniteResults(const EngineState& s, const TeachingPoint* teaching) {
+void requireFiniteResults(const EngineState& s, const TeachingPoint* teaching, const TransportPoint* transport) {
   // Quiet tests (isinf, isnan): a comparison with NaN would itself be the invalid operation.
   const auto require = [](Extended value) {  // EF is extended: tested as it is, not rounded
     if (std::isinf(value)) throw EOverflow();
@@ -102,11 +102,16 @@ void requireFiniteResults(const EngineState& s, const TeachingPoint* teaching) {
   require(s.p);
   require(s.EF);
   require(s.EgShown);
-  if (!teaching) return;
-  require(teaching->Ei);
-  require(teaching->ni);
-  require(teaching->donorsIonised);
-  require(teaching->acceptorsIonised);
+  if (teaching) {
+    require(teaching->Ei);
+    require(teaching->ni);
+    require(teaching->donorsIonised);
+    require(teaching->acceptorsIonised);
+  }
+  if (!transport) return;
+  for (const double value : {transport->muN, transport->muP, transport->sigma, transport->rho, transport->RH, transport->muH}) {
+    require(value);
+  }
 }
 
 const PublishedTexts& publishedTexts() {
@@ -132,7 +137,7 @@ const PublishedTexts& publishedTexts() {
 
 PointOutputs formPointOutputs(const SolvedPoint& point, const PublishedTexts& texts) {
   const EngineState& s = *point.state;
-  PointOutputs out{point.row, point.teaching, texts.header, {nullptr, nullptr}, 0};
+  PointOutputs out{point.row, point.teaching, point.transport, texts.header, {nullptr, nullptr}, 0};
   // Three separate tests; equal doping overrides the comparison of n and p (in m^-3).
   if (s.n > s.p) out.verdicts[out.verdictCount++] = &texts.verdictN;
   if (s.n < s.p) out.verdicts[out.verdictCount++] = &texts.verdictP;
@@ -143,7 +148,8 @@ PointOutputs formPointOutputs(const SolvedPoint& point, const PublishedTexts& te
 namespace {
 
 // The stages of a view told point by point through its operations: the chart points, the
-// teaching quantities, the header row, the data row; then the grid's shape and the verdicts.
+// teaching and transport quantities, the header row, the data row; then the grid's shape and the
+// verdicts.
 // Given blocks of one, they tell each point as the sequential sweep always has.
 struct OperationsOneByOne {
   RunView& view;
@@ -156,6 +162,7 @@ struct OperationsOneByOne {
       view.addPoint(chart, values.x, values.y[chart - 1], kChartColours[chart - 1]);
     }
     if (out.teaching) view.addTeachingPoint(values.x, *out.teaching);
+    if (out.transport) view.addTransportPoint(values.x, *out.transport);
     for (int col = 0; col < 5; ++col) view.setCell(col, 0, header[col]);
     view.setRow(row, values.cells);
   }
@@ -184,14 +191,17 @@ RunOutcome Button1ClickSequential(EngineState& s, RunView& view) {
   if (prepared != RunOutcome::Completed) return prepared;
   // Each temperature formed where it was solved, as a sweep's worker forms it, then published.
   const bool teaching = view.wantsTeachingPoints();
+  const bool transport = view.wantsTransportPoints();
   TeachingPoint teachingValues;
+  TransportPoint transportValues;
   s.T = s.sweep.Tstart;
   while (s.T <= s.sweep.Tend) {
     solveTemperature(s, view);
     const PointRow row = formatPointRow(s);
-    if (teaching) teachingValues = teachingPoint(s);
-    requireFiniteResults(s, teaching ? &teachingValues : nullptr);
-    const SolvedPoint point{&s, &row, teaching ? &teachingValues : nullptr};
+    if (teaching || transport) teachingValues = teachingPoint(s);
+    if (transport) transportValues = transportPoint(s, teachingValues);
+    requireFiniteResults(s, teaching ? &teachingValues : nullptr, transport ? &transportValues : nullptr);
+    const SolvedPoint point{&s, &row, teaching ? &teachingValues : nullptr, transport ? &transportValues : nullptr};
     view.publishPoints(s, std::span(&point, 1));
     s.T = nextTemperature(s.T, s.sweep.Tstep);
   }

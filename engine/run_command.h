@@ -86,11 +86,13 @@ struct PointRow {
 };
 PointRow formatPointRow(const EngineState& state);
 // A solved temperature whose n, p, EF or Eg (or, when the view wants them, a teaching quantity
-// it shows: Ei, ni, ND+/ND, NA-/NA) is not finite is not a result: an infinity throws EOverflow
-// and an undefined value EInvalidOp, as a fault of the solve would, so the run ends at that
-// temperature after the points before it. The first such value in the order of the grid's
-// columns decides. Called where the point is formed, before anything is published.
-void requireFiniteResults(const EngineState& solved, const TeachingPoint* teaching);
+// it shows: Ei, ni, ND+/ND, NA-/NA, or a transport quantity of the grid's transport columns) is
+// not finite is not a result: an infinity throws EOverflow and an undefined value EInvalidOp, as
+// a fault of the solve would, so the run ends at that temperature after the points before it.
+// The first such value in the order of the grid's columns decides. Called where the point is
+// formed, before anything is published.
+void requireFiniteResults(const EngineState& solved, const TeachingPoint* teaching,
+                          const TransportPoint* transport = nullptr);
 inline constexpr std::uint32_t kChartColours[3] = {kSeriesOwnColour, kColourBlue, kSeriesOwnColour};
 // After each row the grid is shaped to the rows so far and the header row, five columns, and
 // column 0 this wide.
@@ -111,6 +113,7 @@ const PublishedTexts& publishedTexts();
 struct PointOutputs {
   const PointRow* row;
   const TeachingPoint* teaching;
+  const TransportPoint* transport;  // null unless the view wants them
   const std::string* header;  // its five texts
   const std::string* verdicts[2];
   int verdictCount;

@@ -8,6 +8,7 @@
 
 #include "engine/math_routines.h"
 #include "engine/teaching_quantities.h"
+#include "engine/transport.h"
 
 namespace npc {
 
@@ -16,11 +17,13 @@ struct EngineState;
 struct PointRow;
 
 // A solved temperature waiting to be published: the state its solve left, its data row formatted
-// with its chart points, and its teaching quantities when the view wants them (null otherwise).
+// with its chart points, its teaching quantities and its transport quantities when the view wants
+// them (null otherwise).
 struct SolvedPoint {
   const EngineState* state;
   const PointRow* row;
   const TeachingPoint* teaching;
+  const TransportPoint* transport;
 };
 
 // The math library's error reports ("pow: DOMAIN error") come through MathReportSink::mathReport:
@@ -51,6 +54,9 @@ class RunView : public MathReportSink {
   // True when the solved points should bring their teaching quantities: they are then computed
   // on the worker threads next to each row. Asked once when a sweep starts.
   virtual bool wantsTeachingPoints() const { return false; }
+  // The same for the transport quantities (transport.h), computed from the teaching ones: off,
+  // nothing of them is computed. Asked once when a sweep starts.
+  virtual bool wantsTransportPoints() const { return false; }
 
   // The one entry through which solved temperatures reach the view, in their order. Afterwards
   // state holds the last one's values and rowCount counts their rows (row 1, 2, ... of the run).
@@ -59,7 +65,7 @@ class RunView : public MathReportSink {
   // stages (publishInOrder), as long as it ends as the points one by one leave it.
   //
   // By default the points come one by one through the operations below, each point: its three
-  // chart points, its teaching quantities (when wanted), the grid's header row (setCell in row
+  // chart points, its teaching and transport quantities (when wanted), the grid's header row (setCell in row
   // 0), its data row, the grid's shape, its verdicts (none, one or two; the last one stands).
   virtual void publishPoints(EngineState& state, std::span<const SolvedPoint> points);
 
@@ -68,6 +74,8 @@ class RunView : public MathReportSink {
   virtual void addPoint(int /*chart*/, double /*x*/, double /*y*/, std::uint32_t /*colour*/) {}
   // The teaching quantities of the point just added to the charts at x = 1000/T (before its row).
   virtual void addTeachingPoint(double /*x*/, const TeachingPoint& /*point*/) {}
+  // Its transport quantities (when wanted), after its teaching quantities.
+  virtual void addTransportPoint(double /*x*/, const TransportPoint& /*point*/) {}
   virtual void setCell(int /*col*/, int /*row*/, const std::string& /*text*/) {}
   // The five texts of a solved temperature's data row.
   virtual void setRow(std::int64_t /*row*/, const std::string (& /*cells*/)[5]) {}

@@ -30,6 +30,7 @@
 #include "engine/run_command.h"
 #include "engine/run_view.h"
 #include "engine/teaching_quantities.h"
+#include "engine/transport.h"
 
 namespace npc {
 
@@ -63,6 +64,7 @@ struct ParallelSweep::SweepMachine {
     EngineState state;  // after the solve, or as the solve left it at its fault
     PointRow row;       // its data row, formatted
     TeachingPoint teaching;  // its teaching quantities, when the view wants them
+    TransportPoint transport;  // its transport quantities, when the view wants them
     std::vector<std::uint8_t> reports;
     std::vector<std::string> otherReports;  // texts of the kOtherReport entries, in order
     std::exception_ptr fault;
@@ -86,6 +88,7 @@ struct ParallelSweep::SweepMachine {
   RunView& view;
   const EngineState base;  // what every worker's state starts from
   const bool teaching;     // the view wants the teaching quantities of every point
+  const bool transport;    // and the transport quantities (computed from the teaching ones)
   std::vector<Slot> slots;  // kMostSolvedAhead of them, used in turn
   std::vector<std::thread> workers;
   // What a worker solves with (sweep_workers.cpp). The publisher has one when no worker thread

@@ -45,7 +45,7 @@ struct ParallelSweep::SweepMachine::WorkerKit {
 };
 
 ParallelSweep::SweepMachine::SweepMachine(EngineState& s, RunView& v)
-    : state(s), view(v), base(s), teaching(v.wantsTeachingPoints()), slots(kMostSolvedAhead) {}
+    : state(s), view(v), base(s), teaching(v.wantsTeachingPoints()), transport(v.wantsTransportPoints()), slots(kMostSolvedAhead) {}
 
 ParallelSweep::SweepMachine::~SweepMachine() = default;
 
@@ -149,8 +149,9 @@ void ParallelSweep::SweepMachine::solveBatch(WorkerKit& kit) {
     try {
       solveTemperatureFast(local, kit.reports, &kit.solved, &kit.hints);
       slot.row = formatPointRow(local);
-      if (teaching) slot.teaching = teachingPoint(local);
-      requireFiniteResults(local, teaching ? &slot.teaching : nullptr);
+      if (teaching || transport) slot.teaching = teachingPoint(local);
+      if (transport) slot.transport = transportPoint(local, slot.teaching);
+      requireFiniteResults(local, teaching ? &slot.teaching : nullptr, transport ? &slot.transport : nullptr);
     } catch (...) {
       slot.fault = std::current_exception();
       lowerFaultIndex(index);

@@ -21,6 +21,8 @@ std::optional<ChartViews> chartViewsOfList(const std::string& list, ChartViews v
       views.ionisation = true;
     } else if (name == "regimes") {
       views.regimes = true;
+    } else if (name == "transport") {
+      views.transport = true;
     } else {
       return std::nullopt;
     }

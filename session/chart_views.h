@@ -29,7 +29,7 @@ struct ChartViews {
 };
 
 // The command line's names of the views, as --show lists them: "levels", "ni", "ionisation",
-// "regimes" separated by commas. Nothing when a name is not one of them or the list is empty.
+// "regimes", "transport" separated by commas. Nothing when a name is not one of them or the list is empty.
 std::optional<ChartViews> chartViewsOfList(const std::string& list, ChartViews views = {});
 // --x-axis: "1000/t" or "t".
 std::optional<ChartXAxis> chartXAxisOfKey(const std::string& key);

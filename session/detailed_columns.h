@@ -1,11 +1,13 @@
 #pragma once
 // The results grid's detailed columns: after the run's five, the intrinsic level, the intrinsic
 // carrier density and the ionised fractions of the dopants of each row, in the grid's number
-// form. The window's grid, its copy and CSV file, and the batch mode's --extra-columns all show
-// them by these rules.
+// form; and, while the transport view is on, the six transport columns after those four. The
+// window's grid, its copy and CSV file, and the batch mode's --extra-columns and --transport all
+// show them by these rules.
 #include <string>
 
 #include "engine/teaching_quantities.h"
+#include "engine/transport.h"
 #include "numbers/number_text.h"
 
 namespace npc {
@@ -27,5 +29,26 @@ inline double detailedValue(int column, const TeachingPoint& point) {
 FloatFormat detailedFormat(int column);
 // The cell text: gridNumberText(detailedValue, detailedFormat).
 std::string detailedCellText(int column, const TeachingPoint& point);
+
+// The transport columns: muN, muP, sigma, rho, R_H and the Hall mobility muH, in columns 9 to 14
+// of the window's grid (after the detailed four), every one in exponent form: the quantities
+// span many decades over a sweep, and R_H changes sign.
+inline constexpr int kTransportColumns = 6;
+inline constexpr int kFirstTransportColumn = kRunColumns + kDetailedColumns;
+// The header text of transport column `column` (0..5), in the user's language.
+std::string transportHeaderText(int column);
+inline double transportValue(int column, const TransportPoint& point) {
+  switch (column) {
+    case 0: return point.muN;
+    case 1: return point.muP;
+    case 2: return point.sigma;
+    case 3: return point.rho;
+    case 4: return point.RH;
+    default: return point.muH;
+  }
+}
+inline constexpr FloatFormat kTransportFormat = FloatFormat::ffExponent;
+// The cell text: gridNumberText(transportValue, kTransportFormat).
+std::string transportCellText(int column, const TransportPoint& point);
 
 }  // namespace npc

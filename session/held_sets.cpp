@@ -78,10 +78,17 @@ CurrentCurves::CurrentCurves() {
   // A few hundred kilobytes a curve, taken at once: grown and freed during a long sweep's first
   // moments, each step waited for the system's lock on the memory map while the sweep's room was
   // being mapped.
-  for (ChartPointReducer& curve : curves_) {
-    curve = ChartPointReducer(kExactPoints, kMaxGroups);
-    curve.reserveCapacity();
+  // The transport curves' only once a run computes them (reserveTransportCurves).
+  for (std::size_t c = 0; c < kHeldCurveCount; ++c) {
+    curves_[c] = ChartPointReducer(kExactPoints, kMaxGroups);
+    if (c < kCarrierStatisticsCurveCount) curves_[c].reserveCapacity();
   }
+}
+
+void CurrentCurves::reserveTransportCurves() {
+  if (transportReserved_) return;
+  for (std::size_t c = kCarrierStatisticsCurveCount; c < kHeldCurveCount; ++c) curves_[c].reserveCapacity();
+  transportReserved_ = true;
 }
 
 bool CurrentCurves::empty() const {

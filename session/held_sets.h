@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine_state.h"
+#include "session/transport_curves.h"
 #include "session/chart_point_reducer.h"
 
 namespace npc {
@@ -20,8 +21,21 @@ enum HeldCurve : std::size_t {
   HeldFermiLevel,        // EF [eV], the Fermi-level chart
   HeldDonorsIonised,     // ND+/ND, the ionisation chart
   HeldAcceptorsIonised,  // NA-/NA, the ionisation chart
+  HeldElectronMobility,  // muN [cm^2/Vs], the mobility chart
+  HeldHoleMobility,      // muP [cm^2/Vs], the mobility chart
+  HeldResistivity,       // rho [Ohm cm], the resistivity chart
+  HeldConductivity,      // sigma [S/cm], the resistivity chart's second line
+  HeldHallCoefficient,   // R_H [cm^3/C] with its sign, the Hall chart (which draws |R_H|)
   kHeldCurveCount
 };
+// The curves of the carrier statistics' charts (n, p, EF, ionisation) come first; the transport
+// charts' after them, from HeldElectronMobility on, hold points only of runs that computed them.
+inline constexpr std::size_t kCarrierStatisticsCurveCount = HeldElectronMobility;
+// The transport curves in the order of transport_curves.h.
+inline constexpr TransportCurve heldTransportCurve(HeldCurve curve) {
+  return static_cast<TransportCurve>(curve - HeldElectronMobility);
+}
+static_assert(kHeldCurveCount - HeldElectronMobility == kTransportCurveCount);
 
 struct HeldSet {
   // The numbers it was computed with, as heldSetLabel writes them.
@@ -63,6 +77,9 @@ class CurrentCurves {
   static constexpr std::size_t kMaxGroups = 2048;
 
   CurrentCurves();
+  // Takes the transport curves' memory at once, as the constructor takes the others': called
+  // before the first run that computes them.
+  void reserveTransportCurves();
   void add(HeldCurve curve, double x, double y) { curves_[curve].add(x, y); }
   void clear(HeldCurve curve) { curves_[curve].clear(); }
   // True when no curve holds a point.
@@ -71,6 +88,7 @@ class CurrentCurves {
 
  private:
   std::array<ChartPointReducer, kHeldCurveCount> curves_;
+  bool transportReserved_ = false;
 };
 
 }  // namespace npc

@@ -8,6 +8,7 @@
 #include "numbers/exact_number_text.h"
 #include "numbers/number_text.h"
 #include "numbers/translation.h"
+#include "session/transport_choices.h"
 
 namespace npc {
 
@@ -187,7 +188,9 @@ MaterialCheck checkedMaterial(const std::array<double, kMaterialParameterCount>&
   const std::vector<MaterialRefusal> refusals = materialRefusals(parameters);
   if (!refusals.empty()) return {std::nullopt, refusals.front().message};
   const auto [Eg0, alpha, beta, me, valleys, mh] = parameters;
-  return {materialFromParameters(Eg0, alpha, beta, me, valleys, mh), ""};
+  Material material = materialFromParameters(Eg0, alpha, beta, me, valleys, mh);
+  material.transport = kSilicon.transport;  // a user-defined material's mobilities start as silicon's
+  return {material, ""};
 }
 
 const std::array<std::string, 4>& presetDopingTexts(MaterialKind kind) {
@@ -241,6 +244,12 @@ std::string unknownMaterialReason(const std::string& value) {
 std::string unknownStatisticsReason(const std::string& value) {
   return substitute(translate("Files", "統計 '%1' はありません（mb, fd のどちらかです）。"), {value});
 }
+std::string unknownMobilityReason(const std::string& value) {
+  return substitute(translate("Files", "移動度モデル '%1' はありません（textbook, empirical のどちらかです）。"), {value});
+}
+std::string unknownHallFactorReason(const std::string& value) {
+  return substitute(translate("Files", "ホール因子 '%1' はありません（1, 1.18 のどちらかです）。"), {value});
+}
 std::string unknownModeReason(const std::string& value) {
   return substitute(translate("Files", "ドーピングの種類 '%1' はありません（donors, acceptors, both のどれかです）。"),
                     {value});
@@ -249,13 +258,23 @@ std::string unknownModeReason(const std::string& value) {
 }  // namespace
 
 ParameterSettings settingsOfChoices(const ModelChoices& choices) {
-  if (choices.isDefault()) return {};
-  ParameterSettings settings = {{"material", materialKey(choices.kind)}};
-  if (choices.kind == MaterialKind::UserDefined) {
-    const auto values = parametersOf(choices.material);
-    for (std::size_t i = 0; i < values.size(); ++i) settings.emplace_back(kParameterKeys[i], exactStreamOutputDouble(values[i]));
+  ParameterSettings settings;
+  if (!choices.isDefault()) {
+    settings.emplace_back("material", materialKey(choices.kind));
+    if (choices.kind == MaterialKind::UserDefined) {
+      const auto values = parametersOf(choices.material);
+      for (std::size_t i = 0; i < values.size(); ++i) settings.emplace_back(kParameterKeys[i], exactStreamOutputDouble(values[i]));
+      const TransportNumbers transport = transportNumbers(choices.material.transport);
+      for (std::size_t i = 0; i < transport.size(); ++i) {
+        settings.emplace_back(transportParameterKeys()[i], exactStreamOutputDouble(transport[i]));
+      }
+    }
+    settings.emplace_back("statistics", statisticsKey(choices.statistics));
   }
-  settings.emplace_back("statistics", statisticsKey(choices.statistics));
+  // The transport choices only when they are not the default: a file of the default choices stays
+  // as it always was.
+  if (choices.mobility != MobilityModel::Textbook) settings.emplace_back("mobility", mobilityModelKey(choices.mobility));
+  if (choices.hallFactor != HallFactor::One) settings.emplace_back("hall-factor", hallFactorKey(choices.hallFactor));
   return settings;
 }
 
@@ -282,6 +301,10 @@ FileSettings readFileSettings(const ParameterSettings& settings) {
   std::array<std::optional<std::size_t>, kMaterialParameterCount> parameterLines;
   std::array<bool, kMaterialParameterCount> notANumber{};
   std::array<double, kMaterialParameterCount> parameters = parametersOf(kSilicon);
+  // The same for the transport parameters.
+  std::array<std::optional<std::size_t>, kTransportParameterCount> transportLines;
+  std::array<bool, kTransportParameterCount> transportNotANumber{};
+  TransportNumbers transport = transportNumbers(kSilicon.transport);
   for (std::size_t line = 0; line < settings.size(); ++line) {
     const auto& [key, value] = settings[line];
     if (key == "material") {
@@ -295,6 +318,18 @@ FileSettings readFileSettings(const ParameterSettings& settings) {
         choices.statistics = *statistics;
       } else {
         refuse(line, unknownStatisticsReason(shownValue(value)));
+      }
+    } else if (key == "mobility") {
+      if (const auto model = mobilityModelOfKey(value)) {
+        choices.mobility = *model;
+      } else {
+        refuse(line, unknownMobilityReason(shownValue(value)));
+      }
+    } else if (key == "hall-factor") {
+      if (const auto factor = hallFactorOfKey(value)) {
+        choices.hallFactor = *factor;
+      } else {
+        refuse(line, unknownHallFactorReason(shownValue(value)));
       }
     } else if (key == "mode") {
       const auto found = std::find(kDopingModeKeys.begin(), kDopingModeKeys.end(), value);
@@ -311,6 +346,13 @@ FileSettings readFileSettings(const ParameterSettings& settings) {
       const std::optional<double> number = fileNumber(value);
       notANumber[i] = !number;
       if (number) parameters[i] = *number;
+    } else if (const auto parameter = std::find(transportParameterKeys().begin(), transportParameterKeys().end(), key);
+               parameter != transportParameterKeys().end()) {
+      const auto i = static_cast<std::size_t>(parameter - transportParameterKeys().begin());
+      transportLines[i] = line;
+      const std::optional<double> number = fileNumber(value);
+      transportNotANumber[i] = !number;
+      if (number) transport[i] = *number;
     }
     // Keys of no setting this program has (a newer program's) are left alone.
   }
@@ -334,11 +376,31 @@ FileSettings readFileSettings(const ParameterSettings& settings) {
       }
       materialRefused = true;
     }
+    // The transport parameters by the same rules, each refused one named by its line.
+    const TransportTexts transportLabels = transportParameterLabels();
+    const TransportNumbers siliconTransport = transportNumbers(kSilicon.transport);
+    for (std::size_t i = 0; i < transport.size(); ++i) {
+      if (!transportNotANumber[i]) continue;
+      refuse(*transportLines[i],
+             substitute(translate("Materials", "%1：'%2' は数値ではありません。"),
+                        {transportLabels[i], shownValue(settings[*transportLines[i]].second)}));
+      transport[i] = siliconTransport[i];
+      materialRefused = true;
+    }
+    TransportCheck transportCheck;
+    for (int broken = -1; !(transportCheck = checkedTransport(transport, &broken)).parameters; broken = -1) {
+      // Silicon's own values keep every rule: each refusal names a line, and the loop ends.
+      const auto i = static_cast<std::size_t>(broken);
+      if (transportLines[i]) refuse(*transportLines[i], transportCheck.message);
+      transport[i] = siliconTransport[i];
+      materialRefused = true;
+    }
     if (materialRefused) {
       choices.kind = MaterialKind::Silicon;
       read.userMaterialRefused = true;
     } else {
       choices.material = *checkedMaterial(parameters).material;
+      choices.material.transport = *transportCheck.parameters;
     }
   }
   std::stable_sort(refused.begin(), refused.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -54,7 +54,7 @@ MaterialCheck materialFromTexts(const MaterialTexts& texts, const Material& curr
 // (both through materialFromTexts) and a file's parameters (readFileSettings). The message is the first rule broken, in this order: Eg0 above 0 and at
 // most 10 eV; α from 0 to 0.01 eV/K; β from 1 to 1e5 K; a gap above 0 up to 1000 K; the electron
 // mass from 0.001 to 100 m0; a whole number of valleys from 1 to 12; the hole mass from 0.001 to
-// 100 m0.
+// 100 m0. The material's transport parameters are silicon's.
 MaterialCheck checkedMaterial(const std::array<double, kMaterialParameterCount>& parameters);
 
 // The dopants a material presets (デフォルト値 and the doping modes): ND, ΔED, NA, ΔEA texts.
@@ -65,15 +65,17 @@ const std::array<std::string, 4>& presetDopingTexts(MaterialKind kind);
 std::array<std::string, 4> presetDopingTexts(MaterialKind kind, DopingMode mode);
 
 // The parameter file's settings lines, after its seven numbers: the material (with a user-defined
-// material's six parameters), the statistics, and the doping mode when it is not both impurities.
-// settingsOfChoices gives none for the default choices; parameterFileSettings adds the mode, so
-// that the file of the starting values stays the seven numbers alone.
+// material's six parameters and its seven transport parameters, transport_choices.h), the
+// statistics, the mobility model and the Hall factor when they are not the default, and the
+// doping mode when it is not both impurities. settingsOfChoices gives none for the default
+// choices; parameterFileSettings adds the mode, so that the file of the starting values stays the
+// seven numbers alone.
 ParameterSettings settingsOfChoices(const ModelChoices& choices);
 ParameterSettings parameterFileSettings(const ModelChoices& choices, DopingMode mode);
 
 // What a file's settings lines give. A line of a setting this program knows whose value is
-// refused (a material, statistics or mode that does not exist; a parameter that is not a number
-// or that the material dialog would refuse) is in refusedLines, in the file's order, as
+// refused (a material, statistics, mobility model, Hall factor or mode that does not exist; a
+// parameter that is not a number or that the material dialog would refuse) is in refusedLines, in the file's order, as
 // "「key=value」：why"; its setting keeps its default. A user-defined material with a refused
 // parameter is refused whole: the choices are silicon's. A parameter a user-defined material
 // lacks is silicon's, without a word. Keys of no setting (a newer program's) are passed over.

@@ -16,6 +16,7 @@ int exitStatusOf(RunOutcome outcome) { return outcome == RunOutcome::Completed ?
 Session::Session(SessionView& view, SessionOptions options) : view_(view), options_(std::move(options)) {
   if (!options_.availableMemory) options_.availableMemory = availableMemoryBytes;
   for (int column = 0; column < kDetailedColumns; ++column) cells_.setNumberForm(kRunColumns + column, detailedFormat(column));
+  for (int column = 0; column < kTransportColumns; ++column) cells_.setNumberForm(kFirstTransportColumn + column, kTransportFormat);
 }
 
 Session::~Session() = default;
@@ -74,6 +75,8 @@ RunOutcome Session::run() {
     startRunNotes();
     blankDetailedColumns();
     for (int column = 0; column < kDetailedColumns; ++column) detailedHeaders_[column] = detailedHeaderText(column);
+    for (int column = 0; column < kTransportColumns; ++column) transportHeaders_[column] = transportHeaderText(column);
+    transportComputed_ = wantsTransportPoints();
     view_.resultsLabelChanged(modelDescription(choices_));
     swept = true;
     try {
@@ -140,8 +143,9 @@ RunOutcome Session::sweep() {
   MemoryMapAhead gridMapAhead;
   if (options_.keepRows) {
     gridMapAhead.start(cells_.reserveRows(static_cast<int>(std::min<std::size_t>(sweep.total(), kRowsReservedAhead) + 1),
-                                          kRunColumns, kDetailedColumns));
+                                          kRunColumns, kDetailedColumns + (transportComputed_ ? kTransportColumns : 0)));
   }
+  if (options_.keepRows && transportComputed_) current_.reserveTransportCurves();
   endOfSweep.viewTold = true;
   view_.sweepStarted();
   while (!sweep.publishReady(options_.progressInterval)) {
@@ -236,8 +240,15 @@ bool Session::confirmExit() {
 
 void Session::setChartViews(const ChartViews& views) {
   if (views == views_) return;
+  const bool transportSwitchedOn = views.transport && !views_.transport;
   views_ = views;
+  // The transport columns come and go with the view (while 詳しい列 is on).
+  for (int column = 0; column < kTransportColumns; ++column) transportHeaders_[column] = transportHeaderText(column);
+  reshapeDetailedColumns();
   view_.chartViewsChanged();
+  // The run shown computed no transport quantities: it runs again to compute them, as the other
+  // views show a run at once when they are switched on after it.
+  if (transportSwitchedOn && !transportComputed_ && !sweepRunning() && !current_.empty()) run();
 }
 
 bool Session::holdResults() {
@@ -268,6 +279,7 @@ void Session::clearChart(int chart) {
   if (chart == 1) {
     current_.clear(HeldDonorsIonised);
     current_.clear(HeldAcceptorsIonised);
+    for (std::size_t curve = HeldElectronMobility; curve < kHeldCurveCount; ++curve) current_.clear(static_cast<HeldCurve>(curve));
   }
   view_.seriesCleared(chart);
 }
@@ -277,24 +289,46 @@ void Session::clearChart(int chart) {
 void Session::setDetailedColumns(bool on) {
   detailedColumns_ = on;
   for (int column = 0; column < kDetailedColumns; ++column) detailedHeaders_[column] = detailedHeaderText(column);
-  // Only a grid a run has shaped changes: its header row gains or loses the four texts.
-  if (on && cells_.colCount() == kRunColumns) {
-    if (!cells_.cell(0, 0).empty()) writeDetailedHeaders();
-    cells_.setColCount(kRunColumns + kDetailedColumns);
-  } else if (!on && cells_.colCount() == kRunColumns + kDetailedColumns) {
-    for (int column = 0; column < kDetailedColumns; ++column) cells_.setCell(kRunColumns + column, 0, "");
-    cells_.setColCount(kRunColumns);
+  for (int column = 0; column < kTransportColumns; ++column) transportHeaders_[column] = transportHeaderText(column);
+  reshapeDetailedColumns();
+}
+
+int Session::gridColumnCount() const {
+  if (!detailedColumns_) return kRunColumns;
+  return kFirstTransportColumn + (views_.transport ? kTransportColumns : 0);
+}
+
+void Session::reshapeDetailedColumns() {
+  // Only a grid a run has shaped changes (it has the run's five columns at least): its header row
+  // gains the texts of the columns shown, or loses those of the columns hidden.
+  const int now = cells_.colCount();
+  const int shown = gridColumnCount();
+  if (now < kRunColumns || now == shown) return;
+  const bool headed = !cells_.cell(0, 0).empty();
+  for (int column = std::min(now, shown); column < std::max(now, shown); ++column) {
+    if (shown < now) {
+      cells_.setCell(column, 0, "");
+    } else if (headed) {
+      cells_.setCell(column, 0, column < kFirstTransportColumn ? detailedHeaders_[column - kRunColumns]
+                                                               : transportHeaders_[column - kFirstTransportColumn]);
+    }
   }
+  cells_.setColCount(shown);
 }
 
 void Session::writeDetailedHeaders() {
   for (int column = 0; column < kDetailedColumns; ++column) {
     cells_.setCell(kRunColumns + column, 0, detailedHeaders_[column]);
   }
+  if (!views_.transport) return;
+  for (int column = 0; column < kTransportColumns; ++column) {
+    cells_.setCell(kFirstTransportColumn + column, 0, transportHeaders_[column]);
+  }
 }
 
 void Session::blankDetailedColumns() {
   for (int column = 0; column < kDetailedColumns; ++column) cells_.blankColumn(kRunColumns + column);
+  for (int column = 0; column < kTransportColumns; ++column) cells_.blankColumn(kFirstTransportColumn + column);
 }
 
 void Session::beginExploration() {
@@ -338,6 +372,8 @@ void Session::showMathReportsNotShown() {
 void Session::clearSeries(int chart) { clearChart(chart); }
 
 bool Session::wantsTeachingPoints() const { return options_.keepRows || options_.teachingPoints; }
+
+bool Session::wantsTransportPoints() const { return views_.transport || options_.transportPoints; }
 
 void Session::blankRow(int row) { cells_.blankRow(row); }
 
@@ -383,9 +419,16 @@ void Session::storePoint(const PointOutputs& point, std::int64_t row) {
     current_.add(HeldDonorsIonised, values.x, point.teaching->donorsIonised);
     current_.add(HeldAcceptorsIonised, values.x, point.teaching->acceptorsIonised);
   }
+  if (point.transport) {
+    for (std::size_t curve = HeldElectronMobility; curve < kHeldCurveCount; ++curve) {
+      const auto held = static_cast<HeldCurve>(curve);
+      current_.add(held, values.x, transportCurveValue(*point.transport, heldTransportCurve(held)));
+    }
+  }
   if (row > INT_MAX) return;
   cells_.setRowCells(static_cast<int>(row), values.cells);
   if (point.teaching) storeDetailedNumbers(static_cast<int>(row), *point.teaching);
+  if (point.transport) storeTransportNumbers(static_cast<int>(row), *point.transport);
 }
 
 void Session::storeDetailedNumbers(int row, const TeachingPoint& point) {
@@ -395,10 +438,17 @@ void Session::storeDetailedNumbers(int row, const TeachingPoint& point) {
   cells_.setRowNumbers(row, kRunColumns, numbers);
 }
 
+void Session::storeTransportNumbers(int row, const TransportPoint& point) {
+  std::array<double, kTransportColumns> numbers;
+  for (int column = 0; column < kTransportColumns; ++column) numbers[column] = transportValue(column, point);
+  cells_.setRowNumbers(row, kFirstTransportColumn, numbers);
+}
+
 void Session::showPoint(const PointOutputs& point, std::int64_t row) {
   const PointRow& values = *point.row;
   for (int chart = 1; chart <= 3; ++chart) view_.pointAdded(chart, values.x, values.y[chart - 1]);
   if (point.teaching) view_.teachingPointAdded(values.x, *point.teaching);
+  if (point.transport) view_.transportPointAdded(values.x, *point.transport);
   view_.rowPublished(row, values.cells);
   notNeutral_.add(row, values.x, values.notNeutral, values.cells[0]);
   if (values.notNeutral) view_.rowNotNeutral(row);
@@ -406,7 +456,7 @@ void Session::showPoint(const PointOutputs& point, std::int64_t row) {
 
 void Session::storeGridShape(std::int64_t rowCount) {
   cells_.setRowCount(static_cast<int>(std::min<std::int64_t>(rowCount + 1, INT_MAX)));
-  cells_.setColCount(detailedColumns_ ? kRunColumns + kDetailedColumns : kRunColumns);
+  cells_.setColCount(gridColumnCount());
 }
 
 void Session::setVerdict(const std::string& text) {

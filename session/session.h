@@ -31,6 +31,7 @@
 #include "session/run_notes.h"
 #include "session/slope_reading.h"
 #include "session/session_view.h"
+#include "session/transport_choices.h"
 
 namespace npc {
 
@@ -50,11 +51,14 @@ int exitStatusOf(RunOutcome outcome);
 // teaching point (80 bytes, kept for the views that may be switched on after the run).
 inline constexpr std::uint64_t kWindowBytesPerRow = 312;
 // And with the teaching views that are on: their lines' points (32 bytes each with their room),
-// five levels, ni on two charts, two ionised fractions.
+// five levels, ni on two charts, two ionised fractions; with the transport view, the six numbers
+// of the transport columns and the points of its five lines (two mobilities, rho, sigma, R_H).
 inline std::uint64_t windowBytesPerRow(const ChartViews& views) {
   constexpr std::uint64_t kBytesPerLinePoint = 32;
-  return kWindowBytesPerRow + kBytesPerLinePoint * ((views.levels ? 5 : 0) + (views.intrinsic ? 2 : 0) +
-                                                    (views.ionisation ? 2 : 0));
+  constexpr std::uint64_t kTransportNumbers = 6 * sizeof(double);
+  return kWindowBytesPerRow + (views.transport ? kTransportNumbers : 0) +
+         kBytesPerLinePoint * ((views.levels ? 5 : 0) + (views.intrinsic ? 2 : 0) + (views.ionisation ? 2 : 0) +
+                               (views.transport ? 5 : 0));
 }
 
 struct SessionOptions {
@@ -68,6 +72,10 @@ struct SessionOptions {
   // without kept rows: the batch mode sets it when one of its outputs shows them. A session that
   // keeps rows always computes them, so that a view switched on after a run shows at once.
   bool teachingPoints = false;
+  // Compute the transport quantities of every point (SessionView::transportPointAdded) whatever
+  // the views: the batch mode's --transport. Otherwise they are computed only while the transport
+  // view is on.
+  bool transportPoints = false;
   // Refuse, before anything is cleared, a sweep whose kept rows would need more than half of
   // the memory available. The available memory in bytes (availableMemoryBytes of
   // platform/memory.h unless replaced).
@@ -159,6 +167,10 @@ class Session : private RunView {
   // keepUnchanged false: the texts make a user-defined material even when they are the current
   // material's own (the command line's parameter options).
   bool defineMaterial(const MaterialTexts& texts, bool keepUnchanged = true);
+  // The same with the dialog's seven transport texts (transport_choices.h), which start as
+  // startingTransport's: texts changed there make the material user-defined too, with its band
+  // parameters as the six texts say. Without them the material takes startingTransport's.
+  bool defineMaterial(const MaterialTexts& texts, const TransportTexts& transport, bool keepUnchanged = true);
   // 統計: the statistics of the next run.
   void selectStatistics(Statistics statistics);
   // 移動度モデル and the Hall factor of the next run (transport.h).
@@ -166,9 +178,15 @@ class Session : private RunView {
   void selectHallFactor(HallFactor factor);
 
   // ---- Teaching views (表示) ----------------------------------------------------------------
-  // Which views the charts show; off at start, kept in memory only.
+  // Which views the charts show; off at start, kept in memory only. The transport quantities are
+  // computed only by runs made while the transport view is on: switched on after a run that did
+  // not compute them, the view would stay empty where every other view shows that run at once, so
+  // the session runs again (as 実行 does) when it has a run's rows to show and no sweep is
+  // running.
   const ChartViews& chartViews() const { return views_; }
   void setChartViews(const ChartViews& views);
+  // The last run computed the transport quantities (the transport columns and curves hold them).
+  bool transportComputed() const { return transportComputed_; }
   // The held comparison sets, oldest first.
   const std::vector<HeldSet>& heldSets() const { return held_; }
   // 現在の結果を保持: keeps the current curves of every chart as a held set named by the last
@@ -188,14 +206,16 @@ class Session : private RunView {
   bool openMeasuredData(const std::string& path, MeasuredQuantity quantity, MeasuredAxis axis);
   // 測定データを消去.
   void clearMeasuredData();
-  // The activation energy read off the last run's n or p (Electrons, Holes) from fromT to toT
-  // [K] (slope_reading.h), from the rows it keeps; the regime of the range is the run's.
+  // The activation energy read off the last run's n, p, rho or R_H (Electrons, Holes,
+  // Resistivity, HallCoefficient; the last two of a run with the transport view on) from fromT
+  // to toT [K] (slope_reading.h), from the rows it keeps; the regime of the range is the run's.
   SlopeReading slopeOfRun(SlopeQuantity quantity, double fromT, double toT) const;
   // The same of a measured data set's points, the regime the run's.
   SlopeReading slopeOfMeasuredData(std::size_t set, double fromT, double toT) const;
-  // 詳しい列: the grid's four detailed columns after the run's five (detailed_columns.h). The
-  // numbers are kept at every run, so that the columns show at once; off, the grid is the run's
-  // five columns as ever.
+  // 詳しい列: the grid's four detailed columns after the run's five (detailed_columns.h), and the
+  // six transport columns after them while the transport view is on. The numbers are kept at
+  // every run (the transport ones at every run that computed them), so that the columns show at
+  // once; off, the grid is the run's five columns as ever.
   void setDetailedColumns(bool on);
   bool detailedColumns() const { return detailedColumns_; }
 
@@ -238,6 +258,11 @@ class Session : private RunView {
   // The impurity boxes still at the preset of the material `before` take the chosen one's.
   void followMaterialPresets(MaterialKind before);
   void writeDetailedHeaders();
+  // The grid's columns as the switches stand: the run's five, the detailed four, the transport six.
+  int gridColumnCount() const;
+  // The grid takes the columns the switches ask for: the header texts of the columns shown
+  // written (when a run has shaped the grid), those of the columns hidden blanked.
+  void reshapeDetailedColumns();
   // The run's notes: cleared with the results a run replaces, the inputs' notes added as it
   // starts, the not-neutral rows and a stop as it ends.
   void startRunNotes();
@@ -255,6 +280,7 @@ class Session : private RunView {
   void storePoint(const PointOutputs& point, std::int64_t row);
   // The detailed columns' numbers of a row, from its teaching quantities.
   void storeDetailedNumbers(int row, const TeachingPoint& point);
+  void storeTransportNumbers(int row, const TransportPoint& point);
   // The point's chart points, teaching quantities and row, told to the view.
   void showPoint(const PointOutputs& point, std::int64_t row);
   // The grid's shape after the last row: rowCount data rows and the header row.
@@ -274,6 +300,7 @@ class Session : private RunView {
   void blankColumn(int col) override;
   void setVerdict(const std::string& text) override;
   bool wantsTeachingPoints() const override;
+  bool wantsTransportPoints() const override;
   // The solved points of a block stored and shown in their order, the header row written once
   // before them, the grid's shape and the verdict once after them, as the last point leaves them.
   void publishPoints(EngineState& state, std::span<const SolvedPoint> points) override;
@@ -306,6 +333,8 @@ class Session : private RunView {
   std::map<std::string, bool> exploredMessages_;
   MathReportCounter mathReports_;  // the run's
   std::array<std::string, kDetailedColumns> detailedHeaders_;  // translated when switched on and at each run
+  std::array<std::string, kTransportColumns> transportHeaders_;  // the same
+  bool transportComputed_ = false;
 };
 
 }  // namespace npc

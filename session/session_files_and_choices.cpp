@@ -82,17 +82,30 @@ void Session::followMaterialPresets(MaterialKind before) {
 }
 
 bool Session::defineMaterial(const MaterialTexts& texts, bool keepUnchanged) {
+  return defineMaterial(texts, transportTexts(startingTransport(choices_)), keepUnchanged);
+}
+
+bool Session::defineMaterial(const MaterialTexts& texts, const TransportTexts& transportGiven, bool keepUnchanged) {
   if (sweepRunning()) return false;
   const MaterialCheck check = materialFromTexts(texts, keepUnchanged ? choices_.material : Material{});
   if (!check.material) {
     showMessage(warningMessage(check.message, userMaterialCaption()));
     return false;
   }
+  const TransportParameters& start = startingTransport(choices_);
+  const TransportCheck transport = transportFromTexts(transportGiven, start);
+  if (!transport.parameters) {
+    showMessage(warningMessage(transport.message, userMaterialCaption()));
+    return false;
+  }
+  Material material = *check.material;
+  const bool transportChanged = !(*transport.parameters == start);
+  if (transportChanged || !keepUnchanged || !(material == choices_.material)) material.transport = *transport.parameters;
   // Unchanged texts keep the material as it is, a built-in one included.
-  if (!keepUnchanged || !(*check.material == choices_.material)) {
+  if (!keepUnchanged || !(material == choices_.material)) {
     const MaterialKind before = choices_.kind;
     choices_.kind = MaterialKind::UserDefined;
-    choices_.material = *check.material;
+    choices_.material = material;
     followMaterialPresets(before);
   }
   view_.choicesChanged();

@@ -28,7 +28,7 @@ double numberOfCell(const GridCells& cells, int col, int row) {
 
 // The run's rows in [fromT, toT] as slopes read them: T, n, p and the teaching numbers the grid
 // keeps beside them (ni and the ionised fractions, detailed_columns.h), the regime by the
-// teaching views' rule.
+// teaching views' rule, and rho and R_H of a run that computed them.
 SlopeRun slopeRunOfRows(const GridCells& cells, const SweepParameters& sweep, double fromT, double toT) {
   SlopeRun run(fromT, toT, sweep.ND, sweep.NA);
   for (int row = 1; row < cells.rowCount(); ++row) {
@@ -39,7 +39,9 @@ SlopeRun slopeRunOfRows(const GridCells& cells, const SweepParameters& sweep, do
     point.donorsIonised = numberOfCell(cells, kRunColumns + 2, row);
     point.acceptorsIonised = numberOfCell(cells, kRunColumns + 3, row);
     point.regime = regimeOf(point.ni, sweep.ND, sweep.NA, point.donorsIonised, point.acceptorsIonised);
-    run.add(T, numberOfCell(cells, 1, row), numberOfCell(cells, 2, row), point);
+    // rho and R_H where the run computed them (empty cells read as NaN, and are left out).
+    run.add(T, numberOfCell(cells, 1, row), numberOfCell(cells, 2, row), point,
+            numberOfCell(cells, kFirstTransportColumn + 3, row), numberOfCell(cells, kFirstTransportColumn + 4, row));
   }
   return run;
 }

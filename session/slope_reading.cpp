@@ -210,10 +210,12 @@ SlopeReading readSlope(SlopeQuantity quantity, const std::vector<SlopeSample>& s
 SlopeRun::SlopeRun(double fromT, double toT, double ND, double NA)
     : fromT_(std::min(fromT, toT)), toT_(std::max(fromT, toT)), ND_(ND), NA_(NA) {}
 
-void SlopeRun::add(double T, double n, double p, const TeachingPoint& point) {
+void SlopeRun::add(double T, double n, double p, const TeachingPoint& point, double rho, double RH) {
   if (!(T >= fromT_ && T <= toT_)) return;
   electrons_.push_back({T, n});
   holes_.push_back({T, p});
+  if (std::isfinite(rho)) resistivity_.push_back({T, rho});
+  if (std::isfinite(RH)) hall_.push_back({T, RH});
   // Compensated: the carriers fewer than the opposite dopant's ionised atoms, whose charge they
   // then no longer balance alone.
   regimes_.push_back({T, point.regime, n < NA_ * point.acceptorsIonised, p < ND_ * point.donorsIonised});
@@ -222,7 +224,11 @@ void SlopeRun::add(double T, double n, double p, const TeachingPoint& point) {
 SlopeReading SlopeRun::read(SlopeQuantity quantity) const {
   SlopeRegime regime = regimeOfRange(regimes_, fromT_, toT_, quantity);
   regime.holesMajority = NA_ > ND_;
-  return readSlope(quantity, quantity == SlopeQuantity::Holes ? holes_ : electrons_, fromT_, toT_, regime);
+  const std::vector<SlopeSample>& samples = quantity == SlopeQuantity::Holes            ? holes_
+                                            : quantity == SlopeQuantity::Resistivity     ? resistivity_
+                                            : quantity == SlopeQuantity::HallCoefficient ? hall_
+                                                                                         : electrons_;
+  return readSlope(quantity, samples, fromT_, toT_, regime);
 }
 
 std::string activationEnergyText(double energy) {

@@ -17,6 +17,7 @@
 // inverted. The resistivity and the conductivity also hold the mobility's temperature
 // dependence: their slope is an estimate only, read without a correction. No slope is read
 // across a sign change of R_H.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,16 +97,19 @@ SlopeReading readSlope(SlopeQuantity quantity, const std::vector<SlopeSample>& s
 class SlopeRun {
  public:
   SlopeRun(double fromT, double toT, double ND, double NA);
-  // A published point: T [K], n and p [cm^-3] and its teaching quantities; kept when T lies in the
+  // A published point: T [K], n and p [cm^-3] and its teaching quantities, with its resistivity
+  // [Ohm cm] and Hall coefficient [cm^3/C] where the run computed them (NaN where not); kept
+  // when T lies in the range.
+  void add(double T, double n, double p, const TeachingPoint& point, double rho = std::nan(""),
+           double RH = std::nan(""));
+  // The slope of n (Electrons), p (Holes), rho (Resistivity) or R_H (HallCoefficient) over the
   // range.
-  void add(double T, double n, double p, const TeachingPoint& point);
-  // The slope of n (Electrons) or p (Holes) over the range.
   SlopeReading read(SlopeQuantity quantity) const;
   const std::vector<SlopeRegimeSample>& regimes() const { return regimes_; }
 
  private:
   double fromT_, toT_, ND_, NA_;
-  std::vector<SlopeSample> electrons_, holes_;
+  std::vector<SlopeSample> electrons_, holes_, resistivity_, hall_;
   std::vector<SlopeRegimeSample> regimes_;
 };
 

@@ -215,6 +215,14 @@
         <source>「%1」は他のユーザーのシンボリックリンクで、共有フォルダ「%2」にあるため、たどりません</source>
         <translation>&apos;%1&apos; is another user&apos;s symbolic link in the shared folder &apos;%2&apos;, so it is not followed</translation>
     </message>
+    <message>
+        <source>移動度モデル &apos;%1&apos; はありません（textbook, empirical のどちらかです）。</source>
+        <translation>There is no mobility model &apos;%1&apos; (one of textbook, empirical).</translation>
+    </message>
+    <message>
+        <source>ホール因子 &apos;%1&apos; はありません（1, 1.18 のどちらかです）。</source>
+        <translation>There is no Hall factor &apos;%1&apos; (one of 1, 1.18).</translation>
+    </message>
 </context>
 <context>
     <name>HeldSets</name>
@@ -328,6 +336,10 @@
     <message>
         <source>正孔の質量は 0.001 から 100 m0 までにしてください。</source>
         <translation>Make the hole mass from 0.001 to 100 m0.</translation>
+    </message>
+    <message>
+        <source>%1 は %2 から %3 までにしてください。</source>
+        <translation>Make %1 from %2 to %3.</translation>
     </message>
 </context>
 <context>
@@ -675,6 +687,30 @@
     <message>
         <source>NA-/NA</source>
         <translation>NA-/NA</translation>
+    </message>
+    <message>
+        <source>μn[cm^2/Vs]</source>
+        <translation>μn[cm^2/Vs]</translation>
+    </message>
+    <message>
+        <source>μp[cm^2/Vs]</source>
+        <translation>μp[cm^2/Vs]</translation>
+    </message>
+    <message>
+        <source>σ[S/cm]</source>
+        <translation>σ[S/cm]</translation>
+    </message>
+    <message>
+        <source>ρ[Ω·cm]</source>
+        <translation>ρ[Ω·cm]</translation>
+    </message>
+    <message>
+        <source>RH[cm^3/C]</source>
+        <translation>RH[cm^3/C]</translation>
+    </message>
+    <message>
+        <source>μH[cm^2/Vs]</source>
+        <translation>μH[cm^2/Vs]</translation>
     </message>
 </context>
 <context>

@@ -259,6 +259,7 @@ void TForm1::MaterialClick(QObject* sender) {
   session_.guarded([this, sender] {
     if (sender == MaterialUserDefined) {
       MaterialDialog1->setTexts(npc::materialTexts(session_.choices().material));
+      MaterialDialog1->setTransportTexts(npc::transportTexts(npc::startingTransport(session_.choices())));
       npc::showModalCentredFirstTime(*MaterialDialog1);
     } else if (sender == MaterialGermanium) {
       session_.selectMaterial(npc::MaterialKind::Germanium);

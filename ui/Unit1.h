@@ -260,8 +260,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   // 測定データを開く…: the file, then what its columns hold (main_window_measured_data.cpp).
   npc::FileDialog measuredDataOpenDialog{npc::FileDialog::Kind::Open};
   npc::MeasuredDataDialog measuredDataDialog;
-  // Shift and a drag across chart 1 or 2 read the slope of its points between fromT and toT [K]:
-  // of the newest measured data set on it with two points there, else of the run's own curve.
+  // Shift and a drag across the n, p, resistivity or Hall chart read the slope of its points
+  // between fromT and toT [K]: of the newest measured data set on it with two points there, else
+  // of the run's own curve.
   void readSlope(npc::ChartWidget* chart, double fromT, double toT);
   // The report of the last run as the window shows it (report_page.h), and its printing on a
   // printer the print dialog has set up.

@@ -106,8 +106,8 @@ TeachingChartViews::TeachingChartViews(ChartWidget& electrons, ChartWidget& hole
                                        ChartWidget& ionisation)
     : electrons_(electrons), holes_(holes), level_(level), ionisation_(ionisation) {
   logarithmicPatterns_ = {electrons_.settings().leftLabelPattern, holes_.settings().leftLabelPattern};
-  ChartWidget* const heldCharts[kTeachingHeldCurves] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
-  for (std::size_t curve = 0; curve < kTeachingHeldCurves; ++curve) {
+  ChartWidget* const heldCharts[kCarrierStatisticsCurveCount] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
+  for (std::size_t curve = 0; curve < kCarrierStatisticsCurveCount; ++curve) {
     for (std::size_t set = 0; set < kMaxHeldSets; ++set) held_[curve][set] = heldCharts[curve]->addOverlay(heldStyle(set, {}));
   }
   for (std::size_t i = 0; i < kLevelLines.size(); ++i) {
@@ -310,8 +310,8 @@ void TeachingChartViews::showViews(const ChartViews& views) {
 }
 
 void TeachingChartViews::showHeldSets(const std::vector<HeldSet>& sets, const ModelChoices& current) {
-  ChartWidget* const charts[kTeachingHeldCurves] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
-  for (std::size_t curve = 0; curve < kTeachingHeldCurves; ++curve) {
+  ChartWidget* const charts[kCarrierStatisticsCurveCount] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
+  for (std::size_t curve = 0; curve < kCarrierStatisticsCurveCount; ++curve) {
     ChartWidget& chart = *charts[curve];
     for (std::size_t set = 0; set < kMaxHeldSets; ++set) {
       const int overlay = held_[curve][set];
@@ -341,8 +341,8 @@ void TeachingChartViews::setCurrentModel(const ModelChoices& current) {
 
 void TeachingChartViews::nameHeldSets() {
   const HeldSetLegend legend = heldSetLegend(heldNames_, currentModel_);
-  ChartWidget* const charts[kTeachingHeldCurves] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
-  for (std::size_t curve = 0; curve < kTeachingHeldCurves; ++curve) {
+  ChartWidget* const charts[kCarrierStatisticsCurveCount] = {&electrons_, &holes_, &level_, &ionisation_, &ionisation_};
+  for (std::size_t curve = 0; curve < kCarrierStatisticsCurveCount; ++curve) {
     // The ionisation chart names each set once, at its ND+/ND line.
     const bool acceptors = curve == HeldAcceptorsIonised;
     for (std::size_t set = 0; set < legend.sets.size(); ++set) {

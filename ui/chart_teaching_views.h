@@ -84,7 +84,7 @@ class TeachingChartViews {
   ChartWidget& ionisation_;
   // Overlay numbers: the held sets' (per chart line; the ionisation chart has two), then the
   // levels on the EF chart, ni on n and p, NA-/NA on the ionisation chart.
-  std::array<std::array<int, kMaxHeldSets>, HeldAcceptorsIonised + 1> held_{};
+  std::array<std::array<int, kMaxHeldSets>, kCarrierStatisticsCurveCount> held_{};
   std::array<int, 5> levels_{};
   int electronsNi_ = 0, holesNi_ = 0, acceptorsIonised_ = 0;
   // The run's teaching points as they came (x, quantities): 80 bytes a temperature, where the

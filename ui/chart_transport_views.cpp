@@ -22,9 +22,9 @@ QColor negativeShade() {
   return c;
 }
 
-// The held sets keep their transport curves after the ionised fractions (held_sets.h), in the
-// order of TransportCurve; a set of a program that keeps none has none.
-constexpr std::size_t kFirstHeldTransportCurve = HeldAcceptorsIonised + 1;
+// The held sets keep their transport curves from HeldElectronMobility on (held_sets.h), in the
+// order of TransportCurve.
+constexpr std::size_t kFirstHeldTransportCurve = HeldElectronMobility;
 
 // The curve's value as its chart draws it: |R_H| on the Hall chart; nothing where a logarithmic
 // axis has no place for it (R_H = 0, a value that is not finite).

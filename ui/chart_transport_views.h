@@ -16,21 +16,10 @@
 #include "engine/transport.h"
 #include "session/chart_views.h"
 #include "session/held_sets.h"
+#include "session/transport_curves.h"
 #include "ui/chart_widget.h"
 
 namespace npc {
-
-// The curves of the transport charts, in the order a held set keeps them after the ionised
-// fractions (held_sets.h): muN, muP [cm^2/Vs], rho [Ohm cm], sigma [S/cm], R_H with its sign
-// [cm^3/C].
-enum TransportCurve : std::size_t {
-  CurveElectronMobility,
-  CurveHoleMobility,
-  CurveResistivity,
-  CurveConductivity,
-  CurveHallCoefficient,
-  kTransportCurveCount
-};
 
 // One held set's transport curves as x, y pairs (x = 1000/T), and its name in the legend.
 struct HeldTransportCurves {

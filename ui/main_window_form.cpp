@@ -288,7 +288,9 @@ void TForm1::buildMenu() {
   HallFactorOne = hallFactor.second[0];
   HallFactorLattice = hallFactor.second[1];
   MaterialDialog1 = new npc::MaterialDialog(this);
-  MaterialDialog1->accepts = [this](const npc::MaterialTexts& texts) { return session_.defineMaterial(texts); };
+  MaterialDialog1->accepts = [this](const npc::MaterialTexts& texts, const npc::TransportTexts& transport) {
+    return session_.defineMaterial(texts, transport);
+  };
   updateChoiceMenus();
   // 表示: the teaching views, every item off at start and kept in memory only.
   ViewMenu = MainMenu1->addMenu(tr("表示"));

@@ -64,7 +64,11 @@ void TForm1::readSlope(npc::ChartWidget* chart, double fromT, double toT) {
     if (inRange >= 2) reading = session_.slopeOfMeasuredData(i, fromT, toT);
   }
   if (!reading) {
-    reading = session_.slopeOfRun(chart == Chart2 ? npc::SlopeQuantity::Holes : npc::SlopeQuantity::Electrons, fromT, toT);
+    const npc::SlopeQuantity quantity = chart == Chart2   ? npc::SlopeQuantity::Holes
+                                        : chart == Chart6 ? npc::SlopeQuantity::Resistivity
+                                        : chart == Chart7 ? npc::SlopeQuantity::HallCoefficient
+                                                          : npc::SlopeQuantity::Electrons;
+    reading = session_.slopeOfRun(quantity, fromT, toT);
   }
   if (!reading->ok()) {
     session_.showMessage(npc::warningMessage(reading->refusal));

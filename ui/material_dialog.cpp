@@ -25,6 +25,18 @@ MaterialDialog::MaterialDialog(QWidget* parent) : QDialog(parent) {
     boxes[i]->setObjectName(QStringLiteral("MaterialBox%1").arg(i + 1));
     form->addRow(QString::fromStdString(labels[i]), boxes[i]);
   }
+  // The mobilities of the textbook model, in the same form so that the boxes line up: the
+  // lattice term of each carrier, the conductivity masses and the permittivity that set
+  // ionised-impurity scattering.
+  auto* transportIntro = new QLabel(QStringLiteral("μL = μL300·(T/300)^−θ"), this);
+  transportIntro->setObjectName("MaterialTransportIntro");
+  form->addRow(transportIntro);
+  const TransportTexts transportLabels = transportParameterLabels();
+  for (std::size_t i = 0; i < transportBoxes.size(); ++i) {
+    transportBoxes[i] = new QLineEdit(this);
+    transportBoxes[i]->setObjectName(QStringLiteral("MaterialTransportBox%1").arg(i + 1));
+    form->addRow(QString::fromStdString(transportLabels[i]), transportBoxes[i]);
+  }
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(buttonCaption(MessageBoxAnswer::Ok)));
@@ -44,8 +56,19 @@ MaterialTexts MaterialDialog::texts() const {
   return texts;
 }
 
+void MaterialDialog::setTransportTexts(const TransportTexts& texts) {
+  for (std::size_t i = 0; i < transportBoxes.size(); ++i) transportBoxes[i]->setText(QString::fromStdString(texts[i]));
+}
+
+TransportTexts MaterialDialog::transportTexts() const {
+  TransportTexts texts;
+  for (std::size_t i = 0; i < transportBoxes.size(); ++i) texts[i] = transportBoxes[i]->text().toStdString();
+  return texts;
+}
+
 void MaterialDialog::accept() {
-  if (accepts && !accepts(texts())) return;  // the message said why; the texts stay to be mended
+  // The message said why; the texts stay to be mended.
+  if (accepts && !accepts(texts(), transportTexts())) return;
   QDialog::accept();
 }
 

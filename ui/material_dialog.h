@@ -1,12 +1,14 @@
 #pragma once
-// ユーザー定義…: the six parameters of a material of the user's own, each in a box, checked by
-// the session when OK is pressed; the dialog stays open on a refusal, and Cancel changes nothing.
+// ユーザー定義…: the six parameters of a material of the user's own and its seven transport
+// parameters, each in a box, checked by the session when OK is pressed; the dialog stays open on
+// a refusal, and Cancel changes nothing.
 #include <QDialog>
 
 #include <array>
 #include <functional>
 
 #include "session/model_choices.h"
+#include "session/transport_choices.h"
 
 class QLineEdit;
 
@@ -18,13 +20,17 @@ class MaterialDialog : public QDialog {
  public:
   explicit MaterialDialog(QWidget* parent = nullptr);
 
-  // The texts the boxes start with.
+  // The texts the boxes start with: the band parameters', and the transport parameters'
+  // (startingTransport's, transport_choices.h).
   void setTexts(const MaterialTexts& texts);
   MaterialTexts texts() const;
+  void setTransportTexts(const TransportTexts& texts);
+  TransportTexts transportTexts() const;
   // Asked with the texts when OK is pressed: true closes the dialog (accepted).
-  std::function<bool(const MaterialTexts&)> accepts;
+  std::function<bool(const MaterialTexts&, const TransportTexts&)> accepts;
 
   std::array<QLineEdit*, kMaterialParameterCount> boxes{};
+  std::array<QLineEdit*, kTransportParameterCount> transportBoxes{};
 
   void accept() override;
 };

@@ -13,11 +13,30 @@
 #include <iterator>
 #include <limits>
 
+#include "numbers/exact_number_text.h"
 #include "recording_session_view.h"
 #include "session/session.h"
 
 namespace npc {
 namespace {
+
+// A user-defined material of these band parameters, its mobilities silicon's (as one starts).
+Material userMaterial(double Eg0, double alpha, double beta, double electronMass, double valleys, double holeMass) {
+  Material material = materialFromParameters(Eg0, alpha, beta, electronMass, valleys, holeMass);
+  material.transport = kSilicon.transport;
+  return material;
+}
+
+// The file's lines of silicon's transport parameters, as a user-defined material that keeps them
+// writes them after its six band parameters.
+std::string siliconTransportLines() {
+  std::string lines;
+  const TransportNumbers numbers = transportNumbers(kSilicon.transport);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    lines += transportParameterKeys()[i] + "=" + exactStreamOutputDouble(numbers[i]) + "\r\n";
+  }
+  return lines;
+}
 
 using testing::RecordingSessionView;
 
@@ -197,7 +216,7 @@ TEST(ModelChoices, UserDefinedMaterialIsCheckedAndNothingChangesOnARefusal) {
   literature[0] = "1.17";
   ASSERT_TRUE(session.defineMaterial(literature));
   EXPECT_EQ(session.choices().kind, MaterialKind::UserDefined);
-  EXPECT_EQ(session.choices().material, materialFromParameters(1.17, 0.000473, 636, 0.33, 6, 0.55));
+  EXPECT_EQ(session.choices().material, userMaterial(1.17, 0.000473, 636, 0.33, 6, 0.55));
 }
 
 // Each bound of the six parameters, just inside and just outside each edge (the next double),
@@ -307,8 +326,8 @@ TEST_F(ChoicesFileTest, EveryChoiceSurvivesSaveAndOpen) {
       {"si-fd", MaterialKind::Silicon, Statistics::FermiDirac, "material=si\r\nstatistics=fd\r\n",
        "シリコン、フェルミ・ディラック統計"},
       {"user-fd", MaterialKind::UserDefined, Statistics::FermiDirac,
-       "material=user\r\neg0=1.17\r\nalpha=0.000473\r\nbeta=636.25\r\nme=0.123456789\r\nvalleys=1\r\nmh=0.55\r\n"
-       "statistics=fd\r\n",
+       "material=user\r\neg0=1.17\r\nalpha=0.000473\r\nbeta=636.25\r\nme=0.123456789\r\nvalleys=1\r\nmh=0.55\r\n" +
+           siliconTransportLines() + "statistics=fd\r\n",
        "ユーザー定義、フェルミ・ディラック統計"},
   };
   for (const auto& c : cases) {
@@ -410,11 +429,11 @@ TEST_F(ChoicesFileTest, RefusedSettingsWarnAndSaveWritesWhatTheRunUsed) {
       {"keys of a newer program and other lines", numbers + "colour=blue\n# a note\nno equals sign\nmaterial=ge\n", "", ge,
        DonorsAndAcceptors, "material=ge\r\nstatistics=mb\r\n"},
       {"a parameter missing is silicon's", numbers + "material=user\neg0=1.17\n", "",
-       {MaterialKind::UserDefined, materialFromParameters(1.17, 4.73 * 0.0001, 636, 0.33, 6, 0.55),
+       {MaterialKind::UserDefined, userMaterial(1.17, 4.73 * 0.0001, 636, 0.33, 6, 0.55),
         Statistics::MaxwellBoltzmann},
        DonorsAndAcceptors,
-       "material=user\r\neg0=1.17\r\nalpha=0.00047300000000000006\r\nbeta=636\r\nme=0.33\r\nvalleys=6\r\nmh=0.55\r\n"
-       "statistics=mb\r\n"},
+       "material=user\r\neg0=1.17\r\nalpha=0.00047300000000000006\r\nbeta=636\r\nme=0.33\r\nvalleys=6\r\nmh=0.55\r\n" +
+           siliconTransportLines() + "statistics=mb\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include "engine/carrier_model.h"
 #include "engine/material.h"
 #include "recording_session_view.h"
+#include "session/chart_views.h"
 #include "session/session.h"
 #include "session/slope_reading.h"
 
@@ -166,6 +167,40 @@ TEST(SlopeReading, TheSessionReadsTheRunsRowsAndMeasuredDataAlike) {
   session.clearMeasuredData();
   EXPECT_TRUE(session.measuredData().empty());
   std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace npc
+
+namespace npc {
+namespace {
+
+// With the transport view on, the run's rho and R_H are read too: rho's slope as an estimate, and
+// none across R_H's sign change.
+TEST(SlopeReading, TheSessionReadsTheRunsResistivityAndHallCoefficient) {
+  testing::RecordingSessionView view;
+  SessionOptions options;
+  options.threads = 2;
+  Session session(view, options);
+  ChartViews views;
+  views.transport = true;
+  session.setChartViews(views);
+  const char* texts[] = {"0", "45", "1e15", "45", "300", "700", "5"};
+  for (int box = 1; box <= 7; ++box) session.setInputText(box, texts[box - 1]);
+  ASSERT_EQ(session.run(), RunOutcome::Completed);
+  // Intrinsic from about 500 K: rho falls as the gap's carriers come, by about Eg/2.
+  const SlopeReading rho = session.slopeOfRun(SlopeQuantity::Resistivity, 600, 700);
+  ASSERT_TRUE(rho.ok()) << rho.refusal;
+  EXPECT_EQ(rho.correction, SlopeCorrection::None);
+  EXPECT_GT(rho.correctedEnergy, 0.4);
+  EXPECT_LT(rho.correctedEnergy, 0.8);
+  // R_H of this p-type sample changes sign between 450 and 600 K.
+  const SlopeReading across = session.slopeOfRun(SlopeQuantity::HallCoefficient, 400, 700);
+  EXPECT_FALSE(across.ok());
+  EXPECT_NE(across.refusal.find("符号"), std::string::npos);
+  const SlopeReading below = session.slopeOfRun(SlopeQuantity::HallCoefficient, 300, 400);
+  EXPECT_TRUE(below.ok()) << below.refusal;
+  EXPECT_TRUE(below.holes);
 }
 
 }  // namespace

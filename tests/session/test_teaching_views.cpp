@@ -335,7 +335,7 @@ TEST_F(HeldSetsTest, SurviveRunAndClearAndAreNamedByTheRunsChoicesAndNumbers) {
   EXPECT_EQ(session.heldSets()[1].choices.statistics, Statistics::FermiDirac);
   // The run's 100 temperatures, kept as they came: x = 1000/T from 100 down to 1.
   const HeldSet& first = session.heldSets()[0];
-  for (std::size_t curve = 0; curve < kHeldCurveCount; ++curve) {
+  for (std::size_t curve = 0; curve < kCarrierStatisticsCurveCount; ++curve) {
     ASSERT_EQ(first.curves[curve].size(), 200u) << curve;
     EXPECT_EQ(first.curves[curve][0], 100.0);
     EXPECT_EQ(first.curves[curve][198], 1.0);

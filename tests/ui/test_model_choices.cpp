@@ -107,7 +107,36 @@ TEST_F(MainWindowTest, UserDefinedDialogRefusesBadTextsAndCancelChangesNothing) 
   EXPECT_EQ(boxes.shown()[0].caption, "ユーザー定義の材料");
   EXPECT_EQ(boxes.shown()[0].text, "谷の数は 1 から 12 までの整数にしてください。");
   EXPECT_TRUE(form->MaterialUserDefined->isChecked());
-  EXPECT_EQ(form->session().choices().material, materialFromParameters(1.17, 0.000473, 636, 0.33, 1, 0.55));
+  Material expected = materialFromParameters(1.17, 0.000473, 636, 0.33, 1, 0.55);
+  expected.transport = kSilicon.transport;  // the transport boxes left as they started: silicon's
+  EXPECT_EQ(form->session().choices().material, expected);
+}
+
+TEST_F(MainWindowTest, UserDefinedDialogCarriesTheTransportParameters) {
+  // They start as silicon's; a refused one keeps the dialog open with its message.
+  QTimer::singleShot(0, form.get(), [this] {
+    const TransportTexts silicon = transportTexts(kSilicon.transport);
+    for (std::size_t i = 0; i < silicon.size(); ++i) {
+      EXPECT_EQ(form->MaterialDialog1->transportBoxes[i]->text().toStdString(), silicon[i]);
+    }
+    form->MaterialDialog1->transportBoxes[6]->setText("0.5");
+    form->MaterialDialog1->accept();
+    EXPECT_TRUE(form->MaterialDialog1->isVisible());
+    form->MaterialDialog1->transportBoxes[6]->setText("13");
+    form->MaterialDialog1->accept();
+  });
+  form->MaterialUserDefined->trigger();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "εr は 1 から 1000 までにしてください。");
+  EXPECT_EQ(form->session().choices().kind, MaterialKind::UserDefined);
+  EXPECT_EQ(form->session().choices().material.Eg0, kSilicon.Eg0);
+  EXPECT_EQ(form->session().choices().material.transport.relativePermittivity, 13);
+  // Opened again, the dialog shows the user's material's own.
+  QTimer::singleShot(0, form.get(), [this] {
+    EXPECT_EQ(form->MaterialDialog1->transportBoxes[6]->text(), "13");
+    form->MaterialDialog1->reject();
+  });
+  form->MaterialUserDefined->trigger();
 }
 
 }  // namespace

@@ -116,10 +116,10 @@ TEST_F(MainWindowTest, TransportPointsLandOnTheirChartsAndGoWithARunAndClear) {
   EXPECT_EQ(form->Chart7->settings().leftAxisScale, AxisScale::Logarithmic);
   EXPECT_TRUE(form->Chart1->series().empty()) << "no other chart takes them";
 
-  // A run starts from empty charts, and so does クリア.
+  // A run starts from empty charts and draws its own points only; クリア empties them.
   setBoxes({"1e16", "39", "1e10", "45", "300", "310", "10"});
   form->Button1->click();
-  for (const ChartWidget* c : {form->Chart5, form->Chart6, form->Chart7}) EXPECT_TRUE(c->series().empty());
+  for (const ChartWidget* c : {form->Chart5, form->Chart6, form->Chart7}) EXPECT_EQ(c->series().size(), 2u);
   form->transportPointAdded(4, transportAt(1, 1, 1, -1));
   EXPECT_FALSE(form->Chart7->shadedRanges().empty());
   form->Button2->click();
@@ -243,13 +243,16 @@ TEST(TransportHeldSets, HeldCurvesAreDrawnUnderTheLiveLinesAndNamed) {
   EXPECT_EQ(mobility.settings().legendLabel, "μn");
 }
 
-// A held set that kept no transport curves (a run with the view off) draws none on them.
+// A held set that kept no transport curves (runs with the view off) draws none on them, once the
+// view is switched on (which runs again, for the current results' own).
 TEST_F(MainWindowTest, HoldingResultsWithoutTransportCurvesDrawsNothingOnTheTransportCharts) {
-  form->ViewTransport->trigger();
   runWithThreeHeldSets();
+  form->ViewTransport->trigger();
   for (const ChartWidget* c : {form->Chart5, form->Chart6, form->Chart7}) {
+    EXPECT_FALSE(c->series().empty()) << c->objectName().toStdString();
     for (int i = 0; i < c->overlayCount(); ++i) {
-      if (!c->overlayVisible(i)) continue;
+      // The held sets' lines are named by their numbers.
+      if (!c->overlayVisible(i) || !c->overlayStyle(i).legendLabel.contains("ND=")) continue;
       EXPECT_TRUE(c->overlaySeries(i).empty()) << c->objectName().toStdString() << " " << i;
     }
   }
