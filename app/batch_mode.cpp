@@ -246,6 +246,8 @@ class BatchView : public SessionView {
     data.degenerate = regimes_.degenerateRanges();
     data.views = session.chartViews();
     data.held = session.heldSets();
+    data.measured = session.measuredData();
+    data.holesMajority = session.state().sweep.NA > session.state().sweep.ND;
     data.scale = scale;
     data.subtitle = modelDescription(session.runChoices());
     return data;

@@ -17,6 +17,7 @@
 #include "session/not_neutral_rows.h"
 #include "session/regime_ranges.h"
 #include "session/teaching_curves.h"
+#include "params/measured_data.h"
 #include "session/transport_curves.h"
 
 namespace npc {
@@ -67,6 +68,10 @@ struct ChartPictureData {
   ChartViews views;
   std::vector<HeldSet> held;
   TransportPictureData transport;
+  // The measured data sets drawn beside the model; the Hall density goes on the p chart when
+  // the run's majority carriers are holes.
+  std::vector<MeasuredData> measured;
+  bool holesMajority = false;
   int scale = 1;
   std::string subtitle;
 };

@@ -17,6 +17,7 @@
 #include "ui/chart_transport_views.h"
 #include "ui/chart_widget.h"
 #include "ui/fonts.h"
+#include "ui/measured_data_views.h"
 #include "ui/program_language.h"
 #include "ui/report_page.h"
 
@@ -87,7 +88,8 @@ class RunCharts : public ConfiguredCharts {
   explicit RunCharts(const ChartPictureData& data)
       : ConfiguredCharts(QString::fromStdString(data.subtitle)),
         views_(charts[0], charts[1], charts[2], charts[3]),
-        transport_(charts[4], charts[5], charts[6]) {
+        transport_(charts[4], charts[5], charts[6]),
+        measured_(charts[0], charts[1]) {
     views_.showViews(data.views);
     views_.showHeldSets(data.held);
     if (data.views.transport) showTransport(data);
@@ -101,6 +103,11 @@ class RunCharts : public ConfiguredCharts {
       for (std::size_t i = 0; i + 1 < xy.size(); i += 2) charts[c].addPoint(xy[i], xy[i + 1]);
       charts[c].setMarkedRanges(ChartWidget::notNeutralMarks(data.notNeutral));
     }
+    // The measured data sets beside the model, on their charts as in the window.
+    measured_.addChart(MeasuredQuantity::Resistivity, charts[5]);
+    measured_.addChart(MeasuredQuantity::Conductivity, charts[5]);
+    measured_.addChart(MeasuredQuantity::HallCoefficient, charts[6]);
+    measured_.show(data.measured, data.holesMajority);
     for (ChartWidget& chart : charts) chart.resize(385, 345);  // as in the window
   }
 
@@ -124,6 +131,7 @@ class RunCharts : public ConfiguredCharts {
 
   TeachingChartViews views_;
   TransportChartViews transport_;
+  MeasuredDataViews measured_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,6 +167,27 @@ TEST_F(BatchFiles, ASignalStopsTheSweepKeepsEveryRowThenEndsTheProgramByIt) {
     EXPECT_EQ(lines(run.err).back(), "verdict: n形半導体");
     EXPECT_EQ(read(path("stopped.n_p")), "1e+16 \r\n39 \r\n1e+10 \r\n45 \r\n10 \r\n1000 \r\n0.0001 \r\n");
   }
+}
+
+}  // namespace
+}  // namespace npc
+
+namespace npc {
+namespace {
+
+// --measured draws the set's markers on its chart's picture, and on no other.
+TEST_F(BatchFiles, MeasuredPointsAreDrawnOnTheirChartsPicture) {
+  {
+    std::ofstream data(folder + "/holes.txt");
+    data << "T p\n300 1e15\n400 2e15\n500 5e15\n";
+  }
+  const std::string run = kProgram + " --csv --nd 0 --na 1e15 --tstart 250 --tend 550 --tstep 10 --png-dir ";
+  const ShellRun plain = shell(folder, "mkdir plain measured; " + run + "plain >/dev/null");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const ShellRun measured = shell(folder, run + "measured --measured holes.txt --quantity p >/dev/null");
+  ASSERT_EQ(measured.status, 0) << measured.err;
+  EXPECT_EQ(testing::fileBytes(folder + "/plain/n.png"), testing::fileBytes(folder + "/measured/n.png"));
+  EXPECT_NE(testing::fileBytes(folder + "/plain/p.png"), testing::fileBytes(folder + "/measured/p.png"));
 }
 
 }  // namespace
