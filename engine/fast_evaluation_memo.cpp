@@ -286,7 +286,78 @@ double carrierDensity(RememberedCarrier& r, double x, Extended factor, MathRepor
   return r.stored;
 }
 
+// ---------------------------------------------------------------------------------------------
+// How far the densities repeat.
+
+// Probes of the search for the end of an exponent's run: the first lands within a unit or two of
+// the end; the search stops short (at the last level probed with the same exponent) after these.
+constexpr int kEndProbes = 8;
+
+// The farthest level from E in `direction` whose exponent, formed as `Carrier::exponentAt` forms
+// it, is still X (X that of E). The exponent is a subtraction, a division and a rounding to
+// double, each monotonic in the level: every level between E and a level with the exponent X has
+// it too. The first probe is where the quotient meets the rounding boundary of X (the midpoint to
+// its neighbour, exact at extended precision); the next ones step a unit at a time to the end.
+template <class Carrier>
+Extended exponentRunEnd(const TemperatureModel& m, Extended E, double X, int direction) {
+  const int towards = direction * Carrier::kSlopeSign;  // the quotient's direction
+  const double neighbour = std::nextafter(X, towards > 0 ? HUGE_VAL : -HUGE_VAL);
+  const Extended boundary = (static_cast<Extended>(X) + neighbour) * 0.5L;
+  const Extended target = direction > 0 ? HUGE_VALL : -HUGE_VALL;
+  Extended probe = E + Carrier::kSlopeSign * (boundary - Carrier::quotientAt(m, E)) * m.kT;
+  if (!(direction * (probe - E) > 0) || !std::isfinite(probe)) probe = std::nextafter(E, target);
+  Extended same = E;           // the farthest level known to give X
+  Extended other = target;     // the nearest level beyond it known not to
+  for (int i = 0; i < kEndProbes; ++i) {
+    if (Carrier::exponentAt(m, probe) == X) {
+      same = probe;
+    } else {
+      other = probe;
+    }
+    const Extended beyond = std::nextafter(same, target);
+    if (beyond == other) return same;
+    // From the level beyond the last one that gives X, or back from one that does not.
+    probe = direction * (other - same) > 0 && other != target ? std::nextafter(other, -target) : beyond;
+    if (probe == same) return same;
+  }
+  return same;
+}
+
+// p and n: their exponents as holeExponent and electronExponent form them (Ev = 0 here), and the
+// extended quotient before its rounding; the quotient falls with the level for holes, rises for
+// electrons.
+struct Holes {
+  static constexpr int kSlopeSign = -1;
+  static Extended quotientAt(const TemperatureModel& m, Extended E) { return -(E - 0) / m.kT; }
+  static double exponentAt(const TemperatureModel& m, Extended E) { return storeDouble(quotientAt(m, E)); }
+};
+struct Electrons {
+  static constexpr int kSlopeSign = +1;
+  static Extended quotientAt(const TemperatureModel& m, Extended E) { return -(m.Eg - E) / m.kT; }
+  static double exponentAt(const TemperatureModel& m, Extended E) { return storeDouble(quotientAt(m, E)); }
+};
+
+// The end of the span on which the memo proves an ionised density to repeat; E where the span does
+// not hold E. Without such impurities the density is 0 at every level.
+Extended impurityRunEnd(const RememberedImpurity& r, Extended densityM, Extended E, int direction) {
+  if (densityM == 0) return direction > 0 ? HUGE_VALL : -HUGE_VALL;
+  if (!(E >= r.spanLow && E <= r.spanHigh)) return E;
+  return direction > 0 ? r.spanHigh : r.spanLow;
+}
+
 }  // namespace
+
+Extended densitiesRepeatTo(const EngineState& s, const TemperatureModel& m, const EvaluationMemo& memo,
+                           int direction) {
+  const Extended E = s.EF;
+  const Extended ends[] = {impurityRunEnd(memo.donor, m.NDm, E, direction),
+                           impurityRunEnd(memo.acceptor, m.NAm, E, direction),
+                           exponentRunEnd<Holes>(m, E, memo.hole.exponent, direction),
+                           exponentRunEnd<Electrons>(m, E, memo.electron.exponent, direction)};
+  Extended end = ends[0];
+  for (const Extended other : ends) end = direction > 0 ? std::min(end, other) : std::max(end, other);
+  return end;
+}
 
 void evaluateCarriers(EngineState& s, MathReportSink& reports, const TemperatureModel& m, EvaluationMemo& memo) {
   // ED, EA and kT do not depend on EF: the model holds them as the evaluation forms them.

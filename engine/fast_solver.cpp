@@ -26,29 +26,77 @@ namespace npc {
 namespace fast {
 namespace {
 
+// The densities of one evaluation and the levels [low, high] on which they provably repeat
+// (densitiesRepeatTo): a midpoint there would give the same charges, the same side and the same
+// mismatch.
+struct EvaluatedRun {
+  Extended low = 1, high = 0;  // empty
+  double p = 0, n = 0, NDplus = 0, NAminus = 0;
+
+  bool holds(Extended E) const { return E >= low && E <= high; }
+  void restoreInto(EngineState& s, const TemperatureModel& m) const {
+    s.ED = static_cast<double>(m.ED);
+    s.EA = static_cast<double>(m.EA);
+    s.p = p;
+    s.n = n;
+    s.NDplus = NDplus;
+    s.NAminus = NAminus;
+  }
+};
+
 // The reference loop, with the carrier evaluation left out wherever the side is proven. A
 // skipped step also proves the mismatch above 0.001 cm^-3, so the loop's test would hold; and
-// the step on which the loop ends (its bounds can no longer be split) is always evaluated.
+// on the step on which the loop ends (its bounds can no longer be split) the densities are
+// evaluated, or taken from an evaluation that provably gives the same ones.
+// Each evaluation that does not end the loop widens its side's proof: its densities repeat on
+// the levels around it (EvaluatedRun), so that every midpoint there takes the same side. Near the
+// neutral level the runs are hundreds of units in the last place wide, and the midpoints come
+// within a unit of each other: once the two runs beside the crossing are evaluated, every further
+// step is proven.
 // The bounds are kept in locals between evaluations (the state's fields live in memory), and
 // each midpoint is formed once: the test whether the bounds can still be split forms the next.
 // Returns the number of steps; counts the evaluations.
 template <bool kIntegerSteps>
 int bisectWithProofs(EngineState& s, MathReportSink& reports, const TemperatureModel& model,
-                     const ProvenSides& sides, int& evaluations) {
+                     const ProvenSides& provenSides, int& evaluations) {
   int steps = 0;
+  ProvenSides sides = provenSides;
   Bracket bracket{s.EFlower, s.EFupper, (s.EFlower + s.EFupper) * 0.5L};
   EvaluationMemo memo;
+  EvaluatedRun lowerRun, upperRun;  // the last evaluations on each side
   int integerAttempts = kIntegerAttempts;
   while (s.mismatch > kMismatchThreshold) {
     const ProvenSteps proven = walkProvenSteps<kIntegerSteps>(bracket, sides, integerAttempts);
-    steps += proven.count + 1;  // the proven steps and the one evaluated
-    ++evaluations;
+    steps += proven.count + 1;  // the proven steps and the one that ends the walk
     s.EFlower = proven.bracket.lower;
     s.EFupper = proven.bracket.upper;
     s.EF = proven.bracket.mid;
-    evaluateCarriers(s, reports, model, memo);
+    bool evaluated = false;
+    if (upperRun.holds(s.EF)) {
+      upperRun.restoreInto(s, model);
+    } else if (lowerRun.holds(s.EF)) {
+      lowerRun.restoreInto(s, model);
+    } else {
+      ++evaluations;
+      evaluateCarriers(s, reports, model, memo);
+      evaluated = true;
+    }
     const bool ends = settleBisectionStep(s);
     if (ends) break;
+    if (evaluated) {
+      // The side this midpoint took now reaches as far as its densities repeat (the runs of the
+      // two sides never overlap: their charges differ in sign).
+      const bool upperMoved = s.EFupper == s.EF;
+      EvaluatedRun& run = upperMoved ? upperRun : lowerRun;
+      run = {s.EF, s.EF, s.p, s.n, s.NDplus, s.NAminus};
+      if (upperMoved) {
+        run.low = densitiesRepeatTo(s, model, memo, -1);
+        if (run.low > sides.lowerUpTo) sides.upperFrom = std::min(sides.upperFrom, run.low);
+      } else {
+        run.high = densitiesRepeatTo(s, model, memo, +1);
+        if (run.high < sides.upperFrom) sides.lowerUpTo = std::max(sides.lowerUpTo, run.high);
+      }
+    }
     bracket = {s.EFlower, s.EFupper, (s.EFlower + s.EFupper) * 0.5L};
   }
   return steps;
