@@ -159,8 +159,11 @@ double neighbourOf(double positive, int direction) {
   return neighbour;
 }
 
-// Guesses of the spread a span allows, each a sixteenth of the last.
-constexpr int kSpanAttempts = 3;
+// Guesses of the spread a span allows, each half the last; the first nearly the most the room
+// allows, for the span should reach as far as the density repeats: near the neutral level the
+// bisection's midpoints take their side from the spans (densitiesRepeatTo).
+constexpr int kSpanAttempts = 6;
+constexpr Extended kFirstSpreadShare = 0.9L;
 
 // The span of levels around the remembered one on which the remembered density repeats.
 //
@@ -187,11 +190,11 @@ void findSpan(RememberedImpurity& r, const EngineState& s, Extended kT, Extended
   // The fraction changes with the logarithm of the exponential at the rate g (1 - g) at most (both
   // kinds), up to the bounds' extra terms: a first guess of S, tested, and made smaller if need be.
   const Extended rate = densityM * std::max(r.fraction * (1 - r.fraction), kUnitExtended);
-  Extended spread = std::min(room / (4 * kBoundMargin * rate), kSmallExponentStep * 0.5L);
+  Extended spread = std::min(kFirstSpreadShare * room / (kBoundMargin * rate), kSmallExponentStep * 0.5L);
   for (int attempt = 0;; ++attempt) {
     if (attempt == kSpanAttempts || !(spread > 2 * kTwoExponentialsSpread)) return;
     if (storesAsRemembered(r, Kind::densityChange(r.fraction, spread, densityM))) break;
-    spread *= 0.0625L;
+    spread *= 0.5L;
   }
   // The levels whose arguments should lie within that spread, with room for the roundings.
   const Extended argumentRoom = (spread - kTwoExponentialsSpread) * (1 - 0x1p-50L);
@@ -345,18 +348,73 @@ Extended impurityRunEnd(const RememberedImpurity& r, Extended densityM, Extended
   return direction > 0 ? r.spanHigh : r.spanLow;
 }
 
+Extended nearer(Extended a, Extended b, int direction) { return direction > 0 ? std::min(a, b) : std::max(a, b); }
+
+// The least and the most stored ionised density of the levels from E to `far`: their arguments,
+// formed as the evaluation forms them, lie between those of E and `far` (the forming is monotonic),
+// the library's exponential of each within kOwnExponentialBracket of ours at the ends (as in
+// provenIonisedDensity), and the fraction, the product and the rounding to double are monotonic
+// in the exponential. False beyond our exponential's range.
+struct StoredRange {
+  double least, most;
+};
+template <class Kind>
+bool storedRange(const EngineState& s, Extended kT, Extended densityM, Extended E, Extended far, StoredRange& range) {
+  const Extended a = Kind::argumentAt(s, kT, E);
+  const Extended b = Kind::argumentAt(s, kT, far);
+  if (!(std::fabs(a) < kProvenExpRange && std::fabs(b) < kProvenExpRange)) return false;
+  const Extended least = provenExponential(std::min(a, b)) * (1 - kOwnExponentialBracket);
+  const Extended most = provenExponential(std::max(a, b)) * (1 + kOwnExponentialBracket);
+  const double one = storeDouble(Kind::fraction(least) * densityM);
+  const double other = storeDouble(Kind::fraction(most) * densityM);
+  range = {std::min(one, other), std::max(one, other)};
+  return true;
+}
+
+// An impurity's stored density over the levels from E to `far`: the evaluation's own where the
+// memo's span reaches `far`.
+template <class Kind>
+bool impurityRange(const EngineState& s, const TemperatureModel& m, const RememberedImpurity& r, Extended densityM,
+                   double stored, Extended far, int direction, StoredRange& range) {
+  if (direction * (impurityRunEnd(r, densityM, s.EF, direction) - far) >= 0) {
+    range = {stored, stored};
+    return true;
+  }
+  return storedRange<Kind>(s, m.kT, densityM, s.EF, far, range);
+}
+
+// The charge sums as settleBisectionStep forms them, from a stored carrier and impurity density.
+double chargeSum(double carrier, double impurity) { return storeDouble((static_cast<Extended>(carrier) + impurity) * 1e-6); }
+
 }  // namespace
 
-Extended densitiesRepeatTo(const EngineState& s, const TemperatureModel& m, const EvaluationMemo& memo,
-                           int direction) {
+ProvenRun provenRunFrom(const EngineState& s, const TemperatureModel& m, const EvaluationMemo& memo, int direction) {
   const Extended E = s.EF;
-  const Extended ends[] = {impurityRunEnd(memo.donor, m.NDm, E, direction),
-                           impurityRunEnd(memo.acceptor, m.NAm, E, direction),
-                           exponentRunEnd<Holes>(m, E, memo.hole.exponent, direction),
-                           exponentRunEnd<Electrons>(m, E, memo.electron.exponent, direction)};
-  Extended end = ends[0];
-  for (const Extended other : ends) end = direction > 0 ? std::min(end, other) : std::max(end, other);
-  return end;
+  // p and n repeat up to `carriers`; the impurities' spans may end sooner.
+  const Extended carriers = nearer(exponentRunEnd<Holes>(m, E, memo.hole.exponent, direction),
+                                   exponentRunEnd<Electrons>(m, E, memo.electron.exponent, direction), direction);
+  ProvenRun run;
+  run.densitiesRepeat = nearer(carriers,
+                               nearer(impurityRunEnd(memo.donor, m.NDm, E, direction),
+                                      impurityRunEnd(memo.acceptor, m.NAm, E, direction), direction),
+                               direction);
+  run.sideHolds = run.densitiesRepeat;
+  if (run.densitiesRepeat == carriers) return run;
+  // Up to `carriers` p and n stay the same; with the impurities at their least and most there, the
+  // charge that prevails on this side (the negative one on the upper side, direction -1) does so
+  // still, with a mismatch above 0.001 cm^-3: every charge sum is monotonic in its densities.
+  StoredRange donors, acceptors;
+  if (!impurityRange<Donors>(s, m, memo.donor, m.NDm, s.NDplus, carriers, direction, donors) ||
+      !impurityRange<Acceptors>(s, m, memo.acceptor, m.NAm, s.NAminus, carriers, direction, acceptors)) {
+    return run;
+  }
+  const bool upperSide = direction < 0;
+  const double negative = chargeSum(s.n, upperSide ? acceptors.least : acceptors.most);
+  const double positive = chargeSum(s.p, upperSide ? donors.most : donors.least);
+  const double margin = upperSide ? storeDouble(static_cast<Extended>(negative) - positive)
+                                  : storeDouble(static_cast<Extended>(positive) - negative);
+  if ((upperSide ? negative >= positive : negative < positive) && margin > kMismatchThreshold) run.sideHolds = carriers;
+  return run;
 }
 
 void evaluateCarriers(EngineState& s, MathReportSink& reports, const TemperatureModel& m, EvaluationMemo& memo) {

@@ -48,14 +48,21 @@ struct EvaluationMemo {
 // carrierEvaluation at s.EF, the same bits (ED, EA, p, n, NDplus, NAminus), with the memo.
 void evaluateCarriers(EngineState& s, MathReportSink& reports, const TemperatureModel& m, EvaluationMemo& memo);
 
-// Right after evaluateCarriers at s.EF: the farthest level from s.EF towards 0 (direction -1) or
-// towards the band gap (+1) such that every level from s.EF to it gives the same stored p, n,
-// NDplus and NAminus as that evaluation (ED and EA never depend on the level). s.EF itself where
-// no other level is proven. Near the neutral level the bisection's midpoints differ by a few
-// units in the last place, and the densities stay the same over hundreds of them: p and n change
-// only where their exponents, rounded to double, change, the ionised impurities only where their
-// stored doubles do (the memo's spans).
-Extended densitiesRepeatTo(const EngineState& s, const TemperatureModel& m, const EvaluationMemo& memo,
-                           int direction);
+// What an evaluation proves about the levels beside it, right after evaluateCarriers at s.EF and
+// settleBisectionStep, towards 0 (direction -1: the evaluation moved the upper bound) or towards
+// the band gap (+1: it moved the lower bound). Near the neutral level the bisection's midpoints
+// differ by a few units in the last place, and the densities stay the same over hundreds of them:
+// p and n change only where their exponents, rounded to double, change, the ionised impurities
+// only where their stored doubles do (the memo's spans).
+struct ProvenRun {
+  // The farthest level such that every level from s.EF to it gives the same stored p, n, NDplus
+  // and NAminus (ED and EA never depend on the level); s.EF itself where no other is proven.
+  Extended densitiesRepeat;
+  // At least as far: every level from s.EF to it takes the same side with a mismatch above
+  // 0.001 cm^-3. Where an impurity's density may change before p or n do, its least and most
+  // stored values there still leave the side certain.
+  Extended sideHolds;
+};
+ProvenRun provenRunFrom(const EngineState& s, const TemperatureModel& m, const EvaluationMemo& memo, int direction);
 
 }  // namespace npc::fast

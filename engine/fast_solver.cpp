@@ -27,7 +27,7 @@ namespace fast {
 namespace {
 
 // The densities of one evaluation and the levels [low, high] on which they provably repeat
-// (densitiesRepeatTo): a midpoint there would give the same charges, the same side and the same
+// (provenRunFrom): a midpoint there would give the same charges, the same side and the same
 // mismatch.
 struct EvaluatedRun {
   Extended low = 1, high = 0;  // empty
@@ -49,7 +49,8 @@ struct EvaluatedRun {
 // on the step on which the loop ends (its bounds can no longer be split) the densities are
 // evaluated, or taken from an evaluation that provably gives the same ones.
 // Each evaluation that does not end the loop widens its side's proof: its densities repeat on
-// the levels around it (EvaluatedRun), so that every midpoint there takes the same side. Near the
+// the levels around it (EvaluatedRun), or change too little to matter (provenRunFrom), so that
+// every midpoint there takes the same side. Near the
 // neutral level the runs are hundreds of units in the last place wide, and the midpoints come
 // within a unit of each other: once the two runs beside the crossing are evaluated, every further
 // step is proven.
@@ -89,12 +90,13 @@ int bisectWithProofs(EngineState& s, MathReportSink& reports, const TemperatureM
       const bool upperMoved = s.EFupper == s.EF;
       EvaluatedRun& run = upperMoved ? upperRun : lowerRun;
       run = {s.EF, s.EF, s.p, s.n, s.NDplus, s.NAminus};
+      const ProvenRun proven = provenRunFrom(s, model, memo, upperMoved ? -1 : +1);
       if (upperMoved) {
-        run.low = densitiesRepeatTo(s, model, memo, -1);
-        if (run.low > sides.lowerUpTo) sides.upperFrom = std::min(sides.upperFrom, run.low);
+        run.low = proven.densitiesRepeat;
+        if (proven.sideHolds > sides.lowerUpTo) sides.upperFrom = std::min(sides.upperFrom, proven.sideHolds);
       } else {
-        run.high = densitiesRepeatTo(s, model, memo, +1);
-        if (run.high < sides.upperFrom) sides.lowerUpTo = std::max(sides.lowerUpTo, run.high);
+        run.high = proven.densitiesRepeat;
+        if (proven.sideHolds < sides.upperFrom) sides.lowerUpTo = std::max(sides.lowerUpTo, proven.sideHolds);
       }
     }
     bracket = {s.EFlower, s.EFupper, (s.EFlower + s.EFupper) * 0.5L};
