@@ -296,32 +296,39 @@ double carrierDensity(RememberedCarrier& r, double x, Extended factor, MathRepor
 // the end; the search stops short (at the last level probed with the same exponent) after these.
 constexpr int kEndProbes = 8;
 
-// The farthest level from E in `direction` whose exponent, formed as `Carrier::exponentAt` forms
-// it, is still X (X that of E). The exponent is a subtraction, a division and a rounding to
-// double, each monotonic in the level: every level between E and a level with the exponent X has
-// it too. The first probe is where the quotient meets the rounding boundary of X (the midpoint to
-// its neighbour, exact at extended precision); the next ones step a unit at a time to the end.
+// The farthest level from E in `direction`, up to `limit`, whose exponent, formed as
+// `Carrier::exponentAt` forms it, is still X (X that of E). The exponent is a subtraction, a
+// division and a rounding to double, each monotonic in the level: every level between E and a
+// level with the exponent X has it too. The first probe is where the quotient meets the rounding
+// boundary of X (the midpoint to its neighbour, exact at extended precision), or the limit if that
+// is nearer; the next ones step a unit at a time to the end. (A unit of E: where the run crosses
+// into another binade the steps may stop short of its end, never beyond.)
 template <class Carrier>
-Extended exponentRunEnd(const TemperatureModel& m, Extended E, double X, int direction) {
+Extended exponentRunEnd(const TemperatureModel& m, Extended E, double X, int direction, Extended limit) {
+  if (!(direction * (limit - E) > 0)) return E;
   const int towards = direction * Carrier::kSlopeSign;  // the quotient's direction
   const double neighbour = std::nextafter(X, towards > 0 ? HUGE_VAL : -HUGE_VAL);
   const Extended boundary = (static_cast<Extended>(X) + neighbour) * 0.5L;
-  const Extended target = direction > 0 ? HUGE_VALL : -HUGE_VALL;
+  const Extended unit = adjacentOf(E, direction) - E;  // one unit in the direction
   Extended probe = E + Carrier::kSlopeSign * (boundary - Carrier::quotientAt(m, E)) * m.kT;
-  if (!(direction * (probe - E) > 0) || !std::isfinite(probe)) probe = std::nextafter(E, target);
-  Extended same = E;           // the farthest level known to give X
-  Extended other = target;     // the nearest level beyond it known not to
+  if (!(direction * (probe - E) > 0) || !std::isfinite(probe)) probe = E + unit;
+  if (!(direction * (limit - probe) > 0)) probe = limit;
+  Extended same = E;       // the farthest level known to give X
+  Extended other = limit;  // the nearest level beyond it known not to, or the limit
+  bool otherKnown = false;
   for (int i = 0; i < kEndProbes; ++i) {
     if (Carrier::exponentAt(m, probe) == X) {
       same = probe;
+      if (same == limit) return same;
     } else {
       other = probe;
+      otherKnown = true;
     }
-    const Extended beyond = std::nextafter(same, target);
-    if (beyond == other) return same;
+    const Extended beyond = same + unit;
+    if (otherKnown && beyond == other) return same;
     // From the level beyond the last one that gives X, or back from one that does not.
-    probe = direction * (other - same) > 0 && other != target ? std::nextafter(other, -target) : beyond;
-    if (probe == same) return same;
+    probe = otherKnown ? other - unit : beyond;
+    if (!(direction * (probe - same) > 0) || !(direction * (other - probe) >= 0)) return same;
   }
   return same;
 }
@@ -391,8 +398,11 @@ double chargeSum(double carrier, double impurity) { return storeDouble((static_c
 ProvenRun provenRunFrom(const EngineState& s, const TemperatureModel& m, const EvaluationMemo& memo, int direction) {
   const Extended E = s.EF;
   // p and n repeat up to `carriers`; the impurities' spans may end sooner.
-  const Extended carriers = nearer(exponentRunEnd<Holes>(m, E, memo.hole.exponent, direction),
-                                   exponentRunEnd<Electrons>(m, E, memo.electron.exponent, direction), direction);
+  // No midpoint lies beyond the other bound: the runs are sought up to it, the second run up to
+  // the end of the first.
+  const Extended otherBound = direction > 0 ? s.EFupper : s.EFlower;
+  const Extended electrons = exponentRunEnd<Electrons>(m, E, memo.electron.exponent, direction, otherBound);
+  const Extended carriers = exponentRunEnd<Holes>(m, E, memo.hole.exponent, direction, electrons);
   ProvenRun run;
   run.densitiesRepeat = nearer(carriers,
                                nearer(impurityRunEnd(memo.donor, m.NDm, E, direction),
