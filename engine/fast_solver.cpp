@@ -18,7 +18,8 @@
 //   fast_side_proofs.h           the levels outside which every midpoint's side is proven
 //   fast_extended_bits.h         the significand and exponent of an extended number
 //   fast_proven_steps.h          the steps taken on a proven side, without an evaluation
-//   fast_evaluation_memo.h       the carrier evaluation without the exponentials it would repeat
+//   fast_evaluation_memo.h       the carrier evaluation without the exponentials it would repeat,
+//                                and how far beside an evaluated level its side is proven
 // and here the bisection that ties them together.
 
 namespace npc {
