@@ -135,12 +135,26 @@ struct Acceptors {
 // what follows from it, which the memo may remember as it remembers the evaluation's own (e is
 // within kExpRelativeError of the exact exponential). False where it is not certain (about one
 // argument in a few hundred) or the argument is beyond our exponential's range.
+// Our own exponential of x, and the bracket around it within which the library's lies: derived
+// from a known one nearby where x is near it, else our proven one.
+struct OwnExponential {
+  Extended e, bracket;
+};
+OwnExponential ownExponential(const KnownExponential& nearby, Extended x) {
+  if (nearby.known) {
+    const Extended d = x - nearby.x;
+    if (std::fabs(d) < kSmallExponentStep) return {exponentialNear(nearby, x), kNearbyExponentialBracket};
+  }
+  return {provenExponential(x), kOwnExponentialBracket};
+}
+
 template <class Kind>
-bool provenIonisedDensity(Extended argument, Extended densityM, IonisedDensity& d) {
+bool provenIonisedDensity(Extended argument, Extended densityM, const KnownExponential& nearby, IonisedDensity& d) {
   if (!(std::fabs(argument) < kProvenExpRange)) return false;
-  const Extended e = provenExponential(argument);
-  const double low = storeDouble(Kind::fraction(e * (1 - kOwnExponentialBracket)) * densityM);
-  const double high = storeDouble(Kind::fraction(e * (1 + kOwnExponentialBracket)) * densityM);
+  const OwnExponential own = ownExponential(nearby, argument);
+  const Extended e = own.e;
+  const double low = storeDouble(Kind::fraction(e * (1 - own.bracket)) * densityM);
+  const double high = storeDouble(Kind::fraction(e * (1 + own.bracket)) * densityM);
   if (low != high) return false;
   d.exponential = e;
   d.fraction = Kind::fraction(e);
@@ -218,7 +232,7 @@ void findSpan(RememberedImpurity& r, const EngineState& s, Extended kT, Extended
 // is provably the evaluation's, else the evaluation's own (which becomes the one remembered).
 template <class Kind>
 double ionisedDensity(RememberedImpurity& r, const EngineState& s, Extended kT, Extended densityM,
-                      MathReportSink& reports) {
+                      const KnownExponential& nearby, MathReportSink& reports) {
   if (s.EF >= r.spanLow && s.EF <= r.spanHigh) return r.stored;
   const Extended argument = Kind::argumentAt(s, kT, s.EF);
   const Extended spread = exponentialSpread(r, argument);
@@ -230,7 +244,7 @@ double ionisedDensity(RememberedImpurity& r, const EngineState& s, Extended kT, 
     if (storesCertainly(g * densityM, Kind::densityChange(g, kDerivedSpread, densityM), stored)) return stored;
   }
   IonisedDensity density;
-  if (!provenIonisedDensity<Kind>(argument, densityM, density)) density = Kind::evaluate(s, argument, reports);
+  if (!provenIonisedDensity<Kind>(argument, densityM, nearby, density)) density = Kind::evaluate(s, argument, reports);
   remember(r, s.EF, argument, density);
   findSpan<Kind>(r, s, kT, densityM);
   return r.stored;
@@ -247,11 +261,13 @@ bool ordinaryExponent(double x) { return x > kExpLowerBound + 1 && x < kExpUpper
 // provenIonisedDensity does it: where both ends of the bracket of the library's exponential store
 // as one double. Only for exponents below 1 (the densities of the levels the fast solver
 // evaluates), where no product can overflow. False where it is not certain.
-bool provenCarrierDensity(double x, Extended factor, Extended& exponential, double& stored) {
+bool provenCarrierDensity(double x, Extended factor, const KnownExponential& nearby, Extended& exponential,
+                          double& stored) {
   if (!(x > kExpLowerBound + 1 && x < 1)) return false;
-  const Extended e = provenExponential(x);
-  const double low = storeDouble((e * (1 - kOwnExponentialBracket)) * factor);
-  if (low != storeDouble((e * (1 + kOwnExponentialBracket)) * factor)) return false;
+  const OwnExponential own = ownExponential(nearby, x);
+  const Extended e = own.e;
+  const double low = storeDouble((e * (1 - own.bracket)) * factor);
+  if (low != storeDouble((e * (1 + own.bracket)) * factor)) return false;
   exponential = e;
   stored = low;
   return true;
@@ -262,7 +278,8 @@ bool provenCarrierDensity(double x, Extended factor, Extended& exponential, doub
 // exp(x) = exp(x0) exp(d) from the anchor x0 (d = x - x0 is exact, |d| < kSmallExponentStep, and
 // the cubic series of exp(d) is correct to 2^-80) and keeps it when every product within the
 // error bound of both computations stores as the same double; otherwise computes the exponential.
-double carrierDensity(RememberedCarrier& r, double x, Extended factor, MathReportSink& reports) {
+double carrierDensity(RememberedCarrier& r, double x, Extended factor, const KnownExponential& nearby,
+                      MathReportSink& reports) {
   if (r.known && x == r.exponent) return r.stored;
   r.known = true;
   r.exponent = x;
@@ -279,7 +296,7 @@ double carrierDensity(RememberedCarrier& r, double x, Extended factor, MathRepor
     }
   }
   Extended exponential;
-  if (!provenCarrierDensity(x, factor, exponential, r.stored)) {
+  if (!provenCarrierDensity(x, factor, nearby, exponential, r.stored)) {
     exponential = expOfDouble(x, reports);
     r.stored = storeDouble(multiply(exponential, factor));
   }
@@ -366,12 +383,15 @@ struct StoredRange {
   double least, most;
 };
 template <class Kind>
-bool storedRange(const EngineState& s, Extended kT, Extended densityM, Extended E, Extended far, StoredRange& range) {
+bool storedRange(const EngineState& s, Extended kT, Extended densityM, const KnownExponential& nearby, Extended E,
+                 Extended far, StoredRange& range) {
   const Extended a = Kind::argumentAt(s, kT, E);
   const Extended b = Kind::argumentAt(s, kT, far);
   if (!(std::fabs(a) < kProvenExpRange && std::fabs(b) < kProvenExpRange)) return false;
-  const Extended least = provenExponential(std::min(a, b)) * (1 - kOwnExponentialBracket);
-  const Extended most = provenExponential(std::max(a, b)) * (1 + kOwnExponentialBracket);
+  const OwnExponential atLeast = ownExponential(nearby, std::min(a, b));
+  const OwnExponential atMost = ownExponential(nearby, std::max(a, b));
+  const Extended least = atLeast.e * (1 - atLeast.bracket);
+  const Extended most = atMost.e * (1 + atMost.bracket);
   const double one = storeDouble(Kind::fraction(least) * densityM);
   const double other = storeDouble(Kind::fraction(most) * densityM);
   range = {std::min(one, other), std::max(one, other)};
@@ -382,12 +402,12 @@ bool storedRange(const EngineState& s, Extended kT, Extended densityM, Extended 
 // memo's span reaches `far`.
 template <class Kind>
 bool impurityRange(const EngineState& s, const TemperatureModel& m, const RememberedImpurity& r, Extended densityM,
-                   double stored, Extended far, int direction, StoredRange& range) {
+                   const KnownExponential& nearby, double stored, Extended far, int direction, StoredRange& range) {
   if (direction * (impurityRunEnd(r, densityM, s.EF, direction) - far) >= 0) {
     range = {stored, stored};
     return true;
   }
-  return storedRange<Kind>(s, m.kT, densityM, s.EF, far, range);
+  return storedRange<Kind>(s, m.kT, densityM, nearby, s.EF, far, range);
 }
 
 // The charge sums as settleBisectionStep forms them, from a stored carrier and impurity density.
@@ -414,8 +434,9 @@ ProvenRun provenRunFrom(const EngineState& s, const TemperatureModel& m, const E
   // charge that prevails on this side (the negative one on the upper side, direction -1) does so
   // still, with a mismatch above 0.001 cm^-3: every charge sum is monotonic in its densities.
   StoredRange donors, acceptors;
-  if (!impurityRange<Donors>(s, m, memo.donor, m.NDm, s.NDplus, carriers, direction, donors) ||
-      !impurityRange<Acceptors>(s, m, memo.acceptor, m.NAm, s.NAminus, carriers, direction, acceptors)) {
+  if (!impurityRange<Donors>(s, m, memo.donor, m.NDm, memo.nearDonor, s.NDplus, carriers, direction, donors) ||
+      !impurityRange<Acceptors>(s, m, memo.acceptor, m.NAm, memo.nearAcceptor, s.NAminus, carriers, direction,
+                                acceptors)) {
     return run;
   }
   const bool upperSide = direction < 0;
@@ -433,11 +454,22 @@ void evaluateCarriers(EngineState& s, MathReportSink& reports, const Temperature
   s.EA = static_cast<double>(m.EA);
   const Extended kT = m.kT;
 
-  s.p = carrierDensity(memo.hole, holeExponent(s, kT), m.Nv, reports);
-  s.n = carrierDensity(memo.electron, electronExponent(s, kT), m.NcValleys, reports);
+  s.p = carrierDensity(memo.hole, holeExponent(s, kT), m.Nv, memo.nearHole, reports);
+  s.n = carrierDensity(memo.electron, electronExponent(s, kT), m.NcValleys, memo.nearElectron, reports);
 
-  s.NDplus = ionisedDensity<Donors>(memo.donor, s, kT, m.NDm, reports);
-  s.NAminus = ionisedDensity<Acceptors>(memo.acceptor, s, kT, m.NAm, reports);
+  s.NDplus = ionisedDensity<Donors>(memo.donor, s, kT, m.NDm, memo.nearDonor, reports);
+  s.NAminus = ionisedDensity<Acceptors>(memo.acceptor, s, kT, m.NAm, memo.nearAcceptor, reports);
+}
+
+EvaluationMemo memoNear(const LevelExponentials& level) {
+  EvaluationMemo memo;
+  memo.nearHole = level.hole;
+  memo.nearElectron = level.electron;
+  memo.nearAcceptor = level.acceptor;
+  // exp((ED - E)/kT) = 1 / exp(-(ED - E)/kT): one rounding more (within 2^-61 + 1 unit).
+  const KnownExponential& donor = level.donor;
+  if (donor.known && donor.e > 0 && std::fabs(donor.x) < kProvenExpRange) memo.nearDonor = {-donor.x, 1 / donor.e, true};
+  return memo;
 }
 
 }  // namespace npc::fast

@@ -39,11 +39,17 @@ struct RememberedCarrier {
   Extended anchorExponential = 0;  // expOfDouble(anchorExponent), as the evaluation computed it
 };
 
-// What the evaluations of one temperature remember.
+// What the evaluations of one temperature remember, and the exponentials known at a level near
+// the neutral one (memoNear), from which our own exponentials of the evaluations' arguments follow.
 struct EvaluationMemo {
   RememberedCarrier hole, electron;
   RememberedImpurity donor, acceptor;
+  KnownExponential nearHole, nearElectron, nearDonor, nearAcceptor;
 };
+
+// A memo that derives its own exponentials from those of a level nearby (the located neutral
+// level's): the donors' argument is (ED - E)/kT, the inverse of the level's donor exponential.
+EvaluationMemo memoNear(const LevelExponentials& level);
 
 // carrierEvaluation at s.EF, the same bits (ED, EA, p, n, NDplus, NAminus), with the memo.
 void evaluateCarriers(EngineState& s, MathReportSink& reports, const TemperatureModel& m, EvaluationMemo& memo);

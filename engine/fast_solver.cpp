@@ -59,12 +59,12 @@ struct EvaluatedRun {
 // each midpoint is formed once: the test whether the bounds can still be split forms the next.
 // Returns the number of steps; counts the evaluations.
 template <bool kIntegerSteps>
-int bisectWithProofs(EngineState& s, MathReportSink& reports, const TemperatureModel& model,
+int bisectWithProofs(EngineState& s, MathReportSink& reports, const TemperatureModel& model, const NeutralLevel& level,
                      const ProvenSides& provenSides, int& evaluations) {
   int steps = 0;
   ProvenSides sides = provenSides;
   Bracket bracket{s.EFlower, s.EFupper, (s.EFlower + s.EFupper) * 0.5L};
-  EvaluationMemo memo;
+  EvaluationMemo memo = memoNear(level.exponentials);
   EvaluatedRun lowerRun, upperRun;  // the last evaluations on each side
   int integerAttempts = kIntegerAttempts;
   while (s.mismatch > kMismatchThreshold) {
@@ -181,8 +181,8 @@ int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters
   // (fast::walkProvenSteps).
   int evaluations = 0;
   const bool levelInside = sides.lowerUpTo > 0 && sides.upperFrom < std::numeric_limits<Extended>::infinity();
-  const int steps = levelInside ? fast::bisectWithProofs<true>(s, reports, model, sides, evaluations)
-                                : fast::bisectWithProofs<false>(s, reports, model, sides, evaluations);
+  const int steps = levelInside ? fast::bisectWithProofs<true>(s, reports, model, level, sides, evaluations)
+                                : fast::bisectWithProofs<false>(s, reports, model, level, sides, evaluations);
   if (counters) {
     ++counters->temperatures;
     counters->steps += steps;
