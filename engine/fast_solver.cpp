@@ -51,10 +51,9 @@ struct EvaluatedRun {
 // evaluated, or taken from an evaluation that provably gives the same ones.
 // Each evaluation that does not end the loop widens its side's proof: its densities repeat on
 // the levels around it (EvaluatedRun), or change too little to matter (provenRunFrom), so that
-// every midpoint there takes the same side. Near the
-// neutral level the runs are hundreds of units in the last place wide, and the midpoints come
-// within a unit of each other: once the two runs beside the crossing are evaluated, every further
-// step is proven.
+// every midpoint there takes the same side. Near the neutral level the runs are hundreds of units
+// in the last place wide, and the midpoints come within a unit of each other: once the two runs
+// beside the crossing are evaluated, every further step is proven.
 // The bounds are kept in locals between evaluations (the state's fields live in memory), and
 // each midpoint is formed once: the test whether the bounds can still be split forms the next.
 // Returns the number of steps; counts the evaluations.
