@@ -72,6 +72,32 @@ void BM_OneTemperature300K(benchmark::State& st) {
 }
 BENCHMARK(BM_OneTemperature300K);
 
+// The solve of one temperature as a worker meets it, without the rows, threads and output around
+// it: the starting doping, 10 K to 1000 K in steps of 0.01 K in order, the neighbours' levels
+// passed on as hints. Time per temperature, with the exact evaluations and steps per temperature.
+void BM_SolvePerTemperatureOfTheStartingSweep(benchmark::State& st) {
+  SilentReports reports;
+  SolverCounters counters;
+  std::int64_t temperatures = 0;
+  for (auto _ : st) {
+    counters = SolverCounters{};
+    NeighbourLevels hints;
+    temperatures = 0;
+    for (double T = 10; T <= 1000; T = nextTemperature(T, 0.01)) {
+      EngineState s = stateFor(T, 1e16, 39, 1e10, 45);
+      benchmark::DoNotOptimize(solveTemperatureFast(s, reports, &counters, &hints));
+      ++temperatures;
+    }
+  }
+  st.SetItemsProcessed(st.iterations() * temperatures);
+  st.counters["ns_per_T"] = benchmark::Counter(static_cast<double>(temperatures) * 1e-9,
+                                               benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+  st.counters["exact_evals_per_T"] = static_cast<double>(counters.exactEvaluations) / temperatures;
+  st.counters["steps_per_T"] = static_cast<double>(counters.steps) / temperatures;
+}
+BENCHMARK(BM_SolvePerTemperatureOfTheStartingSweep)->Unit(benchmark::kMillisecond);
+
 void BM_LongestBisection16383Steps(benchmark::State& st) {
   SilentReports reports;
   EngineState s = stateFor(300, 0, 0, 1e21, 45);

@@ -127,6 +127,10 @@ inline constexpr Extended kTwoExponentialsSpread = 2.01L * kExpRelativeError;
 // roundings of forming the bracket), and our value serves the memo as a computed exponential (it is
 // within kExpRelativeError of the exact one, as the library's is).
 inline constexpr Extended kOwnExponentialBracket = kExpRelativeError + 0x1p-61L + 4 * kUnitExtended;
+// The same where our value is derived from a known one nearby (KnownExponential,
+// fast_temperature_model.h): within 2^-61 + 4 units of the exact value (3 for the series and its
+// product, 1 where the known one is an inverse), 8 units more than ours.
+inline constexpr Extended kNearbyExponentialBracket = kOwnExponentialBracket + 8 * kUnitExtended;
 // A derived extended exponential and the one the evaluation would compute, each within
 // kExpRelativeError of the exact value (the series and its roundings add a few units of 2^-64).
 inline constexpr Extended kDerivedSpread = kTwoExponentialsSpread + 8 * kUnitExtended;

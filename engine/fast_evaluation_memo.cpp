@@ -135,12 +135,26 @@ struct Acceptors {
 // what follows from it, which the memo may remember as it remembers the evaluation's own (e is
 // within kExpRelativeError of the exact exponential). False where it is not certain (about one
 // argument in a few hundred) or the argument is beyond our exponential's range.
+// Our own exponential of x, and the bracket around it within which the library's lies: derived
+// from a known one nearby where x is near it, else our proven one.
+struct OwnExponential {
+  Extended e, bracket;
+};
+OwnExponential ownExponential(const KnownExponential& nearby, Extended x) {
+  if (nearby.known) {
+    const Extended d = x - nearby.x;
+    if (std::fabs(d) < kSmallExponentStep) return {exponentialNear(nearby, x), kNearbyExponentialBracket};
+  }
+  return {provenExponential(x), kOwnExponentialBracket};
+}
+
 template <class Kind>
-bool provenIonisedDensity(Extended argument, Extended densityM, IonisedDensity& d) {
+bool provenIonisedDensity(Extended argument, Extended densityM, const KnownExponential& nearby, IonisedDensity& d) {
   if (!(std::fabs(argument) < kProvenExpRange)) return false;
-  const Extended e = provenExponential(argument);
-  const double low = storeDouble(Kind::fraction(e * (1 - kOwnExponentialBracket)) * densityM);
-  const double high = storeDouble(Kind::fraction(e * (1 + kOwnExponentialBracket)) * densityM);
+  const OwnExponential own = ownExponential(nearby, argument);
+  const Extended e = own.e;
+  const double low = storeDouble(Kind::fraction(e * (1 - own.bracket)) * densityM);
+  const double high = storeDouble(Kind::fraction(e * (1 + own.bracket)) * densityM);
   if (low != high) return false;
   d.exponential = e;
   d.fraction = Kind::fraction(e);
@@ -159,8 +173,11 @@ double neighbourOf(double positive, int direction) {
   return neighbour;
 }
 
-// Guesses of the spread a span allows, each a sixteenth of the last.
-constexpr int kSpanAttempts = 3;
+// Guesses of the spread a span allows, each half the last; the first nearly the most the room
+// allows, for the span should reach as far as the density repeats: near the neutral level the
+// bisection's midpoints take their side from the spans (densitiesRepeatTo).
+constexpr int kSpanAttempts = 6;
+constexpr Extended kFirstSpreadShare = 0.9L;
 
 // The span of levels around the remembered one on which the remembered density repeats.
 //
@@ -187,11 +204,11 @@ void findSpan(RememberedImpurity& r, const EngineState& s, Extended kT, Extended
   // The fraction changes with the logarithm of the exponential at the rate g (1 - g) at most (both
   // kinds), up to the bounds' extra terms: a first guess of S, tested, and made smaller if need be.
   const Extended rate = densityM * std::max(r.fraction * (1 - r.fraction), kUnitExtended);
-  Extended spread = std::min(room / (4 * kBoundMargin * rate), kSmallExponentStep * 0.5L);
+  Extended spread = std::min(kFirstSpreadShare * room / (kBoundMargin * rate), kSmallExponentStep * 0.5L);
   for (int attempt = 0;; ++attempt) {
     if (attempt == kSpanAttempts || !(spread > 2 * kTwoExponentialsSpread)) return;
     if (storesAsRemembered(r, Kind::densityChange(r.fraction, spread, densityM))) break;
-    spread *= 0.0625L;
+    spread *= 0.5L;
   }
   // The levels whose arguments should lie within that spread, with room for the roundings.
   const Extended argumentRoom = (spread - kTwoExponentialsSpread) * (1 - 0x1p-50L);
@@ -215,7 +232,7 @@ void findSpan(RememberedImpurity& r, const EngineState& s, Extended kT, Extended
 // is provably the evaluation's, else the evaluation's own (which becomes the one remembered).
 template <class Kind>
 double ionisedDensity(RememberedImpurity& r, const EngineState& s, Extended kT, Extended densityM,
-                      MathReportSink& reports) {
+                      const KnownExponential& nearby, MathReportSink& reports) {
   if (s.EF >= r.spanLow && s.EF <= r.spanHigh) return r.stored;
   const Extended argument = Kind::argumentAt(s, kT, s.EF);
   const Extended spread = exponentialSpread(r, argument);
@@ -227,7 +244,7 @@ double ionisedDensity(RememberedImpurity& r, const EngineState& s, Extended kT, 
     if (storesCertainly(g * densityM, Kind::densityChange(g, kDerivedSpread, densityM), stored)) return stored;
   }
   IonisedDensity density;
-  if (!provenIonisedDensity<Kind>(argument, densityM, density)) density = Kind::evaluate(s, argument, reports);
+  if (!provenIonisedDensity<Kind>(argument, densityM, nearby, density)) density = Kind::evaluate(s, argument, reports);
   remember(r, s.EF, argument, density);
   findSpan<Kind>(r, s, kT, densityM);
   return r.stored;
@@ -244,11 +261,13 @@ bool ordinaryExponent(double x) { return x > kExpLowerBound + 1 && x < kExpUpper
 // provenIonisedDensity does it: where both ends of the bracket of the library's exponential store
 // as one double. Only for exponents below 1 (the densities of the levels the fast solver
 // evaluates), where no product can overflow. False where it is not certain.
-bool provenCarrierDensity(double x, Extended factor, Extended& exponential, double& stored) {
+bool provenCarrierDensity(double x, Extended factor, const KnownExponential& nearby, Extended& exponential,
+                          double& stored) {
   if (!(x > kExpLowerBound + 1 && x < 1)) return false;
-  const Extended e = provenExponential(x);
-  const double low = storeDouble((e * (1 - kOwnExponentialBracket)) * factor);
-  if (low != storeDouble((e * (1 + kOwnExponentialBracket)) * factor)) return false;
+  const OwnExponential own = ownExponential(nearby, x);
+  const Extended e = own.e;
+  const double low = storeDouble((e * (1 - own.bracket)) * factor);
+  if (low != storeDouble((e * (1 + own.bracket)) * factor)) return false;
   exponential = e;
   stored = low;
   return true;
@@ -259,7 +278,8 @@ bool provenCarrierDensity(double x, Extended factor, Extended& exponential, doub
 // exp(x) = exp(x0) exp(d) from the anchor x0 (d = x - x0 is exact, |d| < kSmallExponentStep, and
 // the cubic series of exp(d) is correct to 2^-80) and keeps it when every product within the
 // error bound of both computations stores as the same double; otherwise computes the exponential.
-double carrierDensity(RememberedCarrier& r, double x, Extended factor, MathReportSink& reports) {
+double carrierDensity(RememberedCarrier& r, double x, Extended factor, const KnownExponential& nearby,
+                      MathReportSink& reports) {
   if (r.known && x == r.exponent) return r.stored;
   r.known = true;
   r.exponent = x;
@@ -276,7 +296,7 @@ double carrierDensity(RememberedCarrier& r, double x, Extended factor, MathRepor
     }
   }
   Extended exponential;
-  if (!provenCarrierDensity(x, factor, exponential, r.stored)) {
+  if (!provenCarrierDensity(x, factor, nearby, exponential, r.stored)) {
     exponential = expOfDouble(x, reports);
     r.stored = storeDouble(multiply(exponential, factor));
   }
@@ -286,7 +306,147 @@ double carrierDensity(RememberedCarrier& r, double x, Extended factor, MathRepor
   return r.stored;
 }
 
+// ---------------------------------------------------------------------------------------------
+// How far the densities repeat.
+
+// Probes of the search for the end of an exponent's run: the first lands within a unit or two of
+// the end; the search stops short (at the last level probed with the same exponent) after these.
+constexpr int kEndProbes = 8;
+
+// The farthest level from E in `direction`, up to `limit`, whose exponent, formed as
+// `Carrier::exponentAt` forms it, is still X (X that of E). The exponent is a subtraction, a
+// division and a rounding to double, each monotonic in the level: every level between E and a
+// level with the exponent X has it too. The first probe is where the quotient meets the rounding
+// boundary of X (the midpoint to its neighbour, exact at extended precision), or the limit if that
+// is nearer; the next ones step a unit at a time to the end. (A unit of E: where the run crosses
+// into another binade the steps may stop short of its end, never beyond.)
+template <class Carrier>
+Extended exponentRunEnd(const TemperatureModel& m, Extended E, double X, int direction, Extended limit) {
+  if (!(direction * (limit - E) > 0)) return E;
+  const int towards = direction * Carrier::kSlopeSign;  // the quotient's direction
+  const double neighbour = std::nextafter(X, towards > 0 ? HUGE_VAL : -HUGE_VAL);
+  const Extended boundary = (static_cast<Extended>(X) + neighbour) * 0.5L;
+  const Extended unit = adjacentOf(E, direction) - E;  // one unit in the direction
+  Extended probe = E + Carrier::kSlopeSign * (boundary - Carrier::quotientAt(m, E)) * m.kT;
+  if (!(direction * (probe - E) > 0) || !std::isfinite(probe)) probe = E + unit;
+  if (!(direction * (limit - probe) > 0)) probe = limit;
+  Extended same = E;       // the farthest level known to give X
+  Extended other = limit;  // the nearest level beyond it known not to, or the limit
+  bool otherKnown = false;
+  for (int i = 0; i < kEndProbes; ++i) {
+    if (Carrier::exponentAt(m, probe) == X) {
+      same = probe;
+      if (same == limit) return same;
+    } else {
+      other = probe;
+      otherKnown = true;
+    }
+    const Extended beyond = same + unit;
+    if (otherKnown && beyond == other) return same;
+    // From the level beyond the last one that gives X, or back from one that does not.
+    probe = otherKnown ? other - unit : beyond;
+    if (!(direction * (probe - same) > 0) || !(direction * (other - probe) >= 0)) return same;
+  }
+  return same;
+}
+
+// p and n: their exponents as holeExponent and electronExponent form them (Ev = 0 here), and the
+// extended quotient before its rounding; the quotient falls with the level for holes, rises for
+// electrons.
+struct Holes {
+  static constexpr int kSlopeSign = -1;
+  static Extended quotientAt(const TemperatureModel& m, Extended E) { return -(E - 0) / m.kT; }
+  static double exponentAt(const TemperatureModel& m, Extended E) { return storeDouble(quotientAt(m, E)); }
+};
+struct Electrons {
+  static constexpr int kSlopeSign = +1;
+  static Extended quotientAt(const TemperatureModel& m, Extended E) { return -(m.Eg - E) / m.kT; }
+  static double exponentAt(const TemperatureModel& m, Extended E) { return storeDouble(quotientAt(m, E)); }
+};
+
+// The end of the span on which the memo proves an ionised density to repeat; E where the span does
+// not hold E. Without such impurities the density is 0 at every level.
+Extended impurityRunEnd(const RememberedImpurity& r, Extended densityM, Extended E, int direction) {
+  if (densityM == 0) return direction > 0 ? HUGE_VALL : -HUGE_VALL;
+  if (!(E >= r.spanLow && E <= r.spanHigh)) return E;
+  return direction > 0 ? r.spanHigh : r.spanLow;
+}
+
+Extended nearer(Extended a, Extended b, int direction) { return direction > 0 ? std::min(a, b) : std::max(a, b); }
+
+// The least and the most stored ionised density of the levels from E to `far`: their arguments,
+// formed as the evaluation forms them, lie between those of E and `far` (the forming is monotonic),
+// the library's exponential of each within kOwnExponentialBracket of ours at the ends (as in
+// provenIonisedDensity), and the fraction, the product and the rounding to double are monotonic
+// in the exponential. False beyond our exponential's range.
+struct StoredRange {
+  double least, most;
+};
+template <class Kind>
+bool storedRange(const EngineState& s, Extended kT, Extended densityM, const KnownExponential& nearby, Extended E,
+                 Extended far, StoredRange& range) {
+  const Extended a = Kind::argumentAt(s, kT, E);
+  const Extended b = Kind::argumentAt(s, kT, far);
+  if (!(std::fabs(a) < kProvenExpRange && std::fabs(b) < kProvenExpRange)) return false;
+  const OwnExponential atLeast = ownExponential(nearby, std::min(a, b));
+  const OwnExponential atMost = ownExponential(nearby, std::max(a, b));
+  const Extended least = atLeast.e * (1 - atLeast.bracket);
+  const Extended most = atMost.e * (1 + atMost.bracket);
+  const double one = storeDouble(Kind::fraction(least) * densityM);
+  const double other = storeDouble(Kind::fraction(most) * densityM);
+  range = {std::min(one, other), std::max(one, other)};
+  return true;
+}
+
+// An impurity's stored density over the levels from E to `far`: the evaluation's own where the
+// memo's span reaches `far`.
+template <class Kind>
+bool impurityRange(const EngineState& s, const TemperatureModel& m, const RememberedImpurity& r, Extended densityM,
+                   const KnownExponential& nearby, double stored, Extended far, int direction, StoredRange& range) {
+  if (direction * (impurityRunEnd(r, densityM, s.EF, direction) - far) >= 0) {
+    range = {stored, stored};
+    return true;
+  }
+  return storedRange<Kind>(s, m.kT, densityM, nearby, s.EF, far, range);
+}
+
+// The charge sums as settleBisectionStep forms them, from a stored carrier and impurity density.
+double chargeSum(double carrier, double impurity) { return storeDouble((static_cast<Extended>(carrier) + impurity) * 1e-6); }
+
 }  // namespace
+
+ProvenRun provenRunFrom(const EngineState& s, const TemperatureModel& m, const EvaluationMemo& memo, int direction) {
+  const Extended E = s.EF;
+  // p and n repeat up to `carriers`; the impurities' spans may end sooner.
+  // No midpoint lies beyond the other bound: the runs are sought up to it, the second run up to
+  // the end of the first.
+  const Extended otherBound = direction > 0 ? s.EFupper : s.EFlower;
+  const Extended electrons = exponentRunEnd<Electrons>(m, E, memo.electron.exponent, direction, otherBound);
+  const Extended carriers = exponentRunEnd<Holes>(m, E, memo.hole.exponent, direction, electrons);
+  ProvenRun run;
+  run.densitiesRepeat = nearer(carriers,
+                               nearer(impurityRunEnd(memo.donor, m.NDm, E, direction),
+                                      impurityRunEnd(memo.acceptor, m.NAm, E, direction), direction),
+                               direction);
+  run.sideHolds = run.densitiesRepeat;
+  if (run.densitiesRepeat == carriers) return run;
+  // Up to `carriers` p and n stay the same; with the impurities at their least and most there, the
+  // charge that prevails on this side (the negative one on the upper side, direction -1) does so
+  // still, with a mismatch above 0.001 cm^-3: every charge sum is monotonic in its densities.
+  StoredRange donors, acceptors;
+  if (!impurityRange<Donors>(s, m, memo.donor, m.NDm, memo.nearDonor, s.NDplus, carriers, direction, donors) ||
+      !impurityRange<Acceptors>(s, m, memo.acceptor, m.NAm, memo.nearAcceptor, s.NAminus, carriers, direction,
+                                acceptors)) {
+    return run;
+  }
+  const bool upperSide = direction < 0;
+  const double negative = chargeSum(s.n, upperSide ? acceptors.least : acceptors.most);
+  const double positive = chargeSum(s.p, upperSide ? donors.most : donors.least);
+  const double margin = upperSide ? storeDouble(static_cast<Extended>(negative) - positive)
+                                  : storeDouble(static_cast<Extended>(positive) - negative);
+  if ((upperSide ? negative >= positive : negative < positive) && margin > kMismatchThreshold) run.sideHolds = carriers;
+  return run;
+}
 
 void evaluateCarriers(EngineState& s, MathReportSink& reports, const TemperatureModel& m, EvaluationMemo& memo) {
   // ED, EA and kT do not depend on EF: the model holds them as the evaluation forms them.
@@ -294,11 +454,22 @@ void evaluateCarriers(EngineState& s, MathReportSink& reports, const Temperature
   s.EA = static_cast<double>(m.EA);
   const Extended kT = m.kT;
 
-  s.p = carrierDensity(memo.hole, holeExponent(s, kT), m.Nv, reports);
-  s.n = carrierDensity(memo.electron, electronExponent(s, kT), m.NcValleys, reports);
+  s.p = carrierDensity(memo.hole, holeExponent(s, kT), m.Nv, memo.nearHole, reports);
+  s.n = carrierDensity(memo.electron, electronExponent(s, kT), m.NcValleys, memo.nearElectron, reports);
 
-  s.NDplus = ionisedDensity<Donors>(memo.donor, s, kT, m.NDm, reports);
-  s.NAminus = ionisedDensity<Acceptors>(memo.acceptor, s, kT, m.NAm, reports);
+  s.NDplus = ionisedDensity<Donors>(memo.donor, s, kT, m.NDm, memo.nearDonor, reports);
+  s.NAminus = ionisedDensity<Acceptors>(memo.acceptor, s, kT, m.NAm, memo.nearAcceptor, reports);
+}
+
+EvaluationMemo memoNear(const LevelExponentials& level) {
+  EvaluationMemo memo;
+  memo.nearHole = level.hole;
+  memo.nearElectron = level.electron;
+  memo.nearAcceptor = level.acceptor;
+  // exp((ED - E)/kT) = 1 / exp(-(ED - E)/kT): one rounding more (within 2^-61 + 1 unit).
+  const KnownExponential& donor = level.donor;
+  if (donor.known && donor.e > 0 && std::fabs(donor.x) < kProvenExpRange) memo.nearDonor = {-donor.x, 1 / donor.e, true};
+  return memo;
 }
 
 }  // namespace npc::fast

@@ -39,13 +39,36 @@ struct RememberedCarrier {
   Extended anchorExponential = 0;  // expOfDouble(anchorExponent), as the evaluation computed it
 };
 
-// What the evaluations of one temperature remember.
+// What the evaluations of one temperature remember, and the exponentials known at a level near
+// the neutral one (memoNear), from which our own exponentials of the evaluations' arguments follow.
 struct EvaluationMemo {
   RememberedCarrier hole, electron;
   RememberedImpurity donor, acceptor;
+  KnownExponential nearHole, nearElectron, nearDonor, nearAcceptor;
 };
+
+// A memo that derives its own exponentials from those of a level nearby (the located neutral
+// level's): the donors' argument is (ED - E)/kT, the inverse of the level's donor exponential.
+EvaluationMemo memoNear(const LevelExponentials& level);
 
 // carrierEvaluation at s.EF, the same bits (ED, EA, p, n, NDplus, NAminus), with the memo.
 void evaluateCarriers(EngineState& s, MathReportSink& reports, const TemperatureModel& m, EvaluationMemo& memo);
+
+// What an evaluation proves about the levels beside it, right after evaluateCarriers at s.EF and
+// settleBisectionStep, towards 0 (direction -1: the evaluation moved the upper bound) or towards
+// the band gap (+1: it moved the lower bound). Near the neutral level the bisection's midpoints
+// differ by a few units in the last place, and the densities stay the same over hundreds of them:
+// p and n change only where their exponents, rounded to double, change, the ionised impurities
+// only where their stored doubles do (the memo's spans).
+struct ProvenRun {
+  // The farthest level such that every level from s.EF to it gives the same stored p, n, NDplus
+  // and NAminus (ED and EA never depend on the level); s.EF itself where no other is proven.
+  Extended densitiesRepeat;
+  // At least as far: every level from s.EF to it takes the same side with a mismatch above
+  // 0.001 cm^-3. Where an impurity's density may change before p or n do, its least and most
+  // stored values there still leave the side certain.
+  Extended sideHolds;
+};
+ProvenRun provenRunFrom(const EngineState& s, const TemperatureModel& m, const EvaluationMemo& memo, int direction);
 
 }  // namespace npc::fast

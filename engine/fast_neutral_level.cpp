@@ -175,6 +175,7 @@ LevelInKT findNeutralLevel(const LogModel& lm) {
 struct RefinedLevel {
   Extended E;
   double uncertaintyInKT;
+  LevelExponentials exponentials;  // at the unrefined level
 };
 
 RefinedLevel refineNeutralLevel(const TemperatureModel& m, const LevelInKT& level) {
@@ -186,14 +187,15 @@ RefinedLevel refineNeutralLevel(const TemperatureModel& m, const LevelInKT& leve
   const Extended step = (negative - (d.p + d.NDplus)) / slopePerJoule;
   // The step is of the size of the double level's uncertainty; anything else means the balance
   // could not be evaluated well here, and the double level stands.
-  if (!(std::fabs(step) <= static_cast<Extended>(unrefined) * m.kT)) return {E, unrefined};
+  if (!(std::fabs(step) <= static_cast<Extended>(unrefined) * m.kT)) return {E, unrefined, d.exponentials};
   // F is within kOwnExpError of the charge (our exponentials) plus the exponents' roundings.
   const double exponents = std::max({std::fabs(static_cast<double>(d.xn)), std::fabs(static_cast<double>(d.xp)),
                                      std::fabs(static_cast<double>(d.xd)), std::fabs(static_cast<double>(d.xa))});
   const double balanceError =
       2 * (static_cast<double>(kOwnExpError) + exponents * 4 * static_cast<double>(kUnitExtended));
   const double inKT = std::fabs(static_cast<double>(step / m.kT));
-  return {E - step, balanceError / level.balance.slope + inKT * inKT + kRefinedLevelFloor * std::max(1.0, level.u)};
+  return {E - step, balanceError / level.balance.slope + inKT * inKT + kRefinedLevelFloor * std::max(1.0, level.u),
+          d.exponentials};
 }
 
 // How far from the neutral level the charge balance should be certain [J]: the error budget of
@@ -247,6 +249,7 @@ bool locateFromGuess(const TemperatureModel& m, Extended guess, NeutralLevel& lo
   const double uncertaintyInKT = balanceError / slope + inKT * inKT + kRefinedLevelFloor * std::max(1.0, u);
   located.E = guess - stepInKT * m.kT;
   located.belowRange = located.aboveRange = false;
+  located.exponentials = d.exponentials;
   located.distance = certaintyDistance(m, static_cast<double>(d.n), static_cast<double>(d.p),
                                        static_cast<double>(d.NDplus + d.NAminus), static_cast<double>(negative),
                                        static_cast<double>(chargeSlope), uncertaintyInKT);
@@ -259,12 +262,13 @@ NeutralLevel locateNeutralLevel(const TemperatureModel& m, const Extended* guess
   NeutralLevel fromGuess;
   if (guess && locateFromGuess(m, *guess, fromGuess)) return fromGuess;
   const LevelInKT level = findNeutralLevel(logModelOf(m));
-  NeutralLevel located{level.belowRange ? 0 : m.top, 0, level.belowRange, level.aboveRange};
+  NeutralLevel located{level.belowRange ? 0 : m.top, 0, level.belowRange, level.aboveRange, {}};
   double uncertaintyInKT = 0;
   if (!level.belowRange && !level.aboveRange) {
     const RefinedLevel refined = refineNeutralLevel(m, level);
     located.E = refined.E;
     uncertaintyInKT = refined.uncertaintyInKT;
+    located.exponentials = refined.exponentials;
   }
   located.distance = certaintyDistance(m, level, uncertaintyInKT);
   return located;

@@ -12,6 +12,9 @@ struct NeutralLevel {
   Extended distance;  // how far from E the charge balance should be certain [J]
   bool belowRange;    // neutrality at or below the valence-band edge
   bool aboveRange;    // at or above the band gap
+  // The exponentials of the level the search last evaluated at extended precision (none where
+  // neutrality lies beyond the range): the side proofs nearby derive theirs from them.
+  LevelExponentials exponentials;
 };
 
 // Without a guess: Newton's method in double precision from an estimate of the dominant species,

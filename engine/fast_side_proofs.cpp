@@ -54,16 +54,18 @@ double holeExponentAt(const TemperatureModel& m, Extended E) { return static_cas
 // there moves that side's bound and the loop goes on. n and NAminus rise with E, p and NDplus
 // fall: the charges at E bound those of the whole side. The charge that prevails on the side (the
 // negative one on the upper side) is taken at its least, the other at its most.
+// The exponentials come from those of the located level nearby where they are known (each within
+// kOwnExpError, as exponential()'s).
 template <Side side>
-bool sideCertain(const TemperatureModel& m, Extended E) {
+bool sideCertain(const TemperatureModel& m, Extended E, const LevelExponentials& nearby) {
   constexpr int negative = side == Side::Upper ? kAtLeast : kAtMost;
   constexpr int positive = -negative;
-  const Densities d = impuritiesAt(m, E);
+  const Densities d = impuritiesAt(m, E, nearby);
   const Extended rc = safeguarded(kCarrierError);
   const Extended ra = impurityError(d.xa, side == Side::Upper ? m.xaAtTop : m.xaAtZero);
   const Extended rd = impurityError(d.xd, side == Side::Upper ? m.xdAtTop : m.xdAtZero);
-  const Extended n = m.NcValleys * exponential(electronExponentAt(m, E));
-  const Extended p = m.Nv * exponential(holeExponentAt(m, E));
+  const Extended n = m.NcValleys * exponentialNear(nearby.electron, electronExponentAt(m, E));
+  const Extended p = m.Nv * exponentialNear(nearby.hole, holeExponentAt(m, E));
   const Extended negCharge = chargeBound<negative>(bounded<negative>(n, rc, m.electronSlack) +
                                                    bounded<negative>(d.NAminus, ra, m.acceptorSlack));
   const Extended posCharge = chargeBound<positive>(bounded<positive>(p, rc, m.holeSlack) +
@@ -91,7 +93,7 @@ Extended provenLevel(const TemperatureModel& m, const NeutralLevel& level) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const Extended E = side == Side::Upper ? level.E + shift : level.E - shift;
     if (!(side == Side::Upper ? E < m.top : E > 0)) break;
-    if (sideCertain<side>(m, E)) return E;
+    if (sideCertain<side>(m, E, level.exponentials)) return E;
     shift = shift == 0 ? level.distance : shift * 2;
   }
   return kNone;

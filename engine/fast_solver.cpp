@@ -18,7 +18,8 @@
 //   fast_side_proofs.h           the levels outside which every midpoint's side is proven
 //   fast_extended_bits.h         the significand and exponent of an extended number
 //   fast_proven_steps.h          the steps taken on a proven side, without an evaluation
-//   fast_evaluation_memo.h       the carrier evaluation without the exponentials it would repeat
+//   fast_evaluation_memo.h       the carrier evaluation without the exponentials it would repeat,
+//                                and how far beside an evaluated level its side is proven
 // and here the bisection that ties them together.
 
 namespace npc {
@@ -26,29 +27,78 @@ namespace npc {
 namespace fast {
 namespace {
 
+// The densities of one evaluation and the levels [low, high] on which they provably repeat
+// (provenRunFrom): a midpoint there would give the same charges, the same side and the same
+// mismatch.
+struct EvaluatedRun {
+  Extended low = 1, high = 0;  // empty
+  double p = 0, n = 0, NDplus = 0, NAminus = 0;
+
+  bool holds(Extended E) const { return E >= low && E <= high; }
+  void restoreInto(EngineState& s, const TemperatureModel& m) const {
+    s.ED = static_cast<double>(m.ED);
+    s.EA = static_cast<double>(m.EA);
+    s.p = p;
+    s.n = n;
+    s.NDplus = NDplus;
+    s.NAminus = NAminus;
+  }
+};
+
 // The reference loop, with the carrier evaluation left out wherever the side is proven. A
 // skipped step also proves the mismatch above 0.001 cm^-3, so the loop's test would hold; and
-// the step on which the loop ends (its bounds can no longer be split) is always evaluated.
+// on the step on which the loop ends (its bounds can no longer be split) the densities are
+// evaluated, or taken from an evaluation that provably gives the same ones.
+// Each evaluation that does not end the loop widens its side's proof: its densities repeat on
+// the levels around it (EvaluatedRun), or change too little to matter (provenRunFrom), so that
+// every midpoint there takes the same side. Near the neutral level the runs are hundreds of units
+// in the last place wide, and the midpoints come within a unit of each other: once the two runs
+// beside the crossing are evaluated, every further step is proven.
 // The bounds are kept in locals between evaluations (the state's fields live in memory), and
 // each midpoint is formed once: the test whether the bounds can still be split forms the next.
 // Returns the number of steps; counts the evaluations.
 template <bool kIntegerSteps>
-int bisectWithProofs(EngineState& s, MathReportSink& reports, const TemperatureModel& model,
-                     const ProvenSides& sides, int& evaluations) {
+int bisectWithProofs(EngineState& s, MathReportSink& reports, const TemperatureModel& model, const NeutralLevel& level,
+                     const ProvenSides& provenSides, int& evaluations) {
   int steps = 0;
+  ProvenSides sides = provenSides;
   Bracket bracket{s.EFlower, s.EFupper, (s.EFlower + s.EFupper) * 0.5L};
-  EvaluationMemo memo;
+  EvaluationMemo memo = memoNear(level.exponentials);
+  EvaluatedRun lowerRun, upperRun;  // the last evaluations on each side
   int integerAttempts = kIntegerAttempts;
   while (s.mismatch > kMismatchThreshold) {
     const ProvenSteps proven = walkProvenSteps<kIntegerSteps>(bracket, sides, integerAttempts);
-    steps += proven.count + 1;  // the proven steps and the one evaluated
-    ++evaluations;
+    steps += proven.count + 1;  // the proven steps and the one that ends the walk
     s.EFlower = proven.bracket.lower;
     s.EFupper = proven.bracket.upper;
     s.EF = proven.bracket.mid;
-    evaluateCarriers(s, reports, model, memo);
+    bool evaluated = false;
+    if (upperRun.holds(s.EF)) {
+      upperRun.restoreInto(s, model);
+    } else if (lowerRun.holds(s.EF)) {
+      lowerRun.restoreInto(s, model);
+    } else {
+      ++evaluations;
+      evaluateCarriers(s, reports, model, memo);
+      evaluated = true;
+    }
     const bool ends = settleBisectionStep(s);
     if (ends) break;
+    if (evaluated) {
+      // The side this midpoint took now reaches as far as its densities repeat (the runs of the
+      // two sides never overlap: their charges differ in sign).
+      const bool upperMoved = s.EFupper == s.EF;
+      EvaluatedRun& run = upperMoved ? upperRun : lowerRun;
+      run = {s.EF, s.EF, s.p, s.n, s.NDplus, s.NAminus};
+      const ProvenRun proven = provenRunFrom(s, model, memo, upperMoved ? -1 : +1);
+      if (upperMoved) {
+        run.low = proven.densitiesRepeat;
+        if (proven.sideHolds > sides.lowerUpTo) sides.upperFrom = std::min(sides.upperFrom, proven.sideHolds);
+      } else {
+        run.high = proven.densitiesRepeat;
+        if (proven.sideHolds < sides.upperFrom) sides.lowerUpTo = std::max(sides.lowerUpTo, proven.sideHolds);
+      }
+    }
     bracket = {s.EFlower, s.EFupper, (s.EFlower + s.EFupper) * 0.5L};
   }
   return steps;
@@ -130,8 +180,8 @@ int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters
   // (fast::walkProvenSteps).
   int evaluations = 0;
   const bool levelInside = sides.lowerUpTo > 0 && sides.upperFrom < std::numeric_limits<Extended>::infinity();
-  const int steps = levelInside ? fast::bisectWithProofs<true>(s, reports, model, sides, evaluations)
-                                : fast::bisectWithProofs<false>(s, reports, model, sides, evaluations);
+  const int steps = levelInside ? fast::bisectWithProofs<true>(s, reports, model, level, sides, evaluations)
+                                : fast::bisectWithProofs<false>(s, reports, model, level, sides, evaluations);
   if (counters) {
     ++counters->temperatures;
     counters->steps += steps;

@@ -10,9 +10,13 @@
 // neighbouring temperatures' levels where a worker passes them on, then proves with rigorous
 // error bounds two levels a < b around it: below a every evaluation would move the lower bound,
 // above b the upper one, and the mismatch would exceed 0.001 cm^-3 on both sides. Midpoints
-// outside (a, b) take their side without an evaluation; the midpoints in between, and the step the
-// loop ends on, are evaluated exactly as the reference loop does it. The midpoints themselves are
-// always formed exactly as the reference forms them.
+// outside (a, b) take their side without an evaluation; a midpoint in between is evaluated exactly
+// as the reference loop does it, and its evaluation moves a or b up to it and beyond, as far as its
+// densities provably repeat or change too little to turn its side (near the level, hundreds of
+// units in the last place): two or three evaluations resolve the crossing to its last unit. The
+// step the loop ends on takes its densities from an evaluation that provably gives the same ones,
+// or evaluates them. The midpoints themselves are always formed exactly as the reference forms
+// them.
 //
 // Temperatures where the proof does not apply (T <= 0, so small a T that exponents could
 // overflow or report, negative or absurd doping, any non-finite value) are solved by the

@@ -61,13 +61,18 @@ bool ordinaryTemperature(const EngineState& s, TemperatureModel& m) {
   return true;
 }
 
-Densities impuritiesAt(const TemperatureModel& m, Extended E) {
+Densities impuritiesAt(const TemperatureModel& m, Extended E, const LevelExponentials& nearby) {
   Densities d{};
   d.xd = (m.ED - E) / m.kT;
   d.xa = (m.EA - E) / m.kT;
   // ND / (1 + 2 exp(-(ED - E)/kT)), the same value as (1 - 1/(1 + exp/2)) ND without cancellation.
-  d.NDplus = m.NDm / (1 + 2 * exponential(-d.xd));
-  d.NAminus = m.NAm / (1 + 4 * exponential(d.xa));
+  const Extended donorExponential = exponentialNear(nearby.donor, -d.xd);
+  const Extended acceptorExponential = exponentialNear(nearby.acceptor, d.xa);
+  d.NDplus = m.NDm / (1 + 2 * donorExponential);
+  d.NAminus = m.NAm / (1 + 4 * acceptorExponential);
+  // Only exponentials computed here become known ones: one derived from another carries more.
+  if (!nearby.donor.known) d.exponentials.donor = knownExponential(-d.xd, donorExponential);
+  if (!nearby.acceptor.known) d.exponentials.acceptor = knownExponential(d.xa, acceptorExponential);
   return d;
 }
 
@@ -75,8 +80,12 @@ Densities densitiesAt(const TemperatureModel& m, Extended E) {
   Densities d = impuritiesAt(m, E);
   d.xn = (E - m.Eg) / m.kT;
   d.xp = -E / m.kT;
-  d.n = m.NcValleys * exponential(d.xn);
-  d.p = m.Nv * exponential(d.xp);
+  const Extended electronExponential = exponential(d.xn);
+  const Extended holeExponential = exponential(d.xp);
+  d.n = m.NcValleys * electronExponential;
+  d.p = m.Nv * holeExponential;
+  d.exponentials.electron = knownExponential(d.xn, electronExponential);
+  d.exponentials.hole = knownExponential(d.xp, holeExponential);
   return d;
 }
 

@@ -37,16 +37,47 @@ inline Extended exponential(Extended x) {
   return std::exp(x);
 }
 
+// An exponent and its exponential as exponential() gave it, from which the exponentials of nearby
+// exponents follow: exp(x) = exp(x0) exp(x - x0), the second factor by its cubic series.
+//   x - x0 is exact (within a factor of two of each other, or both below 2^-19, where its
+//   rounding is far below 2^-80 of the exponential), the series is correct to 2^-80 for
+//   |x - x0| < kSmallExponentStep, its last addition and the product round once each (2^-64):
+// within 2^-61 + 3 x 2^-64 of the exact value where exp(x0) is our proven one (|x0| below
+// kProvenExpRange), inside kOwnExpError, the bound the proofs allow for exponential().
+struct KnownExponential {
+  Extended x = 0, e = 0;
+  bool known = false;
+};
+inline KnownExponential knownExponential(Extended x, Extended e) { return {x, e, std::fabs(x) < kProvenExpRange}; }
+
+// exp(x) within kOwnExpError: from the known one where x is near it, else exponential(x). (The same
+// bound either way: only the cost differs.)
+inline Extended exponentialNear(const KnownExponential& known, Extended x) {
+  if (known.known) {
+    const Extended d = x - known.x;
+    if (std::fabs(d) < kSmallExponentStep) return known.e * (1 + d * (1 + d * (0.5L + d * (1.0L / 6))));
+  }
+  return exponential(x);
+}
+
+// The exponentials of the four exponents at one level, known or not: (E - Eg)/kT, -E/kT,
+// -(ED - E)/kT and (EA - E)/kT as densitiesAt forms them.
+struct LevelExponentials {
+  KnownExponential electron, hole, donor, acceptor;
+};
+
 // The four densities at a level E [m^-3], as exact functions evaluated at extended precision,
-// with their exponents.
+// with their exponents and the exponentials they took.
 struct Densities {
   Extended n, p, NDplus, NAminus;
   Extended xn, xp, xd, xa;  // (E - Eg)/kT, -E/kT, (ED - E)/kT, (EA - E)/kT
+  LevelExponentials exponentials;
 };
 Densities densitiesAt(const TemperatureModel& m, Extended E);
 
 // The ionised impurities alone at a level E, with their exponents (n, p and their exponents are
 // left 0): the side proofs form the carriers from exponents rounded as the evaluation rounds them.
-Densities impuritiesAt(const TemperatureModel& m, Extended E);
+// The exponentials from those of a level nearby where they are known.
+Densities impuritiesAt(const TemperatureModel& m, Extended E, const LevelExponentials& nearby = {});
 
 }  // namespace npc::fast
