@@ -1,7 +1,7 @@
-// The texts of a sweep's row (T, n and p in cm^-3, EF, Eg as the grid and the CSV show them),
-// formed as the workers form them: the quick formatter against the path through the rounded
-// digits that it replaced. One iteration is one row; the rows are those of a solved default
-// sweep, 10 to 1000 K.
+// A sweep's row (the texts of T, n and p in cm^-3, EF, Eg as the grid and the CSV show them, and
+// the chart points), formed as the workers form it: the quick formatter against the path through
+// the rounded digits that it replaced. One iteration is one row; the rows are those of a solved
+// default sweep, 10 to 1000 K (every 241st temperature of the 0.001 K sweep).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -25,11 +25,11 @@ constexpr std::size_t kRows = 4096;
 const std::vector<EngineState>& solvedRows() {
   static const std::vector<EngineState> rows = [] {
     SilentReports reports;
-    const SweepParameters sweep{1e16, 39, 1e10, 45, 10, 1000, 990.0 / kRows};
+    const SweepParameters sweep{1e16, 39, 1e10, 45, 10, 1000, 0.001};
     EngineState s = stateForTemperature(10, sweep);
     std::vector<EngineState> solved;
     for (std::size_t i = 0; i < kRows; ++i) {
-      s.T = 10 + static_cast<double>(i) * sweep.Tstep;
+      s.T = 10 + static_cast<double>(i * 241) * sweep.Tstep;
       solveTemperatureFast(s, reports);
       solved.push_back(s);
     }
@@ -38,38 +38,49 @@ const std::vector<EngineState>& solvedRows() {
   return rows;
 }
 
-// The five cells as formatPointRow forms them (T and Eg are doubles, the others extended), with
-// either formatter.
+// A row as formatPointRow forms it (T and Eg are doubles, the others extended; the texts, then
+// the chart points), with either formatter.
 template <class Formatter>
-void rowTexts(benchmark::State& st, Formatter format) {
+PointRow rowWith(const EngineState& s, Formatter format) {
+  const Extended nShown = static_cast<Extended>(s.n) * 1e-6;
+  const Extended pShown = static_cast<Extended>(s.p) * 1e-6;
+  PointRow row;
+  row.cells[0] = format(s.T, FloatFormat::ffGeneral, 8, 4);
+  row.cells[1] = format(nShown, FloatFormat::ffExponent, 8, 4);
+  row.cells[2] = format(pShown, FloatFormat::ffExponent, 8, 4);
+  row.cells[3] = format(s.EF, FloatFormat::ffGeneral, 8, 4);
+  row.cells[4] = format(s.EgShown, FloatFormat::ffGeneral, 8, 4);
+  row.x = storeDouble(1000 / static_cast<Extended>(s.T));
+  row.y[0] = storeDouble(nShown);
+  row.y[1] = storeDouble(pShown);
+  row.y[2] = storeDouble(s.EF);
+  row.notNeutral = s.notNeutral;
+  return row;
+}
+
+void BM_Row_RoundedDigitsOld(benchmark::State& st) {
   const std::vector<EngineState>& rows = solvedRows();
-  std::string cells[5];
   std::size_t i = 0;
   for (auto _ : st) {
-    const EngineState& s = rows[i++ % kRows];
-    cells[0] = format(s.T, FloatFormat::ffGeneral, 8, 4);
-    cells[1] = format(static_cast<Extended>(s.n) * 1e-6, FloatFormat::ffExponent, 8, 4);
-    cells[2] = format(static_cast<Extended>(s.p) * 1e-6, FloatFormat::ffExponent, 8, 4);
-    cells[3] = format(s.EF, FloatFormat::ffGeneral, 8, 4);
-    cells[4] = format(s.EgShown, FloatFormat::ffGeneral, 8, 4);
-    benchmark::DoNotOptimize(cells);
+    benchmark::DoNotOptimize(rowWith(rows[i++ % kRows], [](auto value, FloatFormat format, int precision, int digits) {
+      return detail::formatNumberByRoundedDigits(value, format, precision, digits);
+    }));
   }
 }
-void BM_RowTexts_RoundedDigitsOld(benchmark::State& st) {
-  rowTexts(st, [](auto value, FloatFormat format, int precision, int digits) {
-    return detail::formatNumberByRoundedDigits(value, format, precision, digits);
-  });
-}
-BENCHMARK(BM_RowTexts_RoundedDigitsOld);
+BENCHMARK(BM_Row_RoundedDigitsOld);
 
-void BM_RowTexts_QuickNew(benchmark::State& st) {
-  rowTexts(st, [](auto value, FloatFormat format, int precision, int digits) {
-    return formatNumber(value, format, precision, digits);
-  });
+void BM_Row_QuickNew(benchmark::State& st) {
+  const std::vector<EngineState>& rows = solvedRows();
+  std::size_t i = 0;
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(rowWith(rows[i++ % kRows], [](auto value, FloatFormat format, int precision, int digits) {
+      return formatNumber(value, format, precision, digits);
+    }));
+  }
 }
-BENCHMARK(BM_RowTexts_QuickNew);
+BENCHMARK(BM_Row_QuickNew);
 
-// The whole of what a worker forms for a row: the texts and the chart points.
+// The engine's own formatPointRow, as the workers call it (the quick formatter).
 void BM_FormatPointRow(benchmark::State& st) {
   const std::vector<EngineState>& rows = solvedRows();
   std::size_t i = 0;

@@ -86,7 +86,7 @@ struct BinaryValue {
 // product's integer part has count or count + 1 digits, the last of the latter being a digit of
 // the fraction. Declines (returns false) for counts above 16, for values beyond the table, and
 // those so close to a rounding boundary of the exact expansion that the table's error or the
-// expansion's own rounding could decide (exact ties among them).
+// expansion's own rounding could decide (but exact ties where 10^k is exact).
 [[gnu::always_inline]] inline bool roundQuickly(const BinaryValue& value, int count, QuickDigits& number) {
   if (count > kQuickDigits) return false;
   if (value.significand == 0) return true;  // zero, also -0, has no digits and no sign
@@ -115,18 +115,32 @@ struct BinaryValue {
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
   std::uint64_t digits = 0;
   bool roundUp = false;
+  // Within the margins only an exact tie is certain: with 10^k exact in the table (0 <= k <= 27:
+  // 10^k = 5^k 2^k, and 5^27 < 2^64) the product is the scaled value itself, and a value that is
+  // an exact tie at `count` digits has count + 1 of them, so the 18-digit expansion is exact too
+  // and rounds half away from zero, up.
+  const bool exactPower = k >= 0 && k <= 27;
+  const Wide fractionBits = product << (128 - shift);  // the whole fraction, from the top bit
   if (whole < upper) {
     const std::uint64_t margin = kHalfUnitOf18thDigit.of[count] + whole + 4;
     const std::uint64_t distance = fraction >= kHalf ? fraction - kHalf : kHalf - fraction;
-    if (distance <= margin) return false;
+    if (distance > margin) {
+      roundUp = fraction > kHalf;
+    } else if (exactPower && fractionBits == Wide{1} << 127) {
+      roundUp = true;
+    } else {
+      return false;
+    }
     digits = whole;
-    roundUp = fraction > kHalf;
   } else {
     // The last digit of the product is the first one dropped: the boundary is at r + fraction = 5.
     const std::uint64_t margin = 10 * kHalfUnitOf18thDigit.of[count] + whole + 4;
     digits = whole / 10;
     const std::uint64_t r = whole - 10 * digits;
-    if ((r == 5 && fraction <= margin) || (r == 4 && fraction >= 0 - margin)) return false;
+    if ((r == 5 && fraction <= margin && !(exactPower && fractionBits == 0)) ||
+        (r == 4 && fraction >= 0 - margin)) {
+      return false;
+    }
     roundUp = r >= 5;
     ++exponent;
   }
@@ -168,6 +182,17 @@ char* writeExponentDigits(char* out, unsigned magnitude, int minimumDigits) {
   return out;
 }
 
+// The same as bytes of a word, the first in the lowest byte; `length` is set to their count.
+inline std::uint64_t exponentDigitBytes(unsigned magnitude, int minimumDigits, int& length) {
+  const unsigned hundreds = magnitude / 100;
+  const unsigned tens = magnitude / 10 % 10;
+  const unsigned units = magnitude % 10;
+  const std::uint64_t threeDigits = ('0' + hundreds) | ('0' + tens) << 8 | ('0' + units) << 16;
+  const int own = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+  length = std::min(std::max(own, minimumDigits), 3);
+  return threeDigits >> (8 * (3 - length));
+}
+
 // The text written in `buffer` (at least 15 bytes) up to `end`. Those of the grid's columns fit
 // in the string itself (15 characters): copied as 15 bytes, then cut, which spares the copy of a
 // varying length. One string, returned on every path, is built in the caller's place.
@@ -187,10 +212,93 @@ inline Wide lowBytes(Wide word, int count) {
   return count >= 16 ? word : word & ((Wide{1} << (8 * count)) - 1);
 }
 
+// The text of a value the quick path has rounded to at most 8 digits, put together in a 16-byte
+// word (the first character in the lowest byte): every such text has at most 15 characters.
+// Returns its length.
+[[gnu::always_inline]] inline int shortTextOfQuickDigits(const QuickDigits& number, FloatFormat format,
+                                                        int precision, int digits, Wide& text) {
+  const int e = number.exponent;  // the value is 0.d1d2... x 10^e
+  const int length = number.length;
+  const Wide places = number.first;  // place i in byte i (eight places)
+  constexpr Wide kPoint = static_cast<unsigned char>(kDecimalSeparator);
+  // d1.d2d3...: `shown` digits with the point after the first.
+  const auto firstDigitAndPoint = [&](int shown) {
+    return lowBytes((places & 0xFF) | kPoint << 8 | (places >> 8) << 16, shown + 1);
+  };
+  // The mantissa text of `size` characters, then E, the sign when it is written, the digits.
+  const auto withExponent = [](Wide mantissa, int size, int exponent, bool signAlways, int minimumDigits,
+                               int& total) {
+    int exponentLength = 0;
+    const std::uint64_t exponentDigits =
+        exponentDigitBytes(static_cast<unsigned>(std::abs(exponent)), minimumDigits, exponentLength);
+    const bool sign = exponent < 0 || signAlways;
+    const std::uint64_t mark = 'E' | static_cast<std::uint64_t>(exponent < 0 ? '-' : '+') << 8;
+    total = size + 1 + (sign ? 1 : 0) + exponentLength;
+    return mantissa | Wide{(sign ? mark : 'E') | exponentDigits << (sign ? 16 : 8)} << (8 * size);
+  };
+
+  int total = 0;
+  if (format == FloatFormat::ffGeneral) {
+    if (length == 0) {
+      text = '0';
+      total = 1;
+    } else if (e > precision || e < -3) {
+      // d1[.d2...]E-x: one digit before the point, the exponent as few digits as it has.
+      const int size = length > 1 ? length + 1 : 1;
+      text = withExponent(length > 1 ? firstDigitAndPoint(length) : places & 0xFF, size, e - 1, false, 1, total);
+    } else if (e <= 0) {
+      // 0.000ddd: up to three zeros after the point.
+      const int zeros = -e;
+      text = '0' | kPoint << 8 | lowBytes(Wide{0x30303030}, zeros) << 16 | lowBytes(places, length) << (8 * (zeros + 2));
+      total = 2 + zeros + length;
+    } else if (length <= e) {
+      // An integer: the digits, then zeros up to the point (e <= precision: within the places).
+      text = lowBytes(places, e);
+      total = e;
+    } else {
+      // The integer digits, the point, the rest.
+      text = lowBytes(places, e) | kPoint << (8 * e) | (lowBytes(places, length) << 8 & ~lowBytes(~Wide{0}, e + 1));
+      total = length + 1;
+    }
+  } else {
+    // ffExponent: d.ddd...E+x, every one of the `precision` digits, the exponent to `digits`
+    // digits (0 to 3).
+    text = withExponent(firstDigitAndPoint(precision), precision + 1, length == 0 ? 0 : e - 1, true,
+                        digits >= 0 && digits <= 3 ? digits : 1, total);
+  }
+  if (number.negative) {
+    text = text << 8 | '-';
+    ++total;
+  }
+  return total;
+}
+
+// A text of at most 15 characters (the first in the lowest byte of `word`), stored straight into
+// the string's own characters as two words: the first eight characters and the last eight, the
+// very pieces in which a copy of the string reads them back (it then takes them from the stores
+// still on their way, without waiting). One string, returned on every path, is built in the
+// caller's place.
+[[gnu::always_inline]] inline std::string stringOfShortText(Wide word, int length) {
+  std::string text(15, '0');
+  const auto first = static_cast<std::uint64_t>(word);
+  std::memcpy(text.data(), &first, sizeof first);
+  if (length > 8) {
+    const auto last = static_cast<std::uint64_t>(word >> (8 * (length - 8)));
+    std::memcpy(text.data() + length - 8, &last, sizeof last);
+  }
+  text.erase(static_cast<std::size_t>(length));
+  return text;
+}
+
 // The text of a value the quick path has rounded (formatNumber's rules). The digits are put in
 // place within one 16-byte word, stored at once.
 [[gnu::always_inline]] inline std::string textOfQuickDigits(const QuickDigits& number, FloatFormat format, int precision,
                               int digits) {
+  if (precision <= 8) {
+    Wide word = 0;
+    const int length = shortTextOfQuickDigits(number, format, precision, digits, word);
+    return stringOfShortText(word, length);
+  }
   const int e = number.exponent;  // the value is 0.d1d2... x 10^e
   const int length = number.length;
   const Wide places = number.first | Wide{number.second} << 64;  // place i in byte i
