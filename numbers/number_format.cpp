@@ -356,6 +356,16 @@ inline Wide lowBytes(Wide word, int count) {
   return textOfBuffer(buffer, out);
 }
 
+// formatNumber for a zero or normal value; `otherwise` gives the text where the quick path
+// declines. Every path returns a string made in the caller's place.
+template <class Otherwise>
+[[gnu::always_inline]] inline std::string formatDecoded(const BinaryValue& value, FloatFormat format,
+                                                        int precision, int digits, Otherwise otherwise) {
+  QuickDigits number;
+  if (roundQuickly(value, precision, number)) return textOfQuickDigits(number, format, precision, digits);
+  return otherwise();
+}
+
 }  // namespace
 
 std::string formatNumber(Extended value, FloatFormat format, int precision, int digits) {
@@ -365,15 +375,13 @@ std::string formatNumber(Extended value, FloatFormat format, int precision, int 
   std::memcpy(&significand, &value, sizeof significand);
   std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, sizeof signAndExponent);
   const int exponentField = signAndExponent & 0x7FFF;
-  QuickDigits number;
+  const auto byRoundedDigits = [&] { return detail::formatNumberByRoundedDigits(value, format, precision, digits); };
   // Zero, or a normal value: subnormal, unnormal and pseudo-denormal values, infinities and NaN
   // take the path through the rounded digits.
   const bool normal = exponentField != 0 && exponentField != 0x7FFF && (significand >> 63) != 0;
-  if ((normal || (exponentField == 0 && significand == 0)) &&
-      roundQuickly({(signAndExponent & 0x8000) != 0, significand, exponentField - 16383}, precision, number)) {
-    return textOfQuickDigits(number, format, precision, digits);
-  }
-  return detail::formatNumberByRoundedDigits(value, format, precision, digits);
+  if (!normal && !(exponentField == 0 && significand == 0)) return byRoundedDigits();
+  return formatDecoded({(signAndExponent & 0x8000) != 0, significand, exponentField - 16383}, format, precision,
+                       digits, byRoundedDigits);
 }
 
 std::string formatNumber(double value, FloatFormat format, int precision, int digits) {
@@ -382,16 +390,14 @@ std::string formatNumber(double value, FloatFormat format, int precision, int di
   std::memcpy(&bits, &value, sizeof bits);
   const int exponentField = static_cast<int>(bits >> 52) & 0x7FF;
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  QuickDigits number;
+  const auto asExtended = [&] { return formatNumber(static_cast<Extended>(value), format, precision, digits); };
   // Zero, or a normal double, whose extended value has the 64-bit significand 1.fraction x 2^63:
   // subnormal doubles, infinities and NaN take the extended path.
-  if (exponentField == 0 && fraction == 0) return textOfQuickDigits(number, format, precision, digits);
-  if (exponentField != 0 && exponentField != 0x7FF &&
-      roundQuickly({(bits >> 63) != 0, ((std::uint64_t{1} << 52) | fraction) << 11, exponentField - 1023}, precision,
-                   number)) {
-    return textOfQuickDigits(number, format, precision, digits);
-  }
-  return formatNumber(static_cast<Extended>(value), format, precision, digits);
+  const bool zero = exponentField == 0 && fraction == 0;
+  if (!zero && (exponentField == 0 || exponentField == 0x7FF)) return asExtended();
+  return formatDecoded({(bits >> 63) != 0 && !zero, zero ? 0 : ((std::uint64_t{1} << 52) | fraction) << 11,
+                        exponentField - 1023},
+                       format, precision, digits, asExtended);
 }
 
 std::string plainNumberText(Extended value) {
