@@ -1,8 +1,10 @@
 // Number formatting (ffGeneral, ffExponent) and the plain number text. Every row of a sweep is
 // five of these texts, formed on the workers: the common case (a normal value of the double
 // range, up to 16 digits) is rounded in integers with one multiplication and written without a
-// loop; every other value, and the few that lie too close to a rounding boundary for that, take
-// the path through the rounded digits (rounded_digits_format.h), which gives the same text.
+// loop, a double read straight from its bits; every other value, and the few that lie too close
+// to a rounding boundary for that, take the path through the rounded digits
+// (rounded_digits_format.h), which gives the same text (test_quick_number_format.cpp holds the
+// two to each other). No floating-point operation runs on the quick path: it leaves no flag.
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
@@ -395,7 +397,7 @@ std::string formatNumber(double value, FloatFormat format, int precision, int di
   // subnormal doubles, infinities and NaN take the extended path.
   const bool zero = exponentField == 0 && fraction == 0;
   if (!zero && (exponentField == 0 || exponentField == 0x7FF)) return asExtended();
-  return formatDecoded({(bits >> 63) != 0 && !zero, zero ? 0 : ((std::uint64_t{1} << 52) | fraction) << 11,
+  return formatDecoded({(bits >> 63) != 0, zero ? 0 : ((std::uint64_t{1} << 52) | fraction) << 11,
                         exponentField - 1023},
                        format, precision, digits, asExtended);
 }

@@ -48,8 +48,11 @@ std::string describe(Extended value) {
 }
 
 // Every precision (1 and 19 are clamped), both formats, an exponent digits count that changes
-// with the precision (-1 and 4 write the exponent as it is, 0 to 3 pad it).
-::testing::AssertionResult sameTextsAsReference(Extended value) {
+// with the precision (-1 and 4 write the exponent as it is, 0 to 3 pad it). A double is formatted
+// as a double (its own overload) and compared with the texts of its extended value.
+template <class Value>
+::testing::AssertionResult sameTextsAsReference(Value given) {
+  const Extended value = given;
   const bool finite = std::isfinite(value);
   const DecimalDigits expansion = finite ? detail::expandTo18Digits(value) : DecimalDigits{};
   for (int precision = 1; precision <= 19; ++precision) {
@@ -57,7 +60,7 @@ std::string describe(Extended value) {
     const RoundedDigits exact = exactlyRounded(expansion, clamped);
     for (const FloatFormat format : kFormats) {
       const int digits = (precision + (format == FloatFormat::ffExponent ? 3 : 0)) % 6 - 1;
-      const std::string quick = formatNumber(value, format, precision, digits);
+      const std::string quick = formatNumber(given, format, precision, digits);
       const std::string reference = detail::formatNumberByRoundedDigits(value, format, precision, digits);
       const std::string fromExpansion =
           finite ? detail::textOfRoundedDigits(exact, format, clamped, digits) : reference;
@@ -70,6 +73,14 @@ std::string describe(Extended value) {
       }
     }
   }
+  return ::testing::AssertionSuccess();
+}
+
+// The value as an extended and, when it is a double, as that double too.
+::testing::AssertionResult sameTextsAsReferenceAlsoAsDouble(Extended value) {
+  if (::testing::AssertionResult extended = sameTextsAsReference(value); !extended) return extended;
+  const double asDouble = static_cast<double>(value);
+  if (std::isfinite(asDouble) && static_cast<Extended>(asDouble) == value) return sameTextsAsReference(asDouble);
   return ::testing::AssertionSuccess();
 }
 
@@ -136,7 +147,7 @@ TEST(QuickNumberFormat, PowersOfTenAndTheirNeighbours) {
         values.push_back(std::nextafter(static_cast<double>(centre), HUGE_VAL));
       }
     }
-    for (const Extended value : values) ASSERT_TRUE(sameTextsAsReference(value));
+    for (const Extended value : values) ASSERT_TRUE(sameTextsAsReferenceAlsoAsDouble(value));
   }
 }
 
@@ -148,16 +159,16 @@ TEST(QuickNumberFormat, TiesAndValuesThatRoundIntoTheNextDecade) {
     for (int i = 0; i < 40; ++i) {
       const std::uint64_t odd = (random() >> (i + j) % 64) | 1;
       const Extended half = std::ldexp(static_cast<Extended>(odd), -j);
-      ASSERT_TRUE(sameTextsAsReference(half));
-      ASSERT_TRUE(sameTextsAsReference(std::nextafter(half, 0.0L)));
-      ASSERT_TRUE(sameTextsAsReference(std::nextafter(half, HUGE_VALL)));
+      ASSERT_TRUE(sameTextsAsReferenceAlsoAsDouble(half));
+      ASSERT_TRUE(sameTextsAsReferenceAlsoAsDouble(std::nextafter(half, 0.0L)));
+      ASSERT_TRUE(sameTextsAsReferenceAlsoAsDouble(std::nextafter(half, HUGE_VALL)));
     }
   }
   for (std::uint64_t scale = 10; scale <= 10000000000000000000ULL / 10; scale *= 10) {
     for (int i = 0; i < 200; ++i) {
       const std::uint64_t endsInFive = random() % scale * 10 + 5;
-      ASSERT_TRUE(sameTextsAsReference(static_cast<Extended>(endsInFive)));
-      ASSERT_TRUE(sameTextsAsReference(-static_cast<Extended>(endsInFive)));
+      ASSERT_TRUE(sameTextsAsReferenceAlsoAsDouble(static_cast<Extended>(endsInFive)));
+      ASSERT_TRUE(sameTextsAsReferenceAlsoAsDouble(-static_cast<Extended>(endsInFive)));
     }
   }
   // Decimal ties and their neighbours read at extended precision (x.5 in the place after the
@@ -184,8 +195,8 @@ TEST(QuickNumberFormat, ZerosSubnormalsAndTheEndsOfTheRanges) {
                              static_cast<Extended>(DBL_TRUE_MIN) * 1e-6, static_cast<Extended>(DBL_MAX) * 1e-6,
                              FLT_MIN, FLT_MAX, 1.0L, std::nextafter(1.0L, 0.0L), 0.5L, 2.0L};
   for (const Extended value : values) {
-    ASSERT_TRUE(sameTextsAsReference(value));
-    ASSERT_TRUE(sameTextsAsReference(-value));
+    ASSERT_TRUE(sameTextsAsReferenceAlsoAsDouble(value));
+    ASSERT_TRUE(sameTextsAsReferenceAlsoAsDouble(-value));
   }
   // Unnormal and pseudo-denormal patterns (an integer bit that contradicts the exponent field;
   // the first are not finite to the processor), infinities and NaN.
@@ -194,6 +205,7 @@ TEST(QuickNumberFormat, ZerosSubnormalsAndTheEndsOfTheRanges) {
   }
   for (const Extended value : {HUGE_VALL, -HUGE_VALL, std::nanl(""), -std::nanl("")}) {
     ASSERT_TRUE(sameTextsAsReference(value));
+    ASSERT_TRUE(sameTextsAsReference(static_cast<double>(value)));
   }
 }
 
