@@ -1,6 +1,6 @@
 // Number formatting (ffGeneral, ffExponent) and the plain number text. Every row of a sweep is
 // five of these texts, formed on the workers: the common case (a normal value of the double
-// range, up to 16 digits) is rounded in integers with one multiplication and written without a
+// range, up to 8 digits) is rounded in integers with one multiplication and written without a
 // loop, a double read straight from its bits; every other value, and the few that lie too close
 // to a rounding boundary for that, take the path through the rounded digits
 // (rounded_digits_format.h), which gives the same text (test_quick_number_format.cpp holds the
@@ -21,7 +21,7 @@ namespace {
 
 __extension__ using Wide = unsigned __int128;
 
-constexpr int kQuickDigits = 16;  // precisions the quick path answers
+constexpr int kQuickDigits = 8;  // precisions the quick path answers (the grid's is 8)
 
 // 10^(count-18)/2 in units of 2^-64, rounded up: half a unit of the 18th significant digit, as
 // a fraction of a unit of the count-th (the exact expansion's own rounding).
@@ -61,16 +61,15 @@ inline std::uint64_t eightDigitBytes(std::uint32_t n) {
 
 constexpr std::uint64_t kAsciiZeros = 0x3030303030303030ULL;
 
-// A value rounded to `count` significant digits: 0.d1...dcount x 10^exponent, the digits as 16
-// places (every digit, trailing zeros too, then '0'), eight to a word, the first place in the
-// lowest byte; `length` counts the digits without the trailing zeros (zero has none). Held in
-// registers: the text is written from the words.
+// A value rounded to `count` significant digits: 0.d1...dcount x 10^exponent, the digits as 8
+// places (every digit, trailing zeros too, then '0'), the first place in the lowest byte of the
+// word; `length` counts the digits without the trailing zeros (zero has none). Held in registers:
+// the text is put together from the word.
 struct QuickDigits {
   bool negative = false;
   int exponent = 0;
   int length = 0;
-  std::uint64_t first = kAsciiZeros;   // places 1 to 8
-  std::uint64_t second = kAsciiZeros;  // places 9 to 16
+  std::uint64_t places = kAsciiZeros;
 };
 
 // A finite value's sign, 64-bit significand M (M >= 2^63 unless the value is zero) and binary
@@ -86,7 +85,7 @@ struct BinaryValue {
 // 128-bit product M T, exact but for the table's rounding (2^-64 relatively). k = count - E0 for
 // E0 = floor(b log10 2) + 1, the decimal exponent of 2^b: the value's own is E0 or E0 + 1, so the
 // product's integer part has count or count + 1 digits, the last of the latter being a digit of
-// the fraction. Declines (returns false) for counts above 16, for values beyond the table, and
+// the fraction. Declines (returns false) for counts above 8, for values beyond the table, and
 // those so close to a rounding boundary of the exact expansion that the table's error or the
 // expansion's own rounding could decide (but exact ties where 10^k is exact).
 [[gnu::always_inline]] inline bool roundQuickly(const BinaryValue& value, int count, QuickDigits& number) {
@@ -152,39 +151,17 @@ struct BinaryValue {
     ++exponent;
   }
 
-  // The places eight at a time; the trailing zeros are the high zero bytes of the last word
-  // that holds a digit.
-  if (count <= 8) {
-    const std::uint64_t first = eightDigitBytes(static_cast<std::uint32_t>(digits * kPowerOfTen.of[8 - count]));
-    number.length = 8 - __builtin_clzll(first) / 8;
-    number.first = first + kAsciiZeros;
-  } else {
-    const std::uint64_t places = digits * kPowerOfTen.of[16 - count];
-    const std::uint64_t first = eightDigitBytes(static_cast<std::uint32_t>(places / 100000000));
-    const std::uint64_t second = eightDigitBytes(static_cast<std::uint32_t>(places % 100000000));
-    number.length = second != 0 ? 16 - __builtin_clzll(second) / 8 : 8 - __builtin_clzll(first) / 8;
-    number.first = first + kAsciiZeros;
-    number.second = second + kAsciiZeros;
-  }
+  // The places; the trailing zeros are its high zero bytes.
+  const std::uint64_t places = eightDigitBytes(static_cast<std::uint32_t>(digits * kPowerOfTen.of[8 - count]));
+  number.length = 8 - __builtin_clzll(places) / 8;
+  number.places = places + kAsciiZeros;
   number.negative = value.negative;
   number.exponent = exponent;
   return true;
 }
 
-// The written exponent's digits (magnitude below 1000 here), at least `minimumDigits` of them.
-char* writeExponentDigits(char* out, unsigned magnitude, int minimumDigits) {
-  const int length = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
-  for (int pad = length; pad < minimumDigits; ++pad) *out++ = '0';
-  out += length;
-  char* p = out;
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  return out;
-}
-
-// The same as bytes of a word, the first in the lowest byte; `length` is set to their count.
+// The written exponent's digits (magnitude below 1000 here), at least `minimumDigits` of them,
+// as bytes of a word, the first in the lowest byte; `length` is set to their count.
 inline std::uint64_t exponentDigitBytes(unsigned magnitude, int minimumDigits, int& length) {
   const unsigned hundreds = magnitude / 100;
   const unsigned tens = magnitude / 10 % 10;
@@ -195,33 +172,19 @@ inline std::uint64_t exponentDigitBytes(unsigned magnitude, int minimumDigits, i
   return threeDigits >> (8 * (3 - length));
 }
 
-// The text written in `buffer` (at least 15 bytes) up to `end`. Those of the grid's columns fit
-// in the string itself (15 characters): copied as 15 bytes, then cut, which spares the copy of a
-// varying length. One string, returned on every path, is built in the caller's place.
-[[gnu::always_inline]] inline std::string textOfBuffer(const char* buffer, const char* end) {
-  const auto length = static_cast<std::size_t>(end - buffer);
-  std::string text(buffer, 15);
-  if (length > 15) [[unlikely]] {
-    text.append(buffer + 15, end);
-  } else {
-    text.erase(length);
-  }
-  return text;
-}
-
 // The bytes below byte `count` (0 to 16) of a 16-byte word.
 inline Wide lowBytes(Wide word, int count) {
   return count >= 16 ? word : word & ((Wide{1} << (8 * count)) - 1);
 }
 
-// The text of a value the quick path has rounded to at most 8 digits, put together in a 16-byte
-// word (the first character in the lowest byte): every such text has at most 15 characters.
-// Returns its length.
-[[gnu::always_inline]] inline int shortTextOfQuickDigits(const QuickDigits& number, FloatFormat format,
+// The text of a value the quick path has rounded (formatNumber's rules), put together in a
+// 16-byte word (the first character in the lowest byte): with at most 8 digits every text has at
+// most 15 characters. Returns its length.
+[[gnu::always_inline]] inline int textOfQuickDigits(const QuickDigits& number, FloatFormat format,
                                                         int precision, int digits, Wide& text) {
   const int e = number.exponent;  // the value is 0.d1d2... x 10^e
   const int length = number.length;
-  const Wide places = number.first;  // place i in byte i (eight places)
+  const Wide places = number.places;  // place i in byte i
   constexpr Wide kPoint = static_cast<unsigned char>(kDecimalSeparator);
   // d1.d2d3...: `shown` digits with the point after the first.
   const auto firstDigitAndPoint = [&](int shown) {
@@ -292,80 +255,16 @@ inline Wide lowBytes(Wide word, int count) {
   return text;
 }
 
-// The text of a value the quick path has rounded (formatNumber's rules). The digits are put in
-// place within one 16-byte word, stored at once.
-[[gnu::always_inline]] inline std::string textOfQuickDigits(const QuickDigits& number, FloatFormat format, int precision,
-                              int digits) {
-  if (precision <= 8) {
-    Wide word = 0;
-    const int length = shortTextOfQuickDigits(number, format, precision, digits, word);
-    return stringOfShortText(word, length);
-  }
-  const int e = number.exponent;  // the value is 0.d1d2... x 10^e
-  const int length = number.length;
-  const Wide places = number.first | Wide{number.second} << 64;  // place i in byte i
-  constexpr Wide kPoint = static_cast<unsigned char>(kDecimalSeparator);
-  // At most a sign, 16 bytes of places and point, the 16th place, an exponent.
-  char buffer[40] = {};
-  char* out = buffer;
-  if (number.negative) *out++ = '-';
-  const auto store = [](char* at, Wide word) { std::memcpy(at, &word, sizeof word); };
-  // d1.d2d3...d16 (the 16th place beyond the word).
-  const auto storeFirstDigitAndPoint = [&](char* at) {
-    store(at, (places & 0xFF) | kPoint << 8 | (places >> 8) << 16);
-    at[16] = static_cast<char>(number.second >> 56);
-  };
-
-  if (format == FloatFormat::ffGeneral) {
-    if (length == 0) return "0";
-    if (e > precision || e < -3) {
-      // d1[.d2...]E-x: one digit before the point, the exponent as few digits as it has.
-      storeFirstDigitAndPoint(out);
-      out += length > 1 ? length + 1 : 1;
-      *out++ = 'E';
-      if (e - 1 < 0) *out++ = '-';
-      out = writeExponentDigits(out, static_cast<unsigned>(std::abs(e - 1)), 1);
-    } else if (e <= 0) {
-      // 0.000ddd: up to three zeros after the point (the zeros below the places, then "0.").
-      const int zeros = -e;
-      const Wide zeroBytes = lowBytes(Wide{0x30303030}, zeros);
-      store(out, '0' | kPoint << 8 | zeroBytes << 16 | places << (8 * (zeros + 2)));
-      const std::uint64_t lastPlaces = number.second >> (8 * (6 - zeros));  // beyond the word
-      std::memcpy(out + 16, &lastPlaces, sizeof lastPlaces);
-      out += 2 + zeros + length;
-    } else if (length <= e) {
-      // An integer: the digits, then zeros up to the point (e <= precision: within the places).
-      store(out, places);
-      out += e;
-    } else {
-      // The integer digits, the point, the rest (e < length <= 16).
-      store(out, lowBytes(places, e) | kPoint << (8 * e) | (places << 8 & ~lowBytes(~Wide{0}, e + 1)));
-      out[16] = static_cast<char>(number.second >> 56);
-      out += length + 1;
-    }
-    return textOfBuffer(buffer, out);
-  }
-
-  // ffExponent: d.ddd...E+x, every one of the `precision` digits, the exponent to `digits`
-  // digits (0 to 3).
-  storeFirstDigitAndPoint(out);
-  out += precision + 1;
-  const int writtenExponent = length == 0 ? 0 : e - 1;
-  *out++ = 'E';
-  *out++ = writtenExponent < 0 ? '-' : '+';
-  out = writeExponentDigits(out, static_cast<unsigned>(std::abs(writtenExponent)),
-                            digits >= 0 && digits <= 3 ? digits : 1);
-  return textOfBuffer(buffer, out);
-}
-
 // formatNumber for a zero or normal value; `otherwise` gives the text where the quick path
 // declines. Every path returns a string made in the caller's place.
 template <class Otherwise>
 [[gnu::always_inline]] inline std::string formatDecoded(const BinaryValue& value, FloatFormat format,
                                                         int precision, int digits, Otherwise otherwise) {
   QuickDigits number;
-  if (roundQuickly(value, precision, number)) return textOfQuickDigits(number, format, precision, digits);
-  return otherwise();
+  if (!roundQuickly(value, precision, number)) return otherwise();
+  Wide text = 0;
+  const int length = textOfQuickDigits(number, format, precision, digits, text);
+  return stringOfShortText(text, length);
 }
 
 }  // namespace
