@@ -27,8 +27,8 @@ DecimalDigits expandTo18Digits(Extended value);
 // 1 x 10^exponent when d1 >= 5 and zero otherwise; a negative count gives zero.
 void roundHalfAwayToDigits(DecimalDigits& number, int count);
 
-// The same digits as DecimalDigits, held without a string: the formatting of every row of a
-// sweep starts from them.
+// The same digits as DecimalDigits, held without a string: number formatting starts from them
+// wherever its quick path declines (rounded_digits_format.h).
 struct RoundedDigits {
   bool negative = false;
   int exponent = 0;

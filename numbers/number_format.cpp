@@ -181,7 +181,7 @@ inline Wide lowBytes(Wide word, int count) {
 // 16-byte word (the first character in the lowest byte): with at most 8 digits every text has at
 // most 15 characters. Returns its length.
 [[gnu::always_inline]] inline int textOfQuickDigits(const QuickDigits& number, FloatFormat format,
-                                                        int precision, int digits, Wide& text) {
+                                                   int precision, int digits, Wide& text) {
   const int e = number.exponent;  // the value is 0.d1d2... x 10^e
   const int length = number.length;
   const Wide places = number.places;  // place i in byte i
