@@ -78,44 +78,24 @@ void roundHalfAwayToDigits(DecimalDigits& number, int count) {
   dropTrailingZeros(number);
 }
 
-namespace {
-
-// 10^k for |k| <= kTablePowers as a 64-bit significand and a binary exponent: 10^k is
-// significand x 2^exponent within half a unit of the significand's last place, that is within
-// 2^-64 relatively (the correctly rounded extended values). This covers every value a double can
-// hold, even after the conversion of a density to cm^-3; values beyond take the exact path.
-constexpr int kTablePowers = 360;
-
-struct PowerOfTen {
-  std::uint64_t significand;
-  int exponent;
-};
-
-struct PowersOfTen {
-  PowerOfTen power[2 * kTablePowers + 1];
-  std::uint64_t exactInteger[20];  // 10^0 .. 10^19
-  double halfDigitUnit[19];        // 0.5 x 10^-k, a little above
-  PowersOfTen() {
-    exactInteger[0] = 1;
-    for (int k = 1; k < 20; ++k) exactInteger[k] = exactInteger[k - 1] * 10;
-    for (int k = 0; k < 19; ++k) halfDigitUnit[k] = 0.5 / static_cast<double>(exactInteger[k]) * (1 + 0x1p-40);
-    DefaultFloatingPointEnvironment defaultEnvironment;
-    for (int k = -kTablePowers; k <= kTablePowers; ++k) {
-      const std::string text = "1e" + std::to_string(k);
-      const Extended value = std::strtold(text.c_str(), nullptr);
-      PowerOfTen& p = power[k + kTablePowers];
-      std::uint16_t exponentField = 0;
-      std::memcpy(&p.significand, &value, sizeof p.significand);
-      std::memcpy(&exponentField, reinterpret_cast<const char*>(&value) + 8, sizeof exponentField);
-      p.exponent = static_cast<int>(exponentField) - 16383 - 63;
-    }
+PowersOfTen::PowersOfTen() {
+  // Built in the default environment, whatever the caller's: no flag is left behind.
+  DefaultFloatingPointEnvironment defaultEnvironment;
+  exactInteger[0] = 1;
+  for (int k = 1; k < 20; ++k) exactInteger[k] = exactInteger[k - 1] * 10;
+  for (int k = 0; k < 19; ++k) halfDigitUnit[k] = 0.5 / static_cast<double>(exactInteger[k]) * (1 + 0x1p-40);
+  for (int k = -kTablePowers; k <= kTablePowers; ++k) {
+    const std::string text = "1e" + std::to_string(k);
+    const Extended value = std::strtold(text.c_str(), nullptr);
+    PowerOfTen& p = power[k + kTablePowers];
+    std::uint16_t exponentField = 0;
+    std::memcpy(&p.significand, &value, sizeof p.significand);
+    std::memcpy(&exponentField, reinterpret_cast<const char*>(&value) + 8, sizeof exponentField);
+    p.exponent = static_cast<int>(exponentField) - 16383 - 63;
   }
-};
-
-const PowersOfTen& powersOfTen() {
-  static const PowersOfTen powers;
-  return powers;
 }
+
+namespace {
 
 // "00" "01" ... "99".
 constexpr char kDigitPairs[] =

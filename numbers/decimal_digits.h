@@ -1,5 +1,6 @@
 #pragma once
 // Internal to numbers/: the decimal expansion that every number formatting starts from.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,8 @@ DecimalDigits expandTo18Digits(Extended value);
 // 1 x 10^exponent when d1 >= 5 and zero otherwise; a negative count gives zero.
 void roundHalfAwayToDigits(DecimalDigits& number, int count);
 
-// The same digits as DecimalDigits, held without a string: the formatting of every row of a
-// sweep starts from them.
+// The same digits as DecimalDigits, held without a string: number formatting starts from them
+// wherever its quick path declines (rounded_digits_format.h).
 struct RoundedDigits {
   bool negative = false;
   int exponent = 0;
@@ -44,5 +45,30 @@ RoundedDigits roundToDigits(Extended value, int count);
 
 // Rounds half away from zero at the decimal place 10^-decimals (decimals may be negative).
 void roundHalfAwayToDecimals(DecimalDigits& number, int decimals);
+
+// 10^k for |k| <= kTablePowers as a 64-bit significand and a binary exponent: 10^k is
+// significand x 2^exponent within half a unit of the significand's last place, that is within
+// 2^-64 relatively (the correctly rounded extended values); exact for 0 <= k <= 27. This covers
+// every value a double can hold, even after the conversion of a density to cm^-3; values beyond
+// take the exact path.
+inline constexpr int kTablePowers = 360;
+
+struct PowerOfTen {
+  std::uint64_t significand;
+  int exponent;
+};
+
+struct PowersOfTen {
+  PowerOfTen power[2 * kTablePowers + 1];  // 10^k at power[k + kTablePowers]
+  std::uint64_t exactInteger[20];          // 10^0 .. 10^19
+  double halfDigitUnit[19];                // 0.5 x 10^-k, a little above
+  PowersOfTen();
+};
+
+// The table, built at its first use (inline: the quick formatting looks for it at every number).
+inline const PowersOfTen& powersOfTen() {
+  static const PowersOfTen powers;
+  return powers;
+}
 
 }  // namespace npc::detail

@@ -50,6 +50,9 @@ enum class FloatFormat { ffGeneral, ffExponent };
 // "-INF". All conversions of this header leave the caller's floating-point environment (trap
 // masks, rounding mode, flags) as they found it.
 std::string formatNumber(Extended value, FloatFormat format, int precision, int digits);
+// The same for a double, taken as the extended value it is (a sweep's T and Eg: read straight
+// from the double's bits).
+std::string formatNumber(double value, FloatFormat format, int precision, int digits);
 
 // Plain number text: ffGeneral, precision 15, digits 0 (39, 1000, 0.5, 1E20).
 std::string plainNumberText(Extended value);

@@ -35,6 +35,20 @@ TEST_F(TrapsUnmasked, TextToNumberBeyondTheRanges) {
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 
+TEST_F(TrapsUnmasked, TheRowsTextsLeaveNoFlag) {
+  // A row's five cells (T and Eg doubles, n, p and EF extended), and the near-ties that the
+  // quick path hands on to the rounded digits.
+  EXPECT_EQ(formatNumber(300.001, FloatFormat::ffGeneral, 8, 4), "300.001");
+  EXPECT_EQ(formatNumber(9.9685429123e15L, FloatFormat::ffExponent, 8, 4), "9.9685429E+15");
+  EXPECT_EQ(formatNumber(2.6468622123e4L, FloatFormat::ffExponent, 8, 4), "2.6468622E+4");
+  EXPECT_EQ(formatNumber(0.868660491234L, FloatFormat::ffGeneral, 8, 4), "0.86866049");
+  EXPECT_EQ(formatNumber(1.0745192, FloatFormat::ffGeneral, 8, 4), "1.0745192");
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+  EXPECT_EQ(formatNumber(0.123456785L, FloatFormat::ffGeneral, 8, 4), "0.12345679");
+  EXPECT_EQ(formatNumber(12345678.5L, FloatFormat::ffGeneral, 8, 4), "12345679");
+  EXPECT_EQ(fegetexcept(), FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+}
+
 TEST_F(TrapsUnmasked, FormattingAndStreams) {
   EXPECT_EQ(formatNumber(1e16L, FloatFormat::ffExponent, 8, 4), "1.0000000E+16");
   EXPECT_EQ(formatNumber(LDBL_MAX, FloatFormat::ffGeneral, 8, 4), "1.1897315E4932");
