@@ -198,6 +198,10 @@ SampleFitResult fitSample(const SampleFit& fit) {
   // The Jacobian by forward differences, a step wide enough that the solver's last digits do
   // not show in it.
   parameters.h_df = 1e-6;
+  // Levenberg's damping, the same in every direction: Marquardt's, scaled by the Jacobian's
+  // columns, lets a flat direction of the data (ND and NA rising together with a shallower level,
+  // the same curve in freeze-out) run off into a compensated minimum far from the truth.
+  parameters.scale = gsl_multifit_nlinear_scale_levenberg;
   Workspace workspace{gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parameters, n, p)};
   Vector start{gsl_vector_alloc(p)};
   for (std::size_t k = 0; k < p; ++k) {
