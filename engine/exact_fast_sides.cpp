@@ -1,0 +1,197 @@
+#include "engine/exact_fast_sides.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/fermi_dirac.h"
+
+namespace npc::exact {
+
+namespace {
+
+constexpr Extended kUnit = 0x1p-64L;  // the extended format's unit roundoff
+
+bool finite(Extended x) { return std::isfinite(x); }
+
+// The relative error of a computed term whose exponent is a, against its true function (the
+// header): the exponent's two roundings (2^-64 each) amplified by |a|, and six units for the
+// exponential (within one unit of 2^-63 for glibc's expl), the fraction's sum and quotient and the
+// product.
+Extended exponentError(Extended a) { return std::fabs(a) * (0x1p-63L * 1.01L) + 6 * kUnit; }
+
+// The largest magnitude of the doping constant over the forms a side meets: each dopant takes the
+// forms at the side's two ends and none other.
+Extended largestConstant(const IntervalForms& forms, bool donorsA, bool donorsB, bool acceptorsA, bool acceptorsB) {
+  return std::max({forms.constants[donorsA][acceptorsA], forms.constants[donorsA][acceptorsB],
+                   forms.constants[donorsB][acceptorsA], forms.constants[donorsB][acceptorsB]});
+}
+
+// f u of a dopant from the fraction evaluateBalance formed (the other is then 0), or from both.
+Extended shareProduct(Extended ionised, Extended neutral) {
+  if (ionised == 0) return neutral * (1 - neutral);
+  if (neutral == 0) return ionised * (1 - ionised);
+  return ionised * neutral;
+}
+
+}  // namespace
+
+bool proofsApply(const LevelProblem& m, const SearchInterval& interval) {
+  const bool positive = m.kT > 0 && m.bandStates > 0 && m.valenceStates > 0 && m.ND >= 0 && m.NA >= 0;
+  return positive && finite(m.kT) && finite(m.Eg) && finite(m.Ev) && finite(m.ED) && finite(m.EA) &&
+         finite(m.bandStates) && finite(m.valenceStates) && finite(m.ND) && finite(m.NA) &&
+         finite(interval.lower) && finite(interval.upper) && interval.lower < interval.upper;
+}
+
+IntervalForms intervalForms(const LevelProblem& m, const SearchInterval& interval) {
+  IntervalForms forms;
+  forms.donorsMostlyIonisedAtLower = donorsMostlyIonisedAt(donorArgumentAt(m, interval.lower));
+  forms.donorsMostlyIonisedAtUpper = donorsMostlyIonisedAt(donorArgumentAt(m, interval.upper));
+  forms.acceptorsMostlyIonisedAtLower = acceptorsMostlyIonisedAt(acceptorArgumentAt(m, interval.lower));
+  forms.acceptorsMostlyIonisedAtUpper = acceptorsMostlyIonisedAt(acceptorArgumentAt(m, interval.upper));
+  // Beyond the exponentials' range a term is 0 or whole where its true value is within about
+  // 1e-4932 of that, and the smallest numbers round with an absolute error: far below 2^-16300 of
+  // the densities.
+  for (const bool donors : {false, true}) {
+    for (const bool acceptors : {false, true}) {
+      forms.constants[donors][acceptors] = std::fabs(dopingConstant(m, donors, acceptors));
+    }
+  }
+  forms.slack = (m.bandStates + m.valenceStates + m.ND + m.NA) * 0x1p-16300L;
+  return forms;
+}
+
+SideEvidence sideEvidence(const LevelProblem& m, const IntervalForms& forms, const Evaluation& e) {
+  const Extended electronLevel = (e.EF - m.Eg) / m.kT;
+  const Extended holeLevel = (m.Ev - e.EF) / m.kT;
+  // Each term's relative error r.
+  Extended rn = exponentError(electronLevel);
+  Extended rp = exponentError(holeLevel);
+  if (m.fermiDirac) {
+    rn += fermiDiracHalfErrorBound(electronLevel);
+    rp += fermiDiracHalfErrorBound(holeLevel);
+  }
+  const Extended rd = exponentError(e.donorArgument);
+  const Extended ra = exponentError(e.acceptorArgument);
+  // U(x) and L(x) from the terms computed at x: each term's own error and its true value's
+  // distance from the computed one (twice r), and four units for its share in the four sums of
+  // the evaluation at x and of the evaluation at another level each; a hundredth more for the
+  // roundings of this bound.
+  const auto share = [](Extended r, Extended term) { return (2 * r + 8 * kUnit) * std::fabs(term); };
+  const Extended spread =
+      1.02L * (share(rn, e.n) + share(rp, e.p) + share(rd, e.donorsTerm) + share(ra, e.acceptorsTerm));
+  const bool donorsHere = donorsMostlyIonisedAt(e.donorArgument);
+  const bool acceptorsHere = acceptorsMostlyIonisedAt(e.acceptorArgument);
+  const Extended lowerConstant =
+      largestConstant(forms, forms.donorsMostlyIonisedAtLower, donorsHere, forms.acceptorsMostlyIonisedAtLower, acceptorsHere);
+  const Extended upperConstant =
+      largestConstant(forms, donorsHere, forms.donorsMostlyIonisedAtUpper, acceptorsHere, forms.acceptorsMostlyIonisedAtUpper);
+  // The constant: its rounding and its share in the sums, at x and at the other level, 10 units.
+  const Extended lowerBound = spread + 10.2L * kUnit * lowerConstant + forms.slack;
+  const Extended upperBound = spread + 10.2L * kUnit * upperConstant + forms.slack;
+  SideEvidence evidence;
+  evidence.provesLower = e.balance + lowerBound < 0;
+  evidence.provesUpper = e.balance - upperBound > 0;
+  evidence.errorBound = std::max(lowerBound, upperBound);
+  return evidence;
+}
+
+Extended balanceSlope(const LevelProblem& m, const Evaluation& e) {
+  // Each term's derivative in the level, x kT.
+  Extended electronsSlope = e.n, holesSlope = e.p;
+  if (m.fermiDirac) {
+    electronsSlope = m.bandStates * fermiDiracMinusHalf((e.EF - m.Eg) / m.kT);
+    holesSlope = m.valenceStates * fermiDiracMinusHalf((m.Ev - e.EF) / m.kT);
+  }
+  const Extended kTSlope = electronsSlope + holesSlope + m.ND * shareProduct(e.donorsIonised, e.donorsNeutral) +
+                           m.NA * shareProduct(e.acceptorsIonised, e.acceptorsNeutral);
+  return kTSlope / m.kT;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The estimate: Newton's method on g(u) = ln(n + NA fA) - ln(p + ND fD), u = E/kT, which rises
+// strictly with u, every term handled through its logarithm so that nothing overflows or
+// underflows at any temperature; a step that would leave the bracket of the sign change bisects.
+
+namespace {
+
+constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
+
+struct LogSum {
+  double value;
+  double shareOfFirst;  // e^a / (e^a + e^b)
+};
+LogSum logAddExp(double a, double b) {
+  if (b == kMinusInfinity) return {a, 1};
+  if (a == kMinusInfinity) return {b, 0};
+  const double e = std::exp(-std::fabs(a - b));
+  return {std::max(a, b) + std::log1p(e), (a >= b ? 1 : e) / (1 + e)};
+}
+
+struct LogModel {
+  bool fermiDirac;
+  double uGap, uValence, uDonor, uAcceptor;
+  double lnBand, lnValence, lnND, lnNA;  // -inf for no doping
+};
+
+double logOf(Extended x) { return x > 0 ? std::log(static_cast<double>(x)) : kMinusInfinity; }
+
+struct LogBalance {
+  double g, slope;
+};
+
+LogBalance logBalanceAt(const LogModel& lm, double u) {
+  LogFermiDirac electrons{u - lm.uGap, 1}, holes{lm.uValence - u, 1};
+  if (lm.fermiDirac) {
+    electrons = logFermiDiracHalf(u - lm.uGap);
+    holes = logFermiDiracHalf(lm.uValence - u);
+  }
+  const double lnN = lm.lnBand + electrons.value;
+  const double lnP = lm.lnValence + holes.value;
+  // ln ND+ = ln ND - ln(1 + 2 e^(u - uD)), ln NA- = ln NA - ln(1 + 4 e^(uA - u)).
+  const LogSum donor = logAddExp(0.69314718055994531 + u - lm.uDonor, 0);
+  const LogSum acceptor = logAddExp(1.3862943611198906 + lm.uAcceptor - u, 0);
+  const double lnDonors = lm.lnND == kMinusInfinity ? kMinusInfinity : lm.lnND - donor.value;
+  const double lnAcceptors = lm.lnNA == kMinusInfinity ? kMinusInfinity : lm.lnNA - acceptor.value;
+  const LogSum negative = logAddExp(lnN, lnAcceptors);
+  const LogSum positive = logAddExp(lnP, lnDonors);
+  const double wN = negative.shareOfFirst, wP = positive.shareOfFirst;
+  return {negative.value - positive.value,
+          wN * electrons.slope + (1 - wN) * acceptor.shareOfFirst + wP * holes.slope + (1 - wP) * donor.shareOfFirst};
+}
+
+}  // namespace
+
+Extended estimatedNeutralLevel(const LevelProblem& m, const SearchInterval& interval) {
+  const Extended kT = m.kT;
+  LogModel lm;
+  lm.fermiDirac = m.fermiDirac;
+  lm.uGap = static_cast<double>(m.Eg / kT);
+  lm.uValence = static_cast<double>(m.Ev / kT);
+  lm.uDonor = static_cast<double>(m.ED / kT);
+  lm.uAcceptor = static_cast<double>(m.EA / kT);
+  lm.lnBand = logOf(m.bandStates);
+  lm.lnValence = logOf(m.valenceStates);
+  lm.lnND = logOf(m.ND);
+  lm.lnNA = logOf(m.NA);
+  double low = static_cast<double>(interval.lower / kT), high = static_cast<double>(interval.upper / kT);
+  if (!(low < high) || !std::isfinite(low) || !std::isfinite(high)) return interval.lower;
+  if (logBalanceAt(lm, low).g >= 0) return interval.lower;
+  if (logBalanceAt(lm, high).g < 0) return interval.upper;
+  // From the intrinsic level, where n = p under Boltzmann statistics.
+  double u = std::clamp(0.5 * (lm.uGap + lm.uValence + lm.lnValence - lm.lnBand), low, high);
+  for (int iteration = 0; iteration < 60; ++iteration) {
+    const LogBalance b = logBalanceAt(lm, u);
+    if (!std::isfinite(b.g)) break;
+    if (b.g < 0) low = u; else high = u;
+    double next = b.slope > 0 ? u - b.g / b.slope : 0.5 * (low + high);
+    if (!(next > low && next < high)) next = 0.5 * (low + high);
+    const double step = std::fabs(next - u);
+    u = next;
+    if (step <= 1e-15 * std::max(1.0, std::fabs(u))) break;
+  }
+  const Extended E = static_cast<Extended>(u) * kT;
+  return std::clamp(E, interval.lower, interval.upper);
+}
+
+}  // namespace npc::exact
