@@ -188,7 +188,9 @@ Extended estimatedNeutralLevel(const LevelProblem& m, const SearchInterval& inte
     if (!(next > low && next < high)) next = 0.5 * (low + high);
     const double step = std::fabs(next - u);
     u = next;
-    if (step <= 1e-15 * std::max(1.0, std::fabs(u))) break;
+    // Newton's error squares at each step: after a step below 1e-8 the next would be below about
+    // 1e-16, the doubles' own precision.
+    if (step <= 1e-8 * std::max(1.0, std::fabs(u))) break;
   }
   const Extended E = static_cast<Extended>(u) * kT;
   return std::clamp(E, interval.lower, interval.upper);

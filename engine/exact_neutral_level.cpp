@@ -7,6 +7,7 @@
 
 #include "engine/exact_charge_balance.h"
 #include "engine/exact_fast_sides.h"
+#include "engine/fast_proven_steps.h"
 #include "engine/fermi_dirac.h"
 
 namespace npc {
@@ -172,6 +173,9 @@ int bisect(EngineState& s, const LevelProblem& m, Judge& judge) {
   if (!pinned) {
     // B(lower) < 0 <= B(upper): halve until no extended number lies between the bounds. A tie
     // moves the upper bound, as in the long-standing bisection.
+    if constexpr (requires { judge.halveBetweenProvenSides(s.EFlower, s.EFupper, last, at); }) {
+      if (judge.bothSidesProven()) steps += judge.halveBetweenProvenSides(s.EFlower, s.EFupper, last, at);
+    }
     for (;;) {
       const Extended mid = (s.EFlower + s.EFupper) * 0.5L;
       if (mid == s.EFlower || mid == s.EFupper) break;
@@ -244,7 +248,7 @@ class ProvenSidesJudge {
   // closer; the offset doubles when a trial did not prove its side.
   void proveSidesAround(Extended level, const exact::SearchInterval& interval) {
     Extended trial = level;
-    Extended reach = 1.5L;  // the offset beyond the Newton step, in uncertain widths
+    Extended reach = 1.2L;  // the offset beyond the Newton step, in uncertain widths
     bool towardsLower = false, aimed = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       const Evaluation e = evaluateAndLearn(trial);
@@ -273,6 +277,59 @@ class ProvenSidesJudge {
     }
   }
 
+  bool bothSidesProven() const { return lowerUpTo_ > -kInfinity && upperFrom_ < kInfinity; }
+
+  // The bisection's halving with both sides proven, as the loop of `bisect` takes it: the
+  // midpoints outside (lowerUpTo, upperFrom) take their side at once, walked as the long-standing
+  // fast path walks them (fast_proven_steps.h: within one binade by integers on the significands);
+  // one between is evaluated, and may narrow the sides. Returns the steps; leaves in `last` and
+  // `at` the last level decided and its evaluation, if it had one.
+  int halveBetweenProvenSides(Extended& lower, Extended& upper, Extended& last, std::optional<Evaluation>& at) {
+    int steps = 0;
+    Extended low = lower, high = upper;
+    Extended mid = (low + high) * 0.5L;
+    if (mid == low || mid == high) return 0;
+    bool lastEvaluated = false;
+    Evaluation lastEvaluation;
+    int integerAttempts = fast::kIntegerAttempts;
+    for (;;) {
+      const fast::ProvenSides sides{lowerUpTo_, upperFrom_};
+      const fast::ProvenSteps proven = fast::walkProvenSteps<true>({low, high, mid}, sides, integerAttempts);
+      steps += proven.count + 1;  // the proven steps, and the one at the midpoint they end on
+      low = proven.bracket.lower;
+      high = proven.bracket.upper;
+      mid = proven.bracket.mid;
+      last = mid;
+      bool nonNegative;
+      if (mid >= upperFrom_) {
+        nonNegative = true;
+        lastEvaluated = false;
+      } else if (mid <= lowerUpTo_) {
+        nonNegative = false;
+        lastEvaluated = false;
+      } else {
+        lastEvaluation = evaluateAt(mid);
+        lastEvaluated = true;
+        nonNegative = lastEvaluation.balance >= 0;
+      }
+      if (nonNegative) {
+        high = mid;
+      } else {
+        low = mid;
+      }
+      mid = (low + high) * 0.5L;
+      if (mid == low || mid == high) break;
+    }
+    lower = low;
+    upper = high;
+    if (lastEvaluated) {
+      at = lastEvaluation;
+    } else {
+      at.reset();
+    }
+    return steps;
+  }
+
   int evaluations() const { return evaluations_; }
 
  private:
@@ -281,8 +338,6 @@ class ProvenSidesJudge {
   static constexpr int kKept = 4;
   // Proven sides this many uncertain widths apart leave the bisection a few midpoints to evaluate.
   static constexpr Extended kCloseEnough = 8;
-
-  bool bothSidesProven() const { return lowerUpTo_ > -kInfinity && upperFrom_ < kInfinity; }
 
   Evaluation evaluateAndLearn(Extended EF) {
     ++evaluations_;

@@ -199,12 +199,16 @@ namespace npc {
 
 namespace {
 
-// The pieces' bounds: e^eta alone 2^-61 (expl, within a unit of 2^-63), the series 2^-58
-// (measured 1.5e-19 = 2.8 units of 2^-64; two dozen terms and sums at most about 30), GSL 4e-15
-// (measured 7.7e-16) plus twice what rounding eta to double may cost (F'/F <= 1), the start of the
-// Sommerfeld expansion 1e-15 (7.4e-17 at 30), and 2^-56 from 41 on (within 6e-20 from 40 on).
-constexpr Extended kOneTermErrorBound = 0x1p-61L;
-constexpr Extended kSeriesErrorBound = 0x1p-58L;
+// The pieces' bounds, with a margin of about 2 to 30 over what they are measured or counted to
+// be: e^eta alone (below -45) 4 units of 2^-64 (expl within a unit of 2^-63); the series to -10,
+// where a handful of terms below e^-10 of the first count, 12 units (measured: 2.8); the series
+// on to -2 with up to two dozen terms and sums, 64 units; GSL 4e-15 (measured 7.7e-16) plus twice
+// what rounding eta to double may cost (F'/F <= 1); the start of the Sommerfeld expansion 1e-15
+// (7.4e-17 at 30); 2^-56 from 41 on (within 6e-20 from 40 on).
+constexpr Extended kOneTermErrorBound = 4 * 0x1p-64L;
+constexpr Extended kShortSeriesErrorBound = 12 * 0x1p-64L;
+constexpr Extended kShortSeriesBelow = -10;
+constexpr Extended kSeriesErrorBound = 64 * 0x1p-64L;
 constexpr Extended kGslErrorBound = 4e-15L;
 constexpr Extended kSommerfeldStartErrorBound = 1e-15L;
 constexpr Extended kSommerfeldErrorBound = 0x1p-56L;
@@ -218,7 +222,9 @@ Extended ramp(Extended x, Extended from, Extended a, Extended b) { return a + (b
 
 Extended fermiDiracHalfErrorBound(Extended eta) {
   if (eta < kOneTermBelow) return kOneTermErrorBound;
-  if (eta < kOneTermBelow + 1) return ramp(eta, kOneTermBelow, kOneTermErrorBound, kSeriesErrorBound);
+  if (eta < kOneTermBelow + 1) return ramp(eta, kOneTermBelow, kOneTermErrorBound, kShortSeriesErrorBound);
+  if (eta < kShortSeriesBelow) return kShortSeriesErrorBound;
+  if (eta < kShortSeriesBelow + 1) return ramp(eta, kShortSeriesBelow, kShortSeriesErrorBound, kSeriesErrorBound);
   if (eta < kSeriesBelow - 1) return kSeriesErrorBound;
   if (eta < kSeriesBelow) return ramp(eta, kSeriesBelow - 1, kSeriesErrorBound, gslErrorBound(kSeriesBelow));
   if (eta < kAsymptoticFrom) return gslErrorBound(eta);
