@@ -61,15 +61,27 @@ IntervalForms intervalForms(const LevelProblem& m, const SearchInterval& interva
   return forms;
 }
 
+namespace {
+
+// Whether fermiDiracHalf takes eta from GSL's piece, a function of eta rounded to double; the
+// double is then the term's cell, and 0 is returned for a term outside that piece.
+double middleRangeCell(Extended eta) {
+  const double x = static_cast<double>(eta);
+  return eta >= -2 && eta < 30 && x > -2 && x < 30 ? x : 0;
+}
+
+}  // namespace
+
 SideEvidence sideEvidence(const LevelProblem& m, const IntervalForms& forms, const Evaluation& e) {
   const Extended electronLevel = (e.EF - m.Eg) / m.kT;
   const Extended holeLevel = (m.Ev - e.EF) / m.kT;
   // Each term's relative error r.
-  Extended rn = exponentError(electronLevel);
-  Extended rp = exponentError(holeLevel);
+  const Extended rn = exponentError(electronLevel);
+  const Extended rp = exponentError(holeLevel);
+  Extended rnIntegral = 0, rpIntegral = 0;
   if (m.fermiDirac) {
-    rn += fermiDiracHalfErrorBound(electronLevel);
-    rp += fermiDiracHalfErrorBound(holeLevel);
+    rnIntegral = fermiDiracHalfErrorBound(electronLevel);
+    rpIntegral = fermiDiracHalfErrorBound(holeLevel);
   }
   const Extended rd = exponentError(e.donorArgument);
   const Extended ra = exponentError(e.acceptorArgument);
@@ -78,8 +90,8 @@ SideEvidence sideEvidence(const LevelProblem& m, const IntervalForms& forms, con
   // the evaluation at x and of the evaluation at another level each; a hundredth more for the
   // roundings of this bound.
   const auto share = [](Extended r, Extended term) { return (2 * r + 8 * kUnit) * std::fabs(term); };
-  const Extended spread =
-      1.02L * (share(rn, e.n) + share(rp, e.p) + share(rd, e.donorsTerm) + share(ra, e.acceptorsTerm));
+  const Extended dopants = share(rd, e.donorsTerm) + share(ra, e.acceptorsTerm);
+  const Extended spread = 1.02L * (share(rn + rnIntegral, e.n) + share(rp + rpIntegral, e.p) + dopants);
   const bool donorsHere = donorsMostlyIonisedAt(e.donorArgument);
   const bool acceptorsHere = acceptorsMostlyIonisedAt(e.acceptorArgument);
   const Extended lowerConstant =
@@ -87,13 +99,31 @@ SideEvidence sideEvidence(const LevelProblem& m, const IntervalForms& forms, con
   const Extended upperConstant =
       largestConstant(forms, donorsHere, forms.donorsMostlyIonisedAtUpper, acceptorsHere, forms.acceptorsMostlyIonisedAtUpper);
   // The constant: its rounding and its share in the sums, at x and at the other level, 10 units.
-  const Extended lowerBound = spread + 10.2L * kUnit * lowerConstant + forms.slack;
-  const Extended upperBound = spread + 10.2L * kUnit * upperConstant + forms.slack;
+  const Extended lowerFixed = 10.2L * kUnit * lowerConstant + forms.slack;
+  const Extended upperFixed = 10.2L * kUnit * upperConstant + forms.slack;
   SideEvidence evidence;
-  evidence.provesLower = e.balance + lowerBound < 0;
-  evidence.provesUpper = e.balance - upperBound > 0;
-  evidence.errorBound = std::max(lowerBound, upperBound);
+  evidence.provesLower = e.balance + (spread + lowerFixed) < 0;
+  evidence.provesUpper = e.balance - (spread + upperFixed) > 0;
+  evidence.errorBound = spread + std::max(lowerFixed, upperFixed);
+  if (m.fermiDirac) {
+    // Within the cells: a density from GSL's piece is the same number at every level of its
+    // cell, and enters with its share in the sums alone.
+    evidence.electronCell = middleRangeCell(electronLevel);
+    evidence.holeCell = middleRangeCell(holeLevel);
+    if (evidence.electronCell != 0 || evidence.holeCell != 0) {
+      const Extended inCell =
+          1.02L * ((evidence.electronCell != 0 ? 8 * kUnit * e.n : share(rn + rnIntegral, e.n)) +
+                   (evidence.holeCell != 0 ? 8 * kUnit * e.p : share(rp + rpIntegral, e.p)) + dopants);
+      evidence.provesLowerInCell = e.balance + (inCell + lowerFixed) < 0;
+      evidence.provesUpperInCell = e.balance - (inCell + upperFixed) > 0;
+    }
+  }
   return evidence;
+}
+
+bool inCells(const LevelProblem& m, const SideEvidence& evidence, Extended EF) {
+  return (evidence.electronCell == 0 || static_cast<double>(divide(EF - m.Eg, m.kT)) == evidence.electronCell) &&
+         (evidence.holeCell == 0 || static_cast<double>(divide(m.Ev - EF, m.kT)) == evidence.holeCell);
 }
 
 Extended balanceSlope(const LevelProblem& m, const Evaluation& e) {

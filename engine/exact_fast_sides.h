@@ -48,12 +48,23 @@ IntervalForms intervalForms(const LevelProblem& m, const SearchInterval& interva
 
 // What one evaluation (evaluate's or evaluateBalance's) proves, and the larger of the two bounds
 // on the balance's error it was judged with [m^-3].
+//
+// Under Fermi-Dirac statistics a density from the integral's middle range (GSL's piece, a
+// function of eta rounded to double: fermi_dirac.h) carries that piece's error, 4e-15, on every
+// side proof. Within its cell, the levels whose eta rounds to the same double, it is the same
+// number at every level, and the side proof there needs the other terms' errors alone: the
+// proofs "in the cells" hold for the levels of the side that lie in the same cells (a cell of 0:
+// the term is not from that piece, and any level will do).
 struct SideEvidence {
   bool provesLower = false;  // B < 0 on [lower end, x]
   bool provesUpper = false;  // B >= 0 on [x, upper end]
   Extended errorBound = 0;
+  bool provesLowerInCell = false, provesUpperInCell = false;
+  double electronCell = 0, holeCell = 0;
 };
 SideEvidence sideEvidence(const LevelProblem& m, const IntervalForms& forms, const Evaluation& e);
+// Whether the level EF lies in the evidence's cells.
+bool inCells(const LevelProblem& m, const SideEvidence& evidence, Extended EF);
 
 // The balance's slope dB/dE at the evaluation's level [m^-3 / J], to a few digits: for a Newton
 // step, and for the width errorBound / slope within which no sign is certain.

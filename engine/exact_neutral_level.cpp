@@ -307,6 +307,9 @@ class ProvenSidesJudge {
       } else if (mid <= lowerUpTo_) {
         nonNegative = false;
         lastEvaluated = false;
+      } else if (const std::optional<bool> sign = settledInCells(mid)) {
+        nonNegative = *sign;
+        lastEvaluated = false;
       } else {
         lastEvaluation = evaluateAt(mid);
         lastEvaluated = true;
@@ -345,7 +348,22 @@ class ProvenSidesJudge {
     lastEvidence_ = exact::sideEvidence(m_, forms_, e);
     if (lastEvidence_.provesLower && EF > lowerUpTo_) lowerUpTo_ = EF;
     if (lastEvidence_.provesUpper && EF < upperFrom_) upperFrom_ = EF;
+    if (lastEvidence_.provesLowerInCell && EF > cellLowerUpTo_) {
+      cellLowerUpTo_ = EF;
+      cellLower_ = lastEvidence_;
+    }
+    if (lastEvidence_.provesUpperInCell && EF < cellUpperFrom_) {
+      cellUpperFrom_ = EF;
+      cellUpper_ = lastEvidence_;
+    }
     return e;
+  }
+
+  // The side of a midpoint between the proven sides where a proof in the cells covers it.
+  std::optional<bool> settledInCells(Extended EF) const {
+    if (EF <= cellLowerUpTo_ && exact::inCells(m_, cellLower_, EF)) return false;
+    if (EF >= cellUpperFrom_ && exact::inCells(m_, cellUpper_, EF)) return true;
+    return std::nullopt;
   }
 
   const LevelProblem& m_;
@@ -353,6 +371,9 @@ class ProvenSidesJudge {
   Extended lowerUpTo_ = -kInfinity;
   Extended upperFrom_ = kInfinity;
   exact::SideEvidence lastEvidence_;
+  // The proofs in the cells nearest the level, and the levels they start from.
+  Extended cellLowerUpTo_ = -kInfinity, cellUpperFrom_ = kInfinity;
+  exact::SideEvidence cellLower_, cellUpper_;
   exact::BalanceMemo memo_;
   Evaluation keptLevels_[kKept];
   int kept_ = 0;
