@@ -8,7 +8,7 @@
 // The proof. Write the balance as the model's true functions of the level E,
 //   B(E) = n(E) - p(E) + NA fA(E) - ND fD(E),
 // n and NA fA rising with E, p and ND fD falling. Each term the evaluation computes is within a
-// relative error r of its true value: (|a| + 8) 2^-62 for a term whose exponent is a (the
+// relative error r of its true value: |a| 2^-63 + 6 x 2^-64 for a term whose exponent is a (the
 // exponent's two roundings amplified by |a|, the exponential, the fraction's and the product's
 // roundings), plus fermiDiracHalfErrorBound under Fermi-Dirac statistics; a dopant in the form
 // c - c u carries its error on c u, in the form c f on c f, so on c min(f, u) either way. The
@@ -16,14 +16,15 @@
 // stand whole (NA or 0, minus ND or 0) is exact but for its own rounding. So the evaluation at any
 // level E lies below
 //   U(E) = n (1 + rn) - p (1 - rp) + NA fA + rA NA min(fA, uA) - ND fD + rD ND min(fD, uD) + K + A,
-// with K = 5 x 2^-64 x the largest constant of the forms met and A the absolute slack of the
-// exponentials' range ends and the subnormal numbers, and above the like L(E). Every part of U and L
-// rises with E: r grows by 2^-62 a kT (and the Fermi-Dirac bound by less than 1e-14 a kT) while
-// each density changes by a factor of at least about 1 + kT/E... , and the min(f, u) parts rise or
-// fall with the fraction that carries them. So U(x) < 0 proves B < 0 for every level in
+// with the sums' shares in the r, K = 5 x 2^-64 x the largest constant of the forms met, and A the
+// absolute slack of the exponentials' range ends and the subnormal numbers; and above the like
+// L(E). Every part of U and L rises with E: r changes by at most 2^-63 a kT (and the Fermi-Dirac
+// bound by less than 1e-14 a kT) while each density changes by a factor e a kT (its logarithm's
+// slope is at least about 1.5 kT / (E - Ec) where it is degenerate), and the min(f, u) parts rise
+// or fall with the fraction that carries them. So U(x) < 0 proves B < 0 for every level in
 // [lower end, x], and L(x) > 0 proves B >= 0 in [x, upper end]; U(x) and L(x) are bounded from the
-// evaluation at x with its terms, each taken within its error (twice r, and a hundredth more for
-// the bound's own roundings).
+// evaluation at x with its terms, each taken within its error (twice r: the evaluation's own, and
+// the true value's distance from it; and a hundredth more for the bound's own roundings).
 #include "engine/exact_charge_balance.h"
 
 namespace npc::exact {

@@ -255,6 +255,8 @@ class ProvenSidesJudge {
       if (kept_ < kKept) keptLevels_[kept_++] = e;
       const exact::SideEvidence evidence = lastEvidence_;
       if (aimed && !(towardsLower ? evidence.provesLower : evidence.provesUpper)) reach *= 2;
+      // A level beyond an end of the interval: that end proves the whole interval.
+      if ((evidence.provesLower && trial == interval.upper) || (evidence.provesUpper && trial == interval.lower)) return;
       const Extended slope = exact::balanceSlope(m_, e);
       const Extended width = evidence.errorBound / slope;
       if (!(slope > 0) || !std::isfinite(width)) return;
@@ -400,9 +402,17 @@ int bisectToNeutralLevelFast(EngineState& s, int* exactEvaluations, const Extend
     return steps;
   }
   ProvenSidesJudge judge(m, interval);
-  const Extended level = guess && *guess > interval.lower && *guess < interval.upper
-                             ? *guess
-                             : exact::estimatedNeutralLevel(m, interval);
+  // Under Boltzmann statistics the sign filter settles at once most levels beyond an end.
+  const auto pinnedEnd = [&]() -> std::optional<Extended> {
+    if (m.fermiDirac) return std::nullopt;
+    if (balanceSignByDoubles(m, interval.lower) == true) return interval.lower;
+    if (balanceSignByDoubles(m, interval.upper) == false) return interval.upper;
+    return std::nullopt;
+  };
+  const std::optional<Extended> end = pinnedEnd();
+  const Extended level = end                                                                  ? *end
+                         : guess && *guess > interval.lower && *guess < interval.upper ? *guess
+                                                                                       : exact::estimatedNeutralLevel(m, interval);
   judge.proveSidesAround(level, interval);
   const int steps = bisect(s, m, judge);
   if (exactEvaluations) *exactEvaluations = judge.evaluations();
