@@ -204,18 +204,34 @@ Extended estimatedNeutralLevel(const LevelProblem& m, const SearchInterval& inte
   lm.lnValence = logOf(m.valenceStates);
   lm.lnND = logOf(m.ND);
   lm.lnNA = logOf(m.NA);
-  double low = static_cast<double>(interval.lower / kT), high = static_cast<double>(interval.upper / kT);
-  if (!(low < high) || !std::isfinite(low) || !std::isfinite(high)) return interval.lower;
-  if (logBalanceAt(lm, low).g >= 0) return interval.lower;
-  if (logBalanceAt(lm, high).g < 0) return interval.upper;
+  const double lowEnd = static_cast<double>(interval.lower / kT), highEnd = static_cast<double>(interval.upper / kT);
+  if (!(lowEnd < highEnd) || !std::isfinite(lowEnd) || !std::isfinite(highEnd)) return interval.lower;
+  // The bracket of the sign change; an end counts once its sign is known, and is tried only where
+  // a step would leave the interval (then the level may lie beyond it).
+  double low = lowEnd, high = highEnd;
+  bool lowKnown = false, highKnown = false;
   // From the intrinsic level, where n = p under Boltzmann statistics.
-  double u = std::clamp(0.5 * (lm.uGap + lm.uValence + lm.lnValence - lm.lnBand), low, high);
+  double u = std::clamp(0.5 * (lm.uGap + lm.uValence + lm.lnValence - lm.lnBand), lowEnd, highEnd);
   for (int iteration = 0; iteration < 60; ++iteration) {
     const LogBalance b = logBalanceAt(lm, u);
     if (!std::isfinite(b.g)) break;
-    if (b.g < 0) low = u; else high = u;
+    if (b.g < 0) {
+      low = u, lowKnown = true;
+      if (u == highEnd) return interval.upper;  // negative at the upper end: the level lies above
+    } else {
+      high = u, highKnown = true;
+      if (u == lowEnd) return interval.lower;
+    }
     double next = b.slope > 0 ? u - b.g / b.slope : 0.5 * (low + high);
-    if (!(next > low && next < high)) next = 0.5 * (low + high);
+    if (!(next > low && next < high)) {
+      if (next >= high && !highKnown) {
+        next = highEnd;
+      } else if (next <= low && !lowKnown) {
+        next = lowEnd;
+      } else {
+        next = 0.5 * (low + high);
+      }
+    }
     const double step = std::fabs(next - u);
     u = next;
     // Newton's error squares at each step: after a step below 1e-8 the next would be below about
