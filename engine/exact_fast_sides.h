@@ -19,7 +19,7 @@
 // with the sums' shares in the r, K = 5 x 2^-64 x the largest constant of the forms met, and A the
 // absolute slack of the exponentials' range ends and the subnormal numbers; and above the like
 // L(E). Every part of U and L rises with E: r changes by at most 2^-63 a kT (and the Fermi-Dirac
-// bound by less than 1e-14 a kT) while each density changes by a factor e a kT (its logarithm's
+// bound by less than about 1e-12 a kT) while each density changes by a factor e a kT (its logarithm's
 // slope is at least about 1.5 kT / (E - Ec) where it is degenerate), and the min(f, u) parts rise
 // or fall with the fraction that carries them. So U(x) < 0 proves B < 0 for every level in
 // [lower end, x], and L(x) > 0 proves B >= 0 in [x, upper end]; U(x) and L(x) are bounded from the

@@ -215,24 +215,25 @@ constexpr Extended kSommerfeldErrorBound = 0x1p-56L;
 
 Extended gslErrorBound(Extended eta) { return kGslErrorBound + std::fabs(eta) * 0x1p-52L; }
 
-// From a at x = from to b at x = from + 1.
-Extended ramp(Extended x, Extended from, Extended a, Extended b) { return a + (b - a) * (x - from); }
+// From a at x = from to b at x = from + kRamp: a change of at most about 1e-12 per unit of eta.
+constexpr Extended kRamp = 1.0L / 64;
+Extended ramp(Extended x, Extended from, Extended a, Extended b) { return a + (b - a) * ((x - from) / kRamp); }
 
 }  // namespace
 
 Extended fermiDiracHalfErrorBound(Extended eta) {
   if (eta < kOneTermBelow) return kOneTermErrorBound;
-  if (eta < kOneTermBelow + 1) return ramp(eta, kOneTermBelow, kOneTermErrorBound, kShortSeriesErrorBound);
+  if (eta < kOneTermBelow + kRamp) return ramp(eta, kOneTermBelow, kOneTermErrorBound, kShortSeriesErrorBound);
   if (eta < kShortSeriesBelow) return kShortSeriesErrorBound;
-  if (eta < kShortSeriesBelow + 1) return ramp(eta, kShortSeriesBelow, kShortSeriesErrorBound, kSeriesErrorBound);
-  if (eta < kSeriesBelow - 1) return kSeriesErrorBound;
-  if (eta < kSeriesBelow) return ramp(eta, kSeriesBelow - 1, kSeriesErrorBound, gslErrorBound(kSeriesBelow));
+  if (eta < kShortSeriesBelow + kRamp) return ramp(eta, kShortSeriesBelow, kShortSeriesErrorBound, kSeriesErrorBound);
+  if (eta < kSeriesBelow - kRamp) return kSeriesErrorBound;
+  if (eta < kSeriesBelow) return ramp(eta, kSeriesBelow - kRamp, kSeriesErrorBound, gslErrorBound(kSeriesBelow));
   if (eta < kAsymptoticFrom) return gslErrorBound(eta);
-  if (eta < kAsymptoticFrom + 1) {
+  if (eta < kAsymptoticFrom + kRamp) {
     return ramp(eta, kAsymptoticFrom, gslErrorBound(kAsymptoticFrom), kSommerfeldStartErrorBound);
   }
   if (eta < 40) return kSommerfeldStartErrorBound;
-  if (eta < 41) return ramp(eta, 40, kSommerfeldStartErrorBound, kSommerfeldErrorBound);
+  if (eta < 40 + kRamp) return ramp(eta, 40, kSommerfeldStartErrorBound, kSommerfeldErrorBound);
   return kSommerfeldErrorBound;
 }
 

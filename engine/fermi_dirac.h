@@ -27,9 +27,9 @@ Extended fermiDiracMinusHalf(Extended eta);
 // A bound on the relative error of fermiDiracHalf(eta) against F(eta) at the extended eta it is
 // given (its rounding of eta to double in the middle range included), for the proofs of the exact
 // solver's fast path (exact_fast_sides.h). The measured errors of each piece (above, and the
-// tests' table) with a margin of about 5 to 100; between the pieces it changes along a ramp one
-// unit of eta long, never by more than 1e-14 per unit, so that a density bounded with it stays
-// monotonic in the level.
+// tests' table) with a margin of about 2 to 30; between the pieces it changes along a ramp 1/64
+// of a unit of eta long, never by more than about 1e-12 per unit, so that a density bounded with
+// it stays monotonic in the level (its logarithm changes by far more).
 Extended fermiDiracHalfErrorBound(Extended eta);
 
 // ln F(eta) and its slope d ln F / d eta = F_-1/2(eta) / F_1/2(eta), in double precision for an
