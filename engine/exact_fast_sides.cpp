@@ -130,8 +130,13 @@ Extended balanceSlope(const LevelProblem& m, const Evaluation& e) {
   // Each term's derivative in the level, x kT.
   Extended electronsSlope = e.n, holesSlope = e.p;
   if (m.fermiDirac) {
-    electronsSlope = m.bandStates * fermiDiracMinusHalf((e.EF - m.Eg) / m.kT);
-    holesSlope = m.valenceStates * fermiDiracMinusHalf((m.Ev - e.EF) / m.kT);
+    // dF/d eta = F_-1/2: outside GSL's range from the series or the expansion, as a share of F.
+    const auto slopeOf = [](Extended states, Extended density, Extended eta) -> Extended {
+      if (eta >= -2 && eta < 30) return states * fermiDiracMinusHalf(eta);
+      return density * logFermiDiracHalf(static_cast<double>(eta)).slope;
+    };
+    electronsSlope = slopeOf(m.bandStates, e.n, (e.EF - m.Eg) / m.kT);
+    holesSlope = slopeOf(m.valenceStates, e.p, (m.Ev - e.EF) / m.kT);
   }
   const Extended kTSlope = electronsSlope + holesSlope + m.ND * shareProduct(e.donorsIonised, e.donorsNeutral) +
                            m.NA * shareProduct(e.acceptorsIonised, e.acceptorsNeutral);
