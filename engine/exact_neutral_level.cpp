@@ -212,9 +212,16 @@ struct EvaluateEveryLevel {
   void complete(Evaluation&) const {}
 };
 
-// Under Maxwell-Boltzmann statistics, the double-precision sign filter first.
+// Under Maxwell-Boltzmann statistics, the double-precision sign filter first (at the interval's
+// ends once: they are filtered before the bisection starts).
 struct FilterEveryLevel : EvaluateEveryLevel {
-  std::optional<bool> settled(Extended EF) { return balanceSignByDoubles(m, EF); }
+  exact::SearchInterval ends{};
+  std::optional<bool> atLower, atUpper;
+  std::optional<bool> settled(Extended EF) {
+    if (EF == ends.lower && atLower) return atLower;
+    if (EF == ends.upper && atUpper) return atUpper;
+    return balanceSignByDoubles(m, EF);
+  }
 };
 
 // The fast path: levels below `lowerUpTo` are proven to give B < 0, levels from `upperFrom` on
@@ -396,23 +403,26 @@ int bisectToNeutralLevelFast(EngineState& s, int* exactEvaluations, const Extend
   const LevelProblem m = exact::levelProblem(s);
   const exact::SearchInterval interval{s.EFlower, s.EFupper};
   if (!exact::proofsApply(m, interval)) {
-    FilterEveryLevel judge{{m}};
+    FilterEveryLevel judge{{m}, interval, std::nullopt, std::nullopt};
     const int steps = m.fermiDirac ? bisect(s, m, static_cast<EvaluateEveryLevel&>(judge)) : bisect(s, m, judge);
     if (exactEvaluations) *exactEvaluations = judge.evaluations;
     return steps;
   }
+  // Under Boltzmann statistics the sign filter settles at once most levels beyond an end of the
+  // interval, and then its bisection needs only the end's evaluation.
+  if (!m.fermiDirac) {
+    FilterEveryLevel judge{{m}, interval, balanceSignByDoubles(m, interval.lower), std::nullopt};
+    if (judge.atLower != true) judge.atUpper = balanceSignByDoubles(m, interval.upper);
+    if (judge.atLower == true || judge.atUpper == false) {
+      const int steps = bisect(s, m, judge);
+      if (exactEvaluations) *exactEvaluations = judge.evaluations;
+      return steps;
+    }
+  }
   ProvenSidesJudge judge(m, interval);
-  // Under Boltzmann statistics the sign filter settles at once most levels beyond an end.
-  const auto pinnedEnd = [&]() -> std::optional<Extended> {
-    if (m.fermiDirac) return std::nullopt;
-    if (balanceSignByDoubles(m, interval.lower) == true) return interval.lower;
-    if (balanceSignByDoubles(m, interval.upper) == false) return interval.upper;
-    return std::nullopt;
-  };
-  const std::optional<Extended> end = pinnedEnd();
-  const Extended level = end                                                                  ? *end
-                         : guess && *guess > interval.lower && *guess < interval.upper ? *guess
-                                                                                       : exact::estimatedNeutralLevel(m, interval);
+  const Extended level = guess && *guess > interval.lower && *guess < interval.upper
+                             ? *guess
+                             : exact::estimatedNeutralLevel(m, interval);
   judge.proveSidesAround(level, interval);
   const int steps = bisect(s, m, judge);
   if (exactEvaluations) *exactEvaluations = judge.evaluations();
