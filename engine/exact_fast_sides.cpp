@@ -22,9 +22,9 @@ Extended exponentError(Extended a) { return std::fabs(a) * (0x1p-63L * 1.01L) + 
 
 // The largest magnitude of the doping constant over the forms a side meets: each dopant takes the
 // forms at the side's two ends and none other.
-Extended largestConstant(const IntervalForms& forms, bool donorsA, bool donorsB, bool acceptorsA, bool acceptorsB) {
-  return std::max({forms.constants[donorsA][acceptorsA], forms.constants[donorsA][acceptorsB],
-                   forms.constants[donorsB][acceptorsA], forms.constants[donorsB][acceptorsB]});
+Extended largestConstant(const LevelProblem& m, bool donorsA, bool donorsB, bool acceptorsA, bool acceptorsB) {
+  return std::max({std::fabs(dopingConstant(m, donorsA, acceptorsA)), std::fabs(dopingConstant(m, donorsA, acceptorsB)),
+                   std::fabs(dopingConstant(m, donorsB, acceptorsA)), std::fabs(dopingConstant(m, donorsB, acceptorsB))});
 }
 
 // f u of a dopant from the fraction evaluateBalance formed (the other is then 0), or from both.
@@ -54,7 +54,10 @@ IntervalForms intervalForms(const LevelProblem& m, const SearchInterval& interva
   // the densities.
   for (const bool donors : {false, true}) {
     for (const bool acceptors : {false, true}) {
-      forms.constants[donors][acceptors] = std::fabs(dopingConstant(m, donors, acceptors));
+      forms.lowerSideConstant[donors][acceptors] = largestConstant(
+          m, forms.donorsMostlyIonisedAtLower, donors, forms.acceptorsMostlyIonisedAtLower, acceptors);
+      forms.upperSideConstant[donors][acceptors] = largestConstant(
+          m, donors, forms.donorsMostlyIonisedAtUpper, acceptors, forms.acceptorsMostlyIonisedAtUpper);
     }
   }
   forms.slack = (m.bandStates + m.valenceStates + m.ND + m.NA) * 0x1p-16300L;
@@ -94,10 +97,8 @@ SideEvidence sideEvidence(const LevelProblem& m, const IntervalForms& forms, con
   const Extended spread = 1.02L * (share(rn + rnIntegral, e.n) + share(rp + rpIntegral, e.p) + dopants);
   const bool donorsHere = donorsMostlyIonisedAt(e.donorArgument);
   const bool acceptorsHere = acceptorsMostlyIonisedAt(e.acceptorArgument);
-  const Extended lowerConstant =
-      largestConstant(forms, forms.donorsMostlyIonisedAtLower, donorsHere, forms.acceptorsMostlyIonisedAtLower, acceptorsHere);
-  const Extended upperConstant =
-      largestConstant(forms, donorsHere, forms.donorsMostlyIonisedAtUpper, acceptorsHere, forms.acceptorsMostlyIonisedAtUpper);
+  const Extended lowerConstant = forms.lowerSideConstant[donorsHere][acceptorsHere];
+  const Extended upperConstant = forms.upperSideConstant[donorsHere][acceptorsHere];
   // The constant: its rounding and its share in the sums, at x and at the other level, 10 units.
   const Extended lowerFixed = 10.2L * kUnit * lowerConstant + forms.slack;
   const Extended upperFixed = 10.2L * kUnit * upperConstant + forms.slack;

@@ -42,8 +42,10 @@ bool proofsApply(const LevelProblem& m, const SearchInterval& interval);
 struct IntervalForms {
   bool donorsMostlyIonisedAtLower, donorsMostlyIonisedAtUpper;
   bool acceptorsMostlyIonisedAtLower, acceptorsMostlyIonisedAtUpper;
-  Extended constants[2][2];  // |the doping constant| by the donors' and the acceptors' form
-  Extended slack;            // A above
+  // The largest |doping constant| of the forms met from the lower end to a level, and from a level
+  // to the upper end, by the donors' and the acceptors' form at the level.
+  Extended lowerSideConstant[2][2], upperSideConstant[2][2];
+  Extended slack;  // A above
 };
 IntervalForms intervalForms(const LevelProblem& m, const SearchInterval& interval);
 

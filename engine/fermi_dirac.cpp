@@ -244,13 +244,23 @@ LogFermiDirac logFermiDiracHalf(double eta) {
       const double x = std::exp(eta);  // 0 far down: then ln F is eta to every digit
       return {eta + std::log1p(-x * 0.35355339059327376), (1 - x * 0.70710678118654752) / (1 - x * 0.35355339059327376)};
     }
+    // k^-1/2 and k^-3/2, formed once.
+    struct InverseRoots {
+      double half[41], threeHalves[41];
+      InverseRoots() {
+        for (int k = 1; k <= 40; ++k) {
+          half[k] = 1 / std::sqrt(static_cast<double>(k));
+          threeHalves[k] = half[k] / k;
+        }
+      }
+    };
+    static const InverseRoots roots;
     const double x = std::exp(eta);
     double s = 1, ds = 1, power = 1;
     for (int k = 2; k <= 40; ++k) {
       power *= -x;
-      const double root = std::sqrt(static_cast<double>(k));
-      s += power / (k * root);
-      ds += power / root;
+      s += power * roots.threeHalves[k];
+      ds += power * roots.half[k];
       if (std::fabs(power) < 1e-17) break;
     }
     return {eta + std::log(s), ds / s};
