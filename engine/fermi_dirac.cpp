@@ -201,13 +201,16 @@ namespace {
 
 // The pieces' bounds, with a margin of about 2 to 30 over what they are measured or counted to
 // be: e^eta alone (below -45) 4 units of 2^-64 (expl within a unit of 2^-63); the series to -10,
-// where a handful of terms below e^-10 of the first count, 12 units (measured: 2.8); the series
-// on to -2 with up to two dozen terms and sums, 64 units; GSL 4e-15 (measured 7.7e-16) plus twice
+// where a handful of terms below e^-10 of the first count, 12 units (measured: 2.8; each sum may
+// add a unit, the exponential two); to -5, with up to ten terms, 24 units; on to -2 with up to two
+// dozen terms and sums, 64 units; GSL 4e-15 (measured 7.7e-16) plus twice
 // what rounding eta to double may cost (F'/F <= 1); the start of the Sommerfeld expansion 1e-15
 // (7.4e-17 at 30); 2^-56 from 41 on (within 6e-20 from 40 on).
 constexpr Extended kOneTermErrorBound = 4 * 0x1p-64L;
 constexpr Extended kShortSeriesErrorBound = 12 * 0x1p-64L;
 constexpr Extended kShortSeriesBelow = -10;
+constexpr Extended kMiddleSeriesErrorBound = 24 * 0x1p-64L;
+constexpr Extended kMiddleSeriesBelow = -5;
 constexpr Extended kSeriesErrorBound = 64 * 0x1p-64L;
 constexpr Extended kGslErrorBound = 4e-15L;
 constexpr Extended kSommerfeldStartErrorBound = 1e-15L;
@@ -225,7 +228,13 @@ Extended fermiDiracHalfErrorBound(Extended eta) {
   if (eta < kOneTermBelow) return kOneTermErrorBound;
   if (eta < kOneTermBelow + kRamp) return ramp(eta, kOneTermBelow, kOneTermErrorBound, kShortSeriesErrorBound);
   if (eta < kShortSeriesBelow) return kShortSeriesErrorBound;
-  if (eta < kShortSeriesBelow + kRamp) return ramp(eta, kShortSeriesBelow, kShortSeriesErrorBound, kSeriesErrorBound);
+  if (eta < kShortSeriesBelow + kRamp) {
+    return ramp(eta, kShortSeriesBelow, kShortSeriesErrorBound, kMiddleSeriesErrorBound);
+  }
+  if (eta < kMiddleSeriesBelow) return kMiddleSeriesErrorBound;
+  if (eta < kMiddleSeriesBelow + kRamp) {
+    return ramp(eta, kMiddleSeriesBelow, kMiddleSeriesErrorBound, kSeriesErrorBound);
+  }
   if (eta < kSeriesBelow - kRamp) return kSeriesErrorBound;
   if (eta < kSeriesBelow) return ramp(eta, kSeriesBelow - kRamp, kSeriesErrorBound, gslErrorBound(kSeriesBelow));
   if (eta < kAsymptoticFrom) return gslErrorBound(eta);
