@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/fast_exponential.h"
 #include "engine/fast_solver.h"
 #include "engine/fermi_dirac.h"
 #include "engine/fermi_solver.h"
+#include "engine/material.h"
 #include "engine/run_command.h"
 #include "session/session.h"
 
@@ -50,6 +53,55 @@ void BM_Exponential(benchmark::State& st, bool own) {
 }
 BENCHMARK_CAPTURE(BM_Exponential, library_expl, false);
 BENCHMARK_CAPTURE(BM_Exponential, proven_own, true);
+
+// The exact rules (every mode but silicon with Boltzmann statistics): the temperatures of
+// 10..1000 K in steps of 0.1 K solved by the plain bisection and by its fast path, with the
+// evaluations at extended precision a temperature as counters.
+struct ExactMode {
+  MaterialKind kind;
+  Statistics statistics;
+  double ND;
+};
+
+void BM_ExactModeSweep(benchmark::State& st, ExactMode mode, bool fastPath) {
+  SilentReports reports;
+  ModelChoices choices;
+  choices.kind = mode.kind;
+  choices.material = builtInMaterial(mode.kind);
+  choices.statistics = mode.statistics;
+  SolverCounters counters;
+  for (auto _ : st) {
+    counters = SolverCounters{};
+    for (double T = 10; T <= 1000; T += 0.1) {
+      EngineState s = stateForTemperature(T, {mode.ND, 39, 1e10, 45, 10, 1000, 10}, choices);
+      benchmark::DoNotOptimize(fastPath ? solveTemperatureFast(s, reports, &counters)
+                                        : solveTemperature(s, reports, &counters));
+    }
+  }
+  const double temperatures = static_cast<double>(counters.temperatures);
+  st.counters["exact_evals_per_T"] = static_cast<double>(counters.exactEvaluations) / temperatures;
+  st.counters["s_per_1M_T"] = benchmark::Counter(temperatures * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                                     benchmark::Counter::kInvert);
+}
+
+const bool kExactModeSweepsRegistered = [] {
+  const std::pair<const char*, ExactMode> modes[] = {
+      {"ge_mb", {MaterialKind::Germanium, Statistics::MaxwellBoltzmann, 1e16}},
+      {"ge_fd", {MaterialKind::Germanium, Statistics::FermiDirac, 1e16}},
+      {"gaas_mb", {MaterialKind::GalliumArsenide, Statistics::MaxwellBoltzmann, 1e16}},
+      {"gaas_fd", {MaterialKind::GalliumArsenide, Statistics::FermiDirac, 1e16}},
+      {"gaas_fd_nd1e19", {MaterialKind::GalliumArsenide, Statistics::FermiDirac, 1e19}},
+      {"si_fd", {MaterialKind::Silicon, Statistics::FermiDirac, 1e16}},
+  };
+  for (const auto& [name, mode] : modes) {
+    for (const bool fastPath : {false, true}) {
+      benchmark::RegisterBenchmark((std::string("BM_ExactModeSweep/") + name + (fastPath ? "/fast" : "/plain")).c_str(),
+                                   BM_ExactModeSweep, mode, fastPath)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
 
 // One temperature with both solvers.
 void BM_OneTemperature300KFast(benchmark::State& st) {

@@ -2,85 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
+#include "engine/exact_charge_balance.h"
+#include "engine/exact_fast_sides.h"
+#include "engine/fast_proven_steps.h"
 #include "engine/fermi_dirac.h"
 
 namespace npc {
 
 namespace {
 
-// The extended exponential with its range rule and no reports: 0 below its range, +inf above
-// (the limits the fractions and densities take there).
-Extended quietExp(Extended argument) {
-  static DiscardedReports silent;  // keeps nothing: shared by every thread
-  return expOfExtended(argument, silent);
-}
-
-// What the temperature's evaluations share: the levels, kT and the densities [m^-3].
-struct LevelProblem {
-  bool fermiDirac;
-  Extended kT, Eg, Ev, ED, EA;
-  Extended bandStates;    // Nc x valleys
-  Extended valenceStates;  // Nv
-  Extended ND, NA;         // [m^-3]
-};
-
-// A dopant enters the balance in the form that keeps its relative precision: as its ionised
-// share c f while at most half of it is ionised, else as c - c u with its neutral share u (at
-// most half). f = 1/(1 + g e^x) and u = 1/(1 + e^-x / g) are each formed on their own; f <= 1/2
-// exactly where g e^x >= 1, decided from x alone so that every evaluation makes the same choice.
-// ln 2 and ln 4, where the ionised share of donors (g = 2) and acceptors (g = 4) is one half.
-constexpr Extended kLn2 = 0.693147180559945309417L;
-constexpr Extended kLn4 = 1.386294361119890618834L;
-
-// The balance and its pieces at one trial level.
-struct Evaluation {
-  Extended EF = 0;
-  Extended n = 0, p = 0;
-  Extended donorsIonised = 0, acceptorsIonised = 0;  // the fractions
-  Extended donorsNeutral = 0, acceptorsNeutral = 0;  // 1 minus them, each formed on its own
-  Extended balance = 0;  // negative minus positive charge [m^-3]
-  Extended largest = 0;  // the largest magnitude among the balance's terms
-};
-
-Evaluation evaluate(const LevelProblem& m, Extended EF) {
-  Evaluation e;
-  e.EF = EF;
-  const Extended electronLevel = divide(EF - m.Eg, m.kT);
-  const Extended holeLevel = divide(m.Ev - EF, m.kT);
-  if (m.fermiDirac) {
-    e.n = multiply(m.bandStates, fermiDiracHalf(electronLevel));
-    e.p = multiply(m.valenceStates, fermiDiracHalf(holeLevel));
-  } else {
-    e.n = multiply(m.bandStates, quietExp(electronLevel));
-    e.p = multiply(m.valenceStates, quietExp(holeLevel));
-  }
-  // Donors (degeneracy 2): ionised 1/(1 + 2 e^((EF - ED)/kT)), neutral 1/(1 + e^((ED - EF)/kT)/2).
-  const Extended donorArgument = divide(EF - m.ED, m.kT);
-  e.donorsIonised = 1 / (1 + 2 * quietExp(donorArgument));
-  e.donorsNeutral = 1 / (1 + 0.5L * quietExp(-donorArgument));
-  // Acceptors (degeneracy 4): ionised 1/(1 + 4 e^((EA - EF)/kT)), neutral 1/(1 + e^((EF - EA)/kT)/4).
-  const Extended acceptorArgument = divide(m.EA - EF, m.kT);
-  e.acceptorsIonised = 1 / (1 + 4 * quietExp(acceptorArgument));
-  e.acceptorsNeutral = 1 / (1 + 0.25L * quietExp(-acceptorArgument));
-  // The negative charge n + NA f_A less the positive p + ND f_D. A mostly ionised dopant enters as
-  // its density less its neutral part, so that exact compensation cancels in the constant alone.
-  const bool donorsMostlyIonised = donorArgument < -kLn2;         // 2 e^x < 1
-  const bool acceptorsMostlyIonised = acceptorArgument < -kLn4;   // 4 e^x < 1
-  // The doping densities standing whole in the balance: NA or 0, minus ND or 0.
-  const Extended constant = (acceptorsMostlyIonised ? static_cast<Extended>(m.NA) : 0) - (donorsMostlyIonised ? m.ND : 0);
-  const Extended donorsTerm = m.ND == 0 ? 0
-                              : donorsMostlyIonised ? multiply(m.ND, e.donorsNeutral)
-                                                    : -multiply(m.ND, e.donorsIonised);
-  const Extended acceptorsTerm = m.NA == 0 ? 0
-                                 : acceptorsMostlyIonised ? -multiply(m.NA, e.acceptorsNeutral)
-                                                          : multiply(m.NA, e.acceptorsIonised);
-  e.balance = ((constant + donorsTerm) + acceptorsTerm) + (e.n - e.p);
-  if (std::isnan(e.balance)) throw EInvalidOp();  // an ordered comparison with NaN, as the bisection's
-  e.largest = std::max({std::fabs(constant), std::fabs(donorsTerm), std::fabs(acceptorsTerm), e.n, e.p});
-  return e;
-}
+using exact::Evaluation;
+using exact::LevelProblem;
+using exact::kLn2;
+using exact::kLn4;
 
 // How many kT around the level the sign of the balance is uncertain at the extended format's
 // precision: 2^-62 x the largest term over the balance's slope (each term rises with EF).
@@ -211,40 +148,23 @@ void keep(EngineState& s, const LevelProblem& m, const Evaluation& e) {
 
 namespace {
 
-LevelProblem levelProblem(EngineState& s) {
-  s.ED = storeDouble(donorLevelBeforeRounding(s));
-  s.EA = storeDouble(acceptorLevelBeforeRounding(s));
-  LevelProblem m;
-  m.fermiDirac = fermiDiracStatistics(s);
-  m.kT = thermalEnergy(s);
-  m.Eg = s.Eg;
-  m.Ev = s.Ev;
-  m.ED = s.ED;
-  m.EA = s.EA;
-  m.bandStates = conductionBandStates(s);
-  m.valenceStates = s.Nv;
-  m.ND = static_cast<Extended>(s.sweep.ND) * 1000000;
-  m.NA = static_cast<Extended>(s.sweep.NA) * 1000000;
-  return m;
-}
-
-// The bisection, with `settled(EF)` giving the sign of the balance where it can without the
-// extended evaluation (nothing: evaluate). Every decision is the extended evaluation's, so the
-// bounds, the level and every quantity kept are the same whatever `settled` settles.
-template <class Settled>
-int bisect(EngineState& s, const LevelProblem& m, Settled settled, int& exactEvaluations) {
+// The bisection, with `judge.settled(EF)` giving the sign of the balance where it can without
+// the extended evaluation (nothing: `judge.evaluateAt(EF)` evaluates, counting). Every decision is
+// the extended evaluation's, so the bounds, the level and every quantity kept are the same
+// whatever the judge settles.
+template <class Judge>
+int bisect(EngineState& s, const LevelProblem& m, Judge& judge) {
   int steps = 0;
   std::optional<Evaluation> at;  // the extended evaluation at the last level decided
   Extended last = 0;
   const auto nonNegativeAt = [&](Extended EF) {
     ++steps;
     last = EF;
-    if (const std::optional<bool> sign = settled(EF)) {
+    if (const std::optional<bool> sign = judge.settled(EF)) {
       at.reset();
       return *sign;
     }
-    ++exactEvaluations;
-    at = evaluate(m, EF);
+    at = judge.evaluateAt(EF);
     return at->balance >= 0;
   };
   // A level outside the interval is pinned to its end, which it then is.
@@ -253,6 +173,9 @@ int bisect(EngineState& s, const LevelProblem& m, Settled settled, int& exactEva
   if (!pinned) {
     // B(lower) < 0 <= B(upper): halve until no extended number lies between the bounds. A tie
     // moves the upper bound, as in the long-standing bisection.
+    if constexpr (requires { judge.halveBetweenProvenSides(s.EFlower, s.EFupper, last, at); }) {
+      if (judge.bothSidesProven()) steps += judge.halveBetweenProvenSides(s.EFlower, s.EFupper, last, at);
+    }
     for (;;) {
       const Extended mid = (s.EFlower + s.EFupper) * 0.5L;
       if (mid == s.EFlower || mid == s.EFupper) break;
@@ -263,10 +186,8 @@ int bisect(EngineState& s, const LevelProblem& m, Settled settled, int& exactEva
       }
     }
   }
-  if (!at) {
-    ++exactEvaluations;
-    at = evaluate(m, last);
-  }
+  if (!at) at = judge.evaluateAt(last);
+  judge.complete(*at);
   keep(s, m, *at);
   if (pinned) {
     // Off balance by more than 1 % of the largest of the four charges.
@@ -279,23 +200,232 @@ int bisect(EngineState& s, const LevelProblem& m, Settled settled, int& exactEva
   return steps;
 }
 
+// Every level evaluated at extended precision.
+struct EvaluateEveryLevel {
+  const LevelProblem& m;
+  int evaluations = 0;
+  std::optional<bool> settled(Extended) { return std::nullopt; }
+  Evaluation evaluateAt(Extended EF) {
+    ++evaluations;
+    return exact::evaluate(m, EF);
+  }
+  void complete(Evaluation&) const {}
+};
+
+// Under Maxwell-Boltzmann statistics, the double-precision sign filter first (at the interval's
+// ends once: they are filtered before the bisection starts).
+struct FilterEveryLevel : EvaluateEveryLevel {
+  exact::SearchInterval ends{};
+  std::optional<bool> atLower, atUpper;
+  std::optional<bool> settled(Extended EF) {
+    if (EF == ends.lower && atLower) return atLower;
+    if (EF == ends.upper && atUpper) return atUpper;
+    return balanceSignByDoubles(m, EF);
+  }
+};
+
+// The fast path: levels below `lowerUpTo` are proven to give B < 0, levels from `upperFrom` on
+// B >= 0 (exact_fast_sides.h), so a midpoint there takes its side at once. The proofs come from a
+// few evaluations placed around the level by Newton steps before the bisection, and from every
+// evaluation the bisection itself makes, which narrows them further; the evaluations before the
+// bisection are kept, for the one the level found may need again.
+class ProvenSidesJudge {
+ public:
+  ProvenSidesJudge(const LevelProblem& m, const exact::SearchInterval& interval)
+      : m_(m), forms_(exact::intervalForms(m, interval)) {}
+
+  std::optional<bool> settled(Extended EF) const {
+    if (EF >= upperFrom_) return true;
+    if (EF <= lowerUpTo_) return false;
+    if (!m_.fermiDirac && !bothSidesProven()) return balanceSignByDoubles(m_, EF);
+    return std::nullopt;
+  }
+
+  Evaluation evaluateAt(Extended EF) {
+    for (int i = 0; i < kept_; ++i) {
+      if (keptLevels_[i].EF == EF) return keptLevels_[i];
+    }
+    return evaluateAndLearn(EF);
+  }
+  void complete(Evaluation& e) const { exact::completeEvaluation(m_, e); }
+
+  // Places evaluations around the level, from the estimate `level`, until both sides are proven
+  // and no more than a few uncertain widths lie between them: each trial's Newton step (to within
+  // about that width of the level) and an offset beyond it towards the side to prove or bring
+  // closer; the offset doubles when a trial did not prove its side.
+  void proveSidesAround(Extended level, const exact::SearchInterval& interval) {
+    Extended trial = level;
+    Extended reach = 1.2L;  // the offset beyond the Newton step, in uncertain widths
+    bool towardsLower = false, aimed = false;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      const Evaluation e = evaluateAndLearn(trial);
+      if (kept_ < kKept) keptLevels_[kept_++] = e;
+      const exact::SideEvidence evidence = lastEvidence_;
+      if (aimed && !(towardsLower ? evidence.provesLower : evidence.provesUpper)) reach *= 2;
+      // A level beyond an end of the interval: that end proves the whole interval.
+      if ((evidence.provesLower && trial == interval.upper) || (evidence.provesUpper && trial == interval.lower)) return;
+      const Extended slope = exact::balanceSlope(m_, e);
+      const Extended width = evidence.errorBound / slope;
+      if (!(slope > 0) || !std::isfinite(width)) return;
+      const Extended newton = trial - e.balance / slope;
+      if (bothSidesProven() && upperFrom_ - lowerUpTo_ <= kCloseEnough * width) return;
+      // The side to prove, else the one farther from the level.
+      towardsLower = lowerUpTo_ == -kInfinity     ? (upperFrom_ < kInfinity || e.balance >= 0)
+                     : upperFrom_ == kInfinity ? false
+                                               : newton - lowerUpTo_ > upperFrom_ - newton;
+      aimed = true;
+      Extended next = towardsLower ? newton - reach * width : newton + reach * width;
+      if (!(next > interval.lower)) next = interval.lower;
+      if (!(next < interval.upper)) next = interval.upper;
+      if (next == trial) {
+        if (next == interval.lower || next == interval.upper) return;  // nothing beyond to prove
+        reach *= 2;
+        continue;
+      }
+      trial = next;
+    }
+  }
+
+  bool bothSidesProven() const { return lowerUpTo_ > -kInfinity && upperFrom_ < kInfinity; }
+
+  // The bisection's halving with both sides proven, as the loop of `bisect` takes it: the
+  // midpoints outside (lowerUpTo, upperFrom) take their side at once, walked as the long-standing
+  // fast path walks them (fast_proven_steps.h: within one binade by integers on the significands);
+  // one between is evaluated, and may narrow the sides. Returns the steps; leaves in `last` and
+  // `at` the last level decided and its evaluation, if it had one.
+  int halveBetweenProvenSides(Extended& lower, Extended& upper, Extended& last, std::optional<Evaluation>& at) {
+    int steps = 0;
+    Extended low = lower, high = upper;
+    Extended mid = (low + high) * 0.5L;
+    if (mid == low || mid == high) return 0;
+    bool lastEvaluated = false;
+    Evaluation lastEvaluation;
+    int integerAttempts = fast::kIntegerAttempts;
+    for (;;) {
+      const fast::ProvenSides sides{lowerUpTo_, upperFrom_};
+      const fast::ProvenSteps proven = fast::walkProvenSteps<true>({low, high, mid}, sides, integerAttempts);
+      steps += proven.count + 1;  // the proven steps, and the one at the midpoint they end on
+      low = proven.bracket.lower;
+      high = proven.bracket.upper;
+      mid = proven.bracket.mid;
+      last = mid;
+      bool nonNegative;
+      if (mid >= upperFrom_) {
+        nonNegative = true;
+        lastEvaluated = false;
+      } else if (mid <= lowerUpTo_) {
+        nonNegative = false;
+        lastEvaluated = false;
+      } else if (const std::optional<bool> sign = settledInCells(mid)) {
+        nonNegative = *sign;
+        lastEvaluated = false;
+      } else {
+        lastEvaluation = evaluateAt(mid);
+        lastEvaluated = true;
+        nonNegative = lastEvaluation.balance >= 0;
+      }
+      if (nonNegative) {
+        high = mid;
+      } else {
+        low = mid;
+      }
+      mid = (low + high) * 0.5L;
+      if (mid == low || mid == high) break;
+    }
+    lower = low;
+    upper = high;
+    if (lastEvaluated) {
+      at = lastEvaluation;
+    } else {
+      at.reset();
+    }
+    return steps;
+  }
+
+  int evaluations() const { return evaluations_; }
+
+ private:
+  static constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
+  static constexpr int kAttempts = 8;
+  static constexpr int kKept = 4;
+  // Proven sides this many uncertain widths apart leave the bisection a few midpoints to evaluate.
+  static constexpr Extended kCloseEnough = 8;
+
+  Evaluation evaluateAndLearn(Extended EF) {
+    ++evaluations_;
+    const Evaluation e = exact::evaluateBalance(m_, EF, memo_);
+    lastEvidence_ = exact::sideEvidence(m_, forms_, e);
+    if (lastEvidence_.provesLower && EF > lowerUpTo_) lowerUpTo_ = EF;
+    if (lastEvidence_.provesUpper && EF < upperFrom_) upperFrom_ = EF;
+    if (lastEvidence_.provesLowerInCell && EF > cellLowerUpTo_) {
+      cellLowerUpTo_ = EF;
+      cellLower_ = lastEvidence_;
+    }
+    if (lastEvidence_.provesUpperInCell && EF < cellUpperFrom_) {
+      cellUpperFrom_ = EF;
+      cellUpper_ = lastEvidence_;
+    }
+    return e;
+  }
+
+  // The side of a midpoint between the proven sides where a proof in the cells covers it.
+  std::optional<bool> settledInCells(Extended EF) const {
+    if (EF <= cellLowerUpTo_ && exact::inCells(m_, cellLower_, EF)) return false;
+    if (EF >= cellUpperFrom_ && exact::inCells(m_, cellUpper_, EF)) return true;
+    return std::nullopt;
+  }
+
+  const LevelProblem& m_;
+  exact::IntervalForms forms_;
+  Extended lowerUpTo_ = -kInfinity;
+  Extended upperFrom_ = kInfinity;
+  exact::SideEvidence lastEvidence_;
+  // The proofs in the cells nearest the level, and the levels they start from.
+  Extended cellLowerUpTo_ = -kInfinity, cellUpperFrom_ = kInfinity;
+  exact::SideEvidence cellLower_, cellUpper_;
+  exact::BalanceMemo memo_;
+  Evaluation keptLevels_[kKept];
+  int kept_ = 0;
+  int evaluations_ = 0;
+};
+
 }  // namespace
 
 int bisectToNeutralLevel(EngineState& s, int* exactEvaluations) {
-  const LevelProblem m = levelProblem(s);
-  int evaluations = 0;
-  const int steps = bisect(s, m, [](Extended) { return std::optional<bool>(); }, evaluations);
-  if (exactEvaluations) *exactEvaluations = evaluations;
+  const LevelProblem m = exact::levelProblem(s);
+  EvaluateEveryLevel judge{m};
+  const int steps = bisect(s, m, judge);
+  if (exactEvaluations) *exactEvaluations = judge.evaluations;
   return steps;
 }
 
-int bisectToNeutralLevelFast(EngineState& s, int* exactEvaluations) {
-  const LevelProblem m = levelProblem(s);
-  int evaluations = 0;
-  const int steps =
-      m.fermiDirac ? bisect(s, m, [](Extended) { return std::optional<bool>(); }, evaluations)
-                   : bisect(s, m, [&m](Extended EF) { return balanceSignByDoubles(m, EF); }, evaluations);
-  if (exactEvaluations) *exactEvaluations = evaluations;
+int bisectToNeutralLevelFast(EngineState& s, int* exactEvaluations, const Extended* guess) {
+  const LevelProblem m = exact::levelProblem(s);
+  const exact::SearchInterval interval{s.EFlower, s.EFupper};
+  if (!exact::proofsApply(m, interval)) {
+    FilterEveryLevel judge{{m}, interval, std::nullopt, std::nullopt};
+    const int steps = m.fermiDirac ? bisect(s, m, static_cast<EvaluateEveryLevel&>(judge)) : bisect(s, m, judge);
+    if (exactEvaluations) *exactEvaluations = judge.evaluations;
+    return steps;
+  }
+  // Under Boltzmann statistics the sign filter settles at once most levels beyond an end of the
+  // interval, and then its bisection needs only the end's evaluation.
+  if (!m.fermiDirac) {
+    FilterEveryLevel judge{{m}, interval, balanceSignByDoubles(m, interval.lower), std::nullopt};
+    if (judge.atLower != true) judge.atUpper = balanceSignByDoubles(m, interval.upper);
+    if (judge.atLower == true || judge.atUpper == false) {
+      const int steps = bisect(s, m, judge);
+      if (exactEvaluations) *exactEvaluations = judge.evaluations;
+      return steps;
+    }
+  }
+  ProvenSidesJudge judge(m, interval);
+  const Extended level = guess && *guess > interval.lower && *guess < interval.upper
+                             ? *guess
+                             : exact::estimatedNeutralLevel(m, interval);
+  judge.proveSidesAround(level, interval);
+  const int steps = bisect(s, m, judge);
+  if (exactEvaluations) *exactEvaluations = judge.evaluations();
   return steps;
 }
 

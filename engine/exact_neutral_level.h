@@ -33,11 +33,14 @@ inline bool longStandingRules(const EngineState& s) { return s.choices.isDefault
 // state.notNeutral. Returns the number of bisection steps (the two ends' checks included); the
 // evaluations at extended precision go to *exactEvaluations.
 int bisectToNeutralLevel(EngineState& state, int* exactEvaluations = nullptr);
-// The same bits, with fewer evaluations at extended precision under Maxwell-Boltzmann statistics:
-// a step whose sign a double-precision evaluation settles with a rigorous error bound takes it
-// without one (the last level is evaluated all the same, for the quantities kept). Fermi-Dirac
-// statistics are bisected as above.
-int bisectToNeutralLevelFast(EngineState& state, int* exactEvaluations = nullptr);
+// The same bits with a few evaluations at extended precision: Newton steps from an estimate of
+// the level (the level `guess` [J] where one is given, e.g. from the neighbouring temperatures;
+// else estimated in double precision) place evaluations on both sides of the level that prove
+// every level beyond them to give its side's sign (exact_fast_sides.h), so that the bisection
+// evaluates only the midpoints between them and, where its last level was not one, the last
+// (for the quantities kept). Where the proofs do not apply, a double-precision sign filter with
+// a rigorous error bound settles what it can under Maxwell-Boltzmann statistics.
+int bisectToNeutralLevelFast(EngineState& state, int* exactEvaluations = nullptr, const Extended* guess = nullptr);
 
 // A row is not neutral when its level is pinned at an end of the interval with the balance off by
 // more than this share of the largest of the four charges (n, p, ND+, NA-).

@@ -142,13 +142,10 @@ const Setup& setup() {
 
 }  // namespace
 
-Extended fermiDiracHalf(Extended eta) {
-  if (std::isnan(eta)) return eta;  // a quiet test: no invalid operation
-  const Setup& s = setup();
-  if (eta < kSeriesBelow) return seriesPiece(eta, s.inverse);
-  if (eta >= kAsymptoticFrom) return asymptoticPiece(eta);
-  const double x = static_cast<double>(eta);  // in [-2, 30]
-  if (x >= static_cast<double>(kAsymptoticFrom)) return asymptoticPiece(eta);
+namespace {
+
+// GSL's piece at x in [-2, 30), clamped into its bracket.
+Extended middlePiece(const Setup& s, double x) {
   const int piece = x < kGslPieceStarts[0]   ? 0
                     : x < kGslPieceStarts[1] ? 1
                     : x < kGslPieceStarts[2] ? 2
@@ -160,6 +157,31 @@ Extended fermiDiracHalf(Extended eta) {
   return value;
 }
 
+template <class Middle>
+Extended fermiDiracHalfWith(Extended eta, Middle middle) {
+  if (std::isnan(eta)) return eta;  // a quiet test: no invalid operation
+  const Setup& s = setup();
+  if (eta < kSeriesBelow) return seriesPiece(eta, s.inverse);
+  if (eta >= kAsymptoticFrom) return asymptoticPiece(eta);
+  const double x = static_cast<double>(eta);  // in [-2, 30]
+  if (x >= static_cast<double>(kAsymptoticFrom)) return asymptoticPiece(eta);
+  return middle(s, x);
+}
+
+}  // namespace
+
+Extended fermiDiracHalf(Extended eta) { return fermiDiracHalfWith(eta, middlePiece); }
+
+Extended fermiDiracHalf(Extended eta, FermiDiracMemo& memo) {
+  return fermiDiracHalfWith(eta, [&memo](const Setup& s, double x) {
+    if (x != memo.argument) {
+      memo.argument = x;
+      memo.value = middlePiece(s, x);
+    }
+    return memo.value;
+  });
+}
+
 Extended fermiDiracMinusHalf(Extended eta) {
   if (std::isnan(eta)) return eta;
   if (eta < -700) return std::exp(eta);
@@ -169,6 +191,102 @@ Extended fermiDiracMinusHalf(Extended eta) {
     return eta < 0 ? std::exp(eta) : 2 * std::sqrt(eta / 3.141592653589793238463L);  // the limits at both ends
   }
   return result.val;
+}
+
+}  // namespace npc
+
+namespace npc {
+
+namespace {
+
+// The pieces' bounds, with a margin of about 2 to 30 over what they are measured or counted to
+// be: e^eta alone (below -45) 4 units of 2^-64 (expl within a unit of 2^-63); the series to -10,
+// where a handful of terms below e^-10 of the first count, 12 units (measured: 2.8; each sum may
+// add a unit, the exponential two); to -5, with up to ten terms, 24 units; on to -2 with up to two
+// dozen terms and sums, 64 units; GSL 4e-15 (measured 7.7e-16) plus twice
+// what rounding eta to double may cost (F'/F <= 1); the start of the Sommerfeld expansion 1e-15
+// (7.4e-17 at 30); 2^-56 from 41 on (within 6e-20 from 40 on).
+constexpr Extended kOneTermErrorBound = 4 * 0x1p-64L;
+constexpr Extended kShortSeriesErrorBound = 12 * 0x1p-64L;
+constexpr Extended kShortSeriesBelow = -10;
+constexpr Extended kMiddleSeriesErrorBound = 24 * 0x1p-64L;
+constexpr Extended kMiddleSeriesBelow = -5;
+constexpr Extended kSeriesErrorBound = 64 * 0x1p-64L;
+constexpr Extended kGslErrorBound = 4e-15L;
+constexpr Extended kSommerfeldStartErrorBound = 1e-15L;
+constexpr Extended kSommerfeldErrorBound = 0x1p-56L;
+
+Extended gslErrorBound(Extended eta) { return kGslErrorBound + std::fabs(eta) * 0x1p-52L; }
+
+// From a at x = from to b at x = from + kRamp: a change of at most about 1e-12 per unit of eta.
+constexpr Extended kRamp = 1.0L / 64;
+Extended ramp(Extended x, Extended from, Extended a, Extended b) { return a + (b - a) * ((x - from) / kRamp); }
+
+}  // namespace
+
+Extended fermiDiracHalfErrorBound(Extended eta) {
+  if (eta < kOneTermBelow) return kOneTermErrorBound;
+  if (eta < kOneTermBelow + kRamp) return ramp(eta, kOneTermBelow, kOneTermErrorBound, kShortSeriesErrorBound);
+  if (eta < kShortSeriesBelow) return kShortSeriesErrorBound;
+  if (eta < kShortSeriesBelow + kRamp) {
+    return ramp(eta, kShortSeriesBelow, kShortSeriesErrorBound, kMiddleSeriesErrorBound);
+  }
+  if (eta < kMiddleSeriesBelow) return kMiddleSeriesErrorBound;
+  if (eta < kMiddleSeriesBelow + kRamp) {
+    return ramp(eta, kMiddleSeriesBelow, kMiddleSeriesErrorBound, kSeriesErrorBound);
+  }
+  if (eta < kSeriesBelow - kRamp) return kSeriesErrorBound;
+  if (eta < kSeriesBelow) return ramp(eta, kSeriesBelow - kRamp, kSeriesErrorBound, gslErrorBound(kSeriesBelow));
+  if (eta < kAsymptoticFrom) return gslErrorBound(eta);
+  if (eta < kAsymptoticFrom + kRamp) {
+    return ramp(eta, kAsymptoticFrom, gslErrorBound(kAsymptoticFrom), kSommerfeldStartErrorBound);
+  }
+  if (eta < 40) return kSommerfeldStartErrorBound;
+  if (eta < 40 + kRamp) return ramp(eta, 40, kSommerfeldStartErrorBound, kSommerfeldErrorBound);
+  return kSommerfeldErrorBound;
+}
+
+LogFermiDirac logFermiDiracHalf(double eta) {
+  if (eta < -2) {
+    // F = e^eta s and F_-1/2 = e^eta s', s = sum (-1)^(k+1) e^((k-1) eta) / k^1.5, s' with k^0.5.
+    if (eta < -40) {
+      const double x = std::exp(eta);  // 0 far down: then ln F is eta to every digit
+      return {eta + std::log1p(-x * 0.35355339059327376), (1 - x * 0.70710678118654752) / (1 - x * 0.35355339059327376)};
+    }
+    // k^-1/2 and k^-3/2, formed once.
+    struct InverseRoots {
+      double half[41], threeHalves[41];
+      InverseRoots() {
+        for (int k = 1; k <= 40; ++k) {
+          half[k] = 1 / std::sqrt(static_cast<double>(k));
+          threeHalves[k] = half[k] / k;
+        }
+      }
+    };
+    static const InverseRoots roots;
+    const double x = std::exp(eta);
+    double s = 1, ds = 1, power = 1;
+    for (int k = 2; k <= 40; ++k) {
+      power *= -x;
+      s += power * roots.threeHalves[k];
+      ds += power * roots.half[k];
+      if (std::fabs(power) < 1e-17) break;
+    }
+    return {eta + std::log(s), ds / s};
+  }
+  if (eta < 30) {
+    setup();  // GSL's error handler off
+    const double f = gsl_sf_fermi_dirac_half(eta);
+    return {std::log(f), gsl_sf_fermi_dirac_mhalf(eta) / f};
+  }
+  // Sommerfeld: F = eta^1.5 / Gamma(5/2) (1 + a1 t + a2 t^2 + a3 t^3), t = eta^-2.
+  const double t = 1 / (eta * eta);
+  const double a1 = static_cast<double>(kSommerfeld[1]), a2 = static_cast<double>(kSommerfeld[2]),
+               a3 = static_cast<double>(kSommerfeld[3]);
+  const double series = 1 + t * (a1 + t * (a2 + t * a3));
+  const double dSeries = -2 * t / eta * (a1 + t * (2 * a2 + t * 3 * a3));  // d/d eta
+  return {std::log(static_cast<double>(kSommerfeldFactor)) + 1.5 * std::log(eta) + std::log(series),
+          1.5 / eta + dSeries / series};
 }
 
 }  // namespace npc
