@@ -404,6 +404,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   SessionOptions sessionOptions;
   sessionOptions.programName = programName;
   sessionOptions.keepRows = false;
+  sessionOptions.keepWorkerThreads = false;  // one run: the pictures after it may need the room
   sessionOptions.teachingPoints = view.keepTeaching || view.extraColumns || view.keepKeyRow;  // ni of the report
   Session session(view, sessionOptions);
   view.session = &session;

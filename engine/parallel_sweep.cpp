@@ -180,16 +180,19 @@ void ParallelSweep::SweepMachine::endSweep() {
 
 // ---- ParallelSweep ----------------------------------------------------------------------------
 
-ParallelSweep::ParallelSweep(EngineState& state, RunView& view, unsigned threads)
-    : machine_(std::make_unique<SweepMachine>(state, view)) {
+ParallelSweep::ParallelSweep(EngineState& state, RunView& view, unsigned threads, KeptThreads* kept) {
+  bool exact = true;
+  const std::size_t temperatures = countTemperatures(state.sweep, kCountLimit, exact);
+  machine_ = std::make_unique<SweepMachine>(state, view, temperatures);
   SweepMachine& m = *machine_;
   state.T = state.sweep.Tstart;
   m.nextT = state.sweep.Tstart;
   m.lastT.store(state.sweep.Tstart);
-  m.total.store(countTemperatures(state.sweep, kCountLimit, m.totalExact));
+  m.total.store(temperatures);
+  m.totalExact = exact;
   if (threads == 0) threads = usableProcessorCount();
-  m.batchLength = SweepMachine::batchSize(m.total.load(), threads);
-  m.startWorkers(threads);
+  m.batchLength = SweepMachine::batchSize(temperatures, threads);
+  m.startWorkers(threads, kept);
 }
 
 ParallelSweep::~ParallelSweep() { machine_->stopWorkers(); }
@@ -248,7 +251,7 @@ std::size_t ParallelSweep::published() const { return machine_->publishedCount.l
 double ParallelSweep::lastPublishedT() const { return machine_->lastT.load(); }
 bool ParallelSweep::cancelled() const { return machine_->cancelRequested.load(); }
 bool ParallelSweep::ended() const { return machine_->endedFlag.load(); }
-unsigned ParallelSweep::threads() const { return static_cast<unsigned>(machine_->workers.size()); }
+unsigned ParallelSweep::threads() const { return machine_->workers.size(); }
 
 SolverCounters ParallelSweep::counters() const {
   std::lock_guard lock(machine_->mutex);

@@ -1,8 +1,8 @@
 // The workers of the parallel sweep: each claims batches of temperatures in order, solves them
 // with the fast solver on its own copy of the engine state and leaves each result in its slot.
 #include <algorithm>
+#include <bit>
 #include <memory>
-#include <optional>
 
 #include "engine/fast_solver.h"
 #include "engine/sweep_machine.h"
@@ -44,25 +44,27 @@ struct ParallelSweep::SweepMachine::WorkerKit {
   NeighbourLevels hints;
 };
 
-ParallelSweep::SweepMachine::SweepMachine(EngineState& s, RunView& v)
-    : state(s), view(v), base(s), teaching(v.wantsTeachingPoints()), slots(kMostSolvedAhead) {}
+std::size_t ParallelSweep::SweepMachine::slotCount(std::size_t temperatures) {
+  return std::bit_ceil(std::clamp(temperatures, kFewestSlots, kMostSolvedAhead));
+}
+
+ParallelSweep::SweepMachine::SweepMachine(EngineState& s, RunView& v, std::size_t temperatures)
+    : state(s), view(v), base(s), teaching(v.wantsTeachingPoints()), slots(slotCount(temperatures)),
+      slotMask(slots.size() - 1) {}
 
 ParallelSweep::SweepMachine::~SweepMachine() = default;
 
-void ParallelSweep::SweepMachine::startWorkers(unsigned threads) {
-  workers.reserve(threads);
-  try {
-    for (unsigned i = 0; i < threads; ++i) {
-      std::optional<std::thread> worker = startThread([this] { work(); });
-      // The system gives no more threads (its limit on them): the sweep runs on those it gave.
-      if (!worker) break;
-      workers.push_back(std::move(*worker));
-    }
-  } catch (...) {
-    stopWorkers();
-    throw;
+void ParallelSweep::SweepMachine::startWorkers(unsigned threads, KeptThreads* kept) {
+  // A worker beyond the sweep's batches would only start and wait.
+  const std::size_t batches = std::max<std::size_t>(1, (total.load() + batchLength - 1) / batchLength);
+  threads = static_cast<unsigned>(std::min<std::size_t>(threads, batches));
+  if (!kept) {
+    ownThreads = std::make_unique<KeptThreads>();
+    kept = ownThreads.get();
   }
-  if (workers.empty()) {
+  // The system gives fewer threads than asked (its limit on them): the sweep runs on those it gave.
+  workers = kept->start(threads, [this] { work(); });
+  if (workers.size() == 0) {
     // None at all: the publishing thread solves each batch as it reaches it, a block of points
     // at a time, and publishes it at once.
     batchLength = kCallingThreadBatch;
@@ -76,14 +78,14 @@ bool ParallelSweep::SweepMachine::claim(Batch& batch) {
   // A worker waits for space for a whole batch: woken for less, it would claim a sliver and be
   // back at once (with every worker ahead of a busy publisher, that was most of the publisher's
   // time spent waking workers).
-  const auto spaceForBatch = [&] { return nextIndex + batchLength <= publishedForWorkers.load() + kMostSolvedAhead; };
+  const auto spaceForBatch = [&] { return nextIndex + batchLength <= publishedForWorkers.load() + slots.size(); };
   if (!finished() && !spaceForBatch()) {
     spaceWaiters.fetch_add(1);
     spaceChanged.wait(lock, [&] { return finished() || spaceForBatch(); });
     spaceWaiters.fetch_sub(1);
   }
   if (finished()) return false;
-  const std::size_t limit = std::min(publishedForWorkers.load() + kMostSolvedAhead, nextIndex + batchLength);
+  const std::size_t limit = std::min(publishedForWorkers.load() + slots.size(), nextIndex + batchLength);
   while (nextIndex < limit) {
     if (!(nextT <= base.sweep.Tend)) {
       exhausted = true;
@@ -199,9 +201,7 @@ void ParallelSweep::SweepMachine::stopWorkers() {
     stopping = true;
     spaceChanged.notify_all();
   }
-  for (auto& worker : workers) {
-    if (worker.joinable()) worker.join();
-  }
+  workers.join();
 }
 
 }  // namespace npc

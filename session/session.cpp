@@ -122,7 +122,7 @@ RunOutcome Session::sweep() {
   // The temperatures are solved on worker threads and published here, in order, a slice at a
   // time; between slices the view shows the progress and may stop the sweep. A fault ends the
   // sweep and reaches the guard as an exception.
-  ParallelSweep sweep(state_, *this, options_.threads);
+  ParallelSweep sweep(state_, *this, options_.threads, options_.keepWorkerThreads ? &workerThreads_ : nullptr);
   sweep_ = &sweep;
   // Whatever raises from here on (memory for the sweep's room, in the session or the view), the
   // sweep ends as a sweep: no longer running, and the view told once it was told of the start.

@@ -18,6 +18,7 @@
 #include "engine/material.h"
 #include "engine/run_command.h"
 #include "engine/run_view.h"
+#include "platform/threads.h"
 #include "session/chart_views.h"
 #include "session/detailed_columns.h"
 #include "session/doping_mode.h"
@@ -75,6 +76,10 @@ struct SessionOptions {
   // session publishes between two calls of SessionView::sweepContinues.
   unsigned threads = 0;
   std::chrono::milliseconds progressInterval{40};
+  // Keep the sweeps' worker threads from run to run (the window: its slider runs again and
+  // again). A session of one run lets them end with its sweep, so that what comes after it (the
+  // batch mode's pictures) finds the room for threads the sweep had.
+  bool keepWorkerThreads = true;
 };
 
 class Session : private RunView {
@@ -275,6 +280,8 @@ class Session : private RunView {
   GridCells cells_;
   std::string verdict_;
   ParallelSweep* sweep_ = nullptr;
+  // The sweeps' worker threads, kept from run to run: a run of the window's slider starts none.
+  KeptThreads workerThreads_;
   ChartViews views_;
   CurrentCurves current_;
   std::vector<HeldSet> held_;
