@@ -112,7 +112,9 @@ class BatchView : public SessionView {
   }
   void teachingPointAdded(double x, const TeachingPoint& point) override {
     teaching_ = point;
-    if (!keepTeaching) return;
+    if (keepTeaching) addTeachingCurves(x, point);
+  }
+  void addTeachingCurves(double x, const TeachingPoint& point) {
     for (std::size_t c = 0; c < kTeachingCurveCount; ++c) {
       const auto curve = static_cast<TeachingCurve>(c);
       if (teachingCurveHasPoint(point, curve)) teachingCurves_[c].add(x, teachingValue(point, curve));
@@ -123,23 +125,30 @@ class BatchView : public SessionView {
   void rowPublished(std::int64_t row, const std::string (&cells)[5]) override {
     // Every row goes out as it comes, in the run's five columns (and the detailed four); the
     // header row first, before the first data row.
-    const int columns = kRunColumns + (extraColumns ? kDetailedColumns : 0);
-    if (row == 1) {
-      const GridCells& grid = session->grid();
-      appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&grid](int col, int) { return grid.cell(col, 0); });
-    }
-    std::string detailed;
-    appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&](int col, int) -> std::string_view {
-      if (col < kRunColumns) return cells[col];  // not copied
-      detailed = detailedCellText(col - kRunColumns, teaching_);
-      return detailed;
-    });
+    if (row == 1) appendHeaderRow();
+    appendCsvRow(buffer_, cells, teaching_, extraColumns);
     ++rowsWritten_;
     if (keepKeyRow && nearestReportRow_.offer(cells[0])) {
       // Assigned into the strings kept: once they are long enough, no allocation.
       if (!keyRow_) keyRow_.emplace();
       for (std::size_t col = 0; col < 4; ++col) (*keyRow_)[col] = cells[col];
       (*keyRow_)[4] = detailedCellText(1, teaching_);  // ni
+    }
+    if (buffer_.size() >= kFlushBytes) flush();
+  }
+
+  // Without a report the rows come as text, formed on the sweep's workers in the words of
+  // appendCsvRow: the report's row nearest 300 K is picked from the rows' cells one by one.
+  const RowTextForm* rowTextForm() const override { return keepKeyRow ? nullptr : &csvRows_; }
+  void rowsPublished(std::int64_t firstRow, const TextRowBlock& rows) override {
+    if (firstRow == 1) appendHeaderRow();
+    buffer_.append(rows.text);
+    rowsWritten_ += static_cast<std::int64_t>(rows.rows.size());
+    if (keepPoints) {
+      for (const TextRow& row : rows.rows) {
+        for (std::size_t chart = 0; chart < 3; ++chart) charts_[chart].add(row.x, row.y[chart]);
+        if (keepTeaching) addTeachingCurves(row.x, row.teaching);
+      }
     }
     if (buffer_.size() >= kFlushBytes) flush();
   }
@@ -192,7 +201,38 @@ class BatchView : public SessionView {
   }
 
  private:
+  // The rows as text, formed where they were solved.
+  class CsvRowForm : public RowTextForm {
+   public:
+    explicit CsvRowForm(const BatchView& view) : view_(view) {}
+    void appendRow(const SolvedPoint& point, std::string& text) const override {
+      appendCsvRow(text, point.row->cells, point.teaching ? *point.teaching : TeachingPoint{}, view_.extraColumns);
+    }
+
+   private:
+    const BatchView& view_;
+  };
+
+  // The grid's header row, before the first data row.
+  void appendHeaderRow() {
+    const int columns = kRunColumns + (extraColumns ? kDetailedColumns : 0);
+    const GridCells& grid = session->grid();
+    appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&grid](int col, int) { return grid.cell(col, 0); });
+  }
+  // A data row as a CSV line: the run's five cells and, with extraColumns, the detailed four.
+  static void appendCsvRow(std::string& out, const std::string (&cells)[5], const TeachingPoint& teaching,
+                           bool extraColumns) {
+    const int columns = kRunColumns + (extraColumns ? kDetailedColumns : 0);
+    std::string detailed;
+    appendDelimitedRows(out, 0, 1, 0, columns, ',', "\n", [&](int col, int) -> std::string_view {
+      if (col < kRunColumns) return cells[col];  // not copied
+      detailed = detailedCellText(col - kRunColumns, teaching);
+      return detailed;
+    });
+  }
+
   static constexpr std::size_t kFlushBytes = std::size_t{1} << 16;
+  const CsvRowForm csvRows_{*this};
   std::ostream& out_;
   std::ostream& err_;
   const std::atomic<int>* stopSignal_;

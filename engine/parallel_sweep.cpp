@@ -113,6 +113,26 @@ std::size_t ParallelSweep::SweepMachine::gatherReadyBlock(std::size_t first, Poi
   return count;
 }
 
+std::size_t ParallelSweep::SweepMachine::publishTextBlock(std::size_t first) {
+  // A batch's rows are ready together, their text in its one block: the rows up to the batch's
+  // end, the ring's end or the next row with reports or a fault go as one block, whose last row's
+  // state the worker kept.
+  const std::size_t batchEnd = (first / batchLength + 1) * batchLength;
+  const std::size_t ringEnd = (first | slotMask) + 1;
+  const std::size_t end = std::min(batchEnd, ringEnd);
+  std::size_t count = 1;
+  while (first + count < end) {
+    const Slot& next = slotOf(first + count);
+    if (!next.ready.load(std::memory_order_acquire) || next.fault || !next.reports.empty()) break;
+    ++count;
+  }
+  const std::span<const TextRow> rows(&textRows[first & slotMask], count);
+  const std::string_view text(blockTextOf(first));
+  view.publishPoints(state, TextRowBlock{text.substr(rows.front().textBegin, rows.back().textEnd - rows.front().textBegin),
+                                         rows, &slotOf(first + count - 1).state});
+  return count;
+}
+
 void ParallelSweep::SweepMachine::handBackSlots(std::size_t& published, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     // Release stores: the workers reuse the slot only after the mutex below has handed it back,
@@ -223,8 +243,13 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
       m.handMathReports(slot);
       // Stopped from a report of this temperature: it is not published.
       if (!slot.reports.empty() && m.cancelRequested.load()) return m.endOnCancel(published);
-      const std::size_t count = m.gatherReadyBlock(published, points);
-      m.view.publishPoints(m.state, std::span(points.data(), count));
+      std::size_t count = 0;
+      if (m.textForm) {
+        count = m.publishTextBlock(published);
+      } else {
+        count = m.gatherReadyBlock(published, points);
+        m.view.publishPoints(m.state, std::span(points.data(), count));
+      }
       m.handBackSlots(published, count);
       // The clock is read after a block of points, or after every sixteenth single one.
       if (deadline.limited && (count > 1 || sincePolled % 16 == 15) && std::chrono::steady_clock::now() >= deadline.at) {

@@ -90,6 +90,16 @@ struct ParallelSweep::SweepMachine {
   RunView& view;
   const EngineState base;  // what every worker's state starts from
   const bool teaching;     // the view wants the teaching quantities of every point
+  // The view's rows as text (RunView::rowTextForm), or null for points. As text, a slot keeps its
+  // row's TextRow (in textRows, at the slot's place) and the state only of a row that ends a
+  // block; the rows' text goes to their batch's block of text, and a batch's slots are flagged
+  // ready together once its text is whole.
+  const RowTextForm* const textForm;
+  std::vector<TextRow> textRows;
+  // One block of text a batch, used in turn: as many as the batches the slots can hold, and two
+  // more for the batches cut by the ring's ends.
+  std::vector<std::string> blockTexts;
+  std::string& blockTextOf(std::size_t index) { return blockTexts[(index / batchLength) % blockTexts.size()]; }
   std::vector<Slot> slots;  // used in turn: at most kMostSolvedAhead, a power of two
   std::size_t slotMask = 0;  // slots.size() - 1
   // The threads the workers run on: kept by the caller from sweep to sweep, or the sweep's own.
@@ -154,6 +164,9 @@ struct ParallelSweep::SweepMachine {
   // Solves the kit's batch into its slots, flagging each ready, and stops early at a stop or
   // beyond a fault.
   void solveBatch(WorkerKit& kit);
+  // The same for a view that takes its rows as text: each row formed into the batch's block of
+  // text, the slots flagged ready together at the end.
+  void solveBatchAsText(WorkerKit& kit);
   // Without workers, on the publishing thread: the next batch, from the temperature at
   // `published` on (every one before it published), claimed and solved as a worker would.
   void solveOnCallingThread(std::size_t published);
@@ -168,6 +181,9 @@ struct ParallelSweep::SweepMachine {
   Waited waitForSlot(std::size_t index, const Deadline& deadline);
   void handMathReports(const Slot& slot);
   std::size_t gatherReadyBlock(std::size_t first, PointBlock& points);
+  // As text: the ready rows from `first` on within its batch (and the ring), up to the next with
+  // reports or a fault, handed to the view as one block. Returns how many.
+  std::size_t publishTextBlock(std::size_t first);
   void handBackSlots(std::size_t& published, std::size_t count);
   void giveWorkersSpace(std::size_t published);
   bool endOnCancel(std::size_t published);

@@ -37,6 +37,8 @@ std::size_t ParallelSweep::SweepMachine::batchSize(std::size_t temperatures, uns
 struct ParallelSweep::SweepMachine::WorkerKit {
   explicit WorkerKit(const SweepMachine& machine) : local(machine.base) { batch.reserve(machine.batchLength); }
   EngineState local;
+  EngineState other = local;  // rows as text: the state before local's, in turn with it
+  PointRow row;               // rows as text: the row being formed
   SlotReports reports;
   SolverCounters solved;
   Batch batch;
@@ -49,8 +51,10 @@ std::size_t ParallelSweep::SweepMachine::slotCount(std::size_t temperatures) {
 }
 
 ParallelSweep::SweepMachine::SweepMachine(EngineState& s, RunView& v, std::size_t temperatures)
-    : state(s), view(v), base(s), teaching(v.wantsTeachingPoints()), slots(slotCount(temperatures)),
-      slotMask(slots.size() - 1) {}
+    : state(s), view(v), base(s), teaching(v.wantsTeachingPoints()), textForm(v.rowTextForm()),
+      slots(slotCount(temperatures)), slotMask(slots.size() - 1) {
+  if (textForm) textRows.resize(slots.size());
+}
 
 ParallelSweep::SweepMachine::~SweepMachine() = default;
 
@@ -62,6 +66,7 @@ void ParallelSweep::SweepMachine::startWorkers(unsigned threads, KeptThreads* ke
     ownThreads = std::make_unique<KeptThreads>();
     kept = ownThreads.get();
   }
+  if (textForm) blockTexts.resize(slots.size() / batchLength + 2);
   // The system gives fewer threads than asked (its limit on them): the sweep runs on those it gave.
   workers = kept->start(threads, [this] { work(); });
   if (workers.size() == 0) {
@@ -69,6 +74,7 @@ void ParallelSweep::SweepMachine::startWorkers(unsigned threads, KeptThreads* ke
     // at a time, and publishes it at once.
     batchLength = kCallingThreadBatch;
     callingThreadKit = std::make_unique<WorkerKit>(*this);
+    if (textForm) blockTexts.resize(slots.size() / batchLength + 2);
   }
 }
 
@@ -124,7 +130,11 @@ void ParallelSweep::SweepMachine::lowerFaultIndex(std::size_t index) {
 void ParallelSweep::SweepMachine::work() {
   WorkerKit kit(*this);
   while (claim(kit.batch)) {
-    solveBatch(kit);
+    if (textForm) {
+      solveBatchAsText(kit);
+    } else {
+      solveBatch(kit);
+    }
     wakePublisherIfWaitingIn(kit.batch);
     kit.batch.clear();
   }
@@ -164,6 +174,67 @@ void ParallelSweep::SweepMachine::solveBatch(WorkerKit& kit) {
   }
 }
 
+void ParallelSweep::SweepMachine::solveBatchAsText(WorkerKit& kit) {
+  kit.hints.forget();
+  const std::size_t first = kit.batch.front().first;
+  std::string& text = blockTextOf(first);
+  text.clear();
+  // Two states in turn, each solve on the one before the last (a solve leaves the same results
+  // whatever state it starts from): the state of the row before the current one stays, for a
+  // row with reports or a fault ends the block before it.
+  EngineState* current = &kit.local;
+  EngineState* previous = &kit.other;
+  // The verdicts as indices: formPointOutputs points into the texts it is given.
+  static const PublishedTexts verdictPlaces;
+  std::size_t solved = 0;
+  for (const auto& [index, T] : kit.batch) {
+    if (stopRequested.load() || index > faultIndex.load()) break;
+    Slot& slot = slotOf(index);
+    TextRow& out = textRows[index & slotMask];
+    slot.reports.clear();
+    slot.otherReports.clear();
+    slot.fault = nullptr;
+    kit.reports.slot = &slot;
+    current->T = T;
+    try {
+      solveTemperatureFast(*current, kit.reports, &kit.solved, &kit.hints);
+      kit.row = formatPointRow(*current);
+      const TeachingPoint* taught = nullptr;
+      if (teaching) {
+        out.teaching = teachingPoint(*current);
+        taught = &out.teaching;
+      }
+      requireFiniteResults(*current, taught);
+      const SolvedPoint point{current, &kit.row, taught};
+      out.textBegin = static_cast<std::uint32_t>(text.size());
+      textForm->appendRow(point, text);
+      out.textEnd = static_cast<std::uint32_t>(text.size());
+      out.x = kit.row.x;
+      for (int chart = 0; chart < 3; ++chart) out.y[chart] = kit.row.y[chart];
+      out.notNeutral = kit.row.notNeutral;
+      out.temperature = kit.row.cells[0];
+      const PointOutputs said = formPointOutputs(point, verdictPlaces);
+      out.verdictCount = static_cast<std::uint8_t>(said.verdictCount);
+      for (int i = 0; i < said.verdictCount; ++i) {
+        out.verdicts[i] = said.verdicts[i] == &verdictPlaces.verdictN ? 0 : said.verdicts[i] == &verdictPlaces.verdictP ? 1 : 2;
+      }
+    } catch (...) {
+      slot.fault = std::current_exception();
+      lowerFaultIndex(index);
+    }
+    // The states the publisher takes: of a row before one with reports or a fault, of a faulting
+    // row (its temperature), of the ring's last slot, and of the batch's last row (below).
+    if ((slot.fault || !slot.reports.empty()) && index != first) slotOf(index - 1).state = *previous;
+    if (slot.fault || (index & slotMask) == slotMask) slot.state = *current;
+    ++solved;
+    std::swap(current, previous);
+  }
+  if (solved == 0) return;
+  slotOf(first + solved - 1).state = *previous;  // the last row solved, swapped into previous
+  // Release: the publisher that sees a flag sees the batch's text and rows.
+  for (std::size_t i = 0; i < solved; ++i) slotOf(first + i).ready.store(true, std::memory_order_release);
+}
+
 void ParallelSweep::SweepMachine::solveOnCallingThread(std::size_t published) {
   WorkerKit& kit = *callingThreadKit;
   // The views ran between two batches, on whatever vector registers they use (vector_registers.h).
@@ -171,7 +242,13 @@ void ParallelSweep::SweepMachine::solveOnCallingThread(std::size_t published) {
   // Everything solved so far is published, so the space ahead is all there: the claim never
   // waits for it.
   publishedForWorkers.store(published);
-  if (claim(kit.batch)) solveBatch(kit);
+  if (claim(kit.batch)) {
+    if (textForm) {
+      solveBatchAsText(kit);
+    } else {
+      solveBatch(kit);
+    }
+  }
   kit.batch.clear();
   std::lock_guard lock(mutex);
   counters += kit.solved;

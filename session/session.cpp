@@ -367,6 +367,35 @@ void Session::publishPoints(EngineState& state, std::span<const SolvedPoint> poi
   publishInOrder(state, points, Stages{*this});
 }
 
+const RowTextForm* Session::rowTextForm() const { return options_.keepRows ? nullptr : view_.rowTextForm(); }
+
+void Session::publishPoints(EngineState& state, const TextRowBlock& block) {
+  // As publishInOrder's stages leave a block of points: the header row, each row shown (here
+  // all at once) and counted among the not-neutral ones, then the state, the grid's shape and
+  // the verdict that stands.
+  const GridCells::ChangesTogether together(cells_);
+  const PublishedTexts& texts = publishedTexts();
+  storeHeaderRow(texts.header);
+  const std::int64_t firstRow = state.rowCount + 1;
+  view_.rowsPublished(firstRow, block);
+  const std::string* const verdicts[3] = {&texts.verdictN, &texts.verdictP, &texts.verdictIntrinsic};
+  const std::string* standingVerdict = nullptr;
+  std::int64_t row = firstRow;
+  for (const TextRow& r : block.rows) {
+    notNeutral_.add(row, r.x, r.notNeutral, r.temperature);
+    if (r.notNeutral) view_.rowNotNeutral(row);
+    if (r.verdictCount > 0) standingVerdict = verdicts[r.verdicts[r.verdictCount - 1]];
+    ++row;
+  }
+  const std::int64_t rowCount = row - 1;
+  if (block.last != &state) state = *block.last;
+  state.rowCount = rowCount;
+  lastTemperature_ = block.rows.back().temperature;
+  storeGridShape(rowCount);
+  view_.gridShaped(kShapedCol0Width);
+  if (standingVerdict) setVerdict(*standingVerdict);
+}
+
 void Session::storeHeaderRow(const std::string* header) {
   // The same texts at every block but the run's first (and after a change of language).
   for (int col = 0; col < kRunColumns; ++col) cells_.setCell(col, 0, header[col]);

@@ -265,6 +265,10 @@ class Session : private RunView {
   // The solved points of a block stored and shown in their order, the header row written once
   // before them, the grid's shape and the verdict once after them, as the last point leaves them.
   void publishPoints(EngineState& state, std::span<const SolvedPoint> points) override;
+  // Rows as text, for a session that keeps no rows and a view that writes them as text: the same
+  // stages, the rows' texts and points going to the view as one block.
+  const RowTextForm* rowTextForm() const override;
+  void publishPoints(EngineState& state, const TextRowBlock& rows) override;
 
   SessionView& view_;
   SessionOptions options_;
