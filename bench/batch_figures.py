@@ -118,7 +118,7 @@ def run(npcalc, format_limit, counts, work):
     # Fermi-Dirac against Maxwell-Boltzmann, 99,001 temperatures, on two processors.
     print("Fermi-Dirac / Maxwell-Boltzmann, 99,001 temperatures, 2 processors:")
     for label, options in (("GaAs ND 1e19", ["--material", "gaas", "--nd", "1e19"]), ("Si default", [])):
-        base = [npcalc, "--csv", "--tstep", "0.01"] + options
+        base = [npcalc, "--csv", "--tstep", "0.01", "--yes"] + options
         t = alternating({
             "mb": (pinned(base + ["--statistics", "mb"], "0,1"), os.devnull),
             "fd": (pinned(base + ["--statistics", "fd"], "0,1"), os.devnull),
