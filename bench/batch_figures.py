@@ -128,10 +128,11 @@ def run(npcalc, format_limit, counts, work):
     if counts:
         out = os.path.join(work, "counts.json")
         subprocess.run([counts, "--benchmark_out=" + out, "--benchmark_out_format=json"],
-                       stdout=subprocess.DEVNULL, check=True)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         print("exact evaluations per temperature (99,001 temperatures):")
         for bench in json.load(open(out))["benchmarks"]:
-            print("  %-40s %6.2f" % (bench["name"].split("/", 1)[1], bench["exact_evals_per_T"]))
+            name = "/".join(bench["name"].split("/")[1:3])
+            print("  %-40s %6.2f" % (name, bench["exact_evals_per_T"]))
 
 
 if __name__ == "__main__":

@@ -97,9 +97,13 @@ struct ParallelSweep::SweepMachine {
   const RowTextForm* const textForm;
   std::vector<TextRow> textRows;
   // One block of text a batch, used in turn: as many as the batches the slots can hold, and two
-  // more for the batches cut by the ring's ends.
-  std::vector<std::string> blockTexts;
-  std::string& blockTextOf(std::size_t index) { return blockTexts[(index / batchLength) % blockTexts.size()]; }
+  // more for the batches cut by the ring's ends. Each on a cache line of its own: workers append
+  // to neighbouring blocks at once, and a shared line would move between their cores at every row.
+  struct alignas(64) BlockText {
+    std::string text;
+  };
+  std::vector<BlockText> blockTexts;
+  std::string& blockTextOf(std::size_t index) { return blockTexts[(index / batchLength) % blockTexts.size()].text; }
   std::vector<Slot> slots;  // used in turn: at most kMostSolvedAhead, a power of two
   std::size_t slotMask = 0;  // slots.size() - 1
   // The threads the workers run on: kept by the caller from sweep to sweep, or the sweep's own.

@@ -191,6 +191,15 @@ void ParallelSweep::SweepMachine::solveBatchAsText(WorkerKit& kit) {
     if (stopRequested.load() || index > faultIndex.load()) break;
     Slot& slot = slotOf(index);
     TextRow& out = textRows[index & slotMask];
+    // As solveBatch's: the lines the publisher read last are fetched for writing while a
+    // temperature is solved, here those of the next row (only the ones written at every row).
+    const Slot& nextSlot = slotOf(index + 1);
+    __builtin_prefetch(&nextSlot.reports, 1);
+    __builtin_prefetch(&nextSlot.ready, 1);
+    const TextRow& nextOut = textRows[(index + 1) & slotMask];
+    for (std::size_t line = 0; line < sizeof(TextRow); line += 64) {
+      __builtin_prefetch(reinterpret_cast<const char*>(&nextOut) + line, 1);
+    }
     slot.reports.clear();
     slot.otherReports.clear();
     slot.fault = nullptr;
