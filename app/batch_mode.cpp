@@ -142,7 +142,9 @@ class BatchView : public SessionView {
       if (!slope) slope.emplace(slopeRange->first, slopeRange->second, session->state().sweep.ND, session->state().sweep.NA);
       slope->add(1000 / x, densities_[0], densities_[1], point);
     }
-    if (!keepTeaching) return;
+    if (keepTeaching) addTeachingCurves(x, point);
+  }
+  void addTeachingCurves(double x, const TeachingPoint& point) {
     for (std::size_t c = 0; c < kTeachingCurveCount; ++c) {
       const auto curve = static_cast<TeachingCurve>(c);
       if (teachingCurveHasPoint(point, curve)) teachingCurves_[c].add(x, teachingValue(point, curve));
@@ -171,28 +173,34 @@ class BatchView : public SessionView {
     // Every row goes out as it comes, in the run's five columns (and the detailed four, and the
     // transport six); the header row first, before the first data row.
     if (slopeRange) return;
-    const int detailedEnd = kRunColumns + (extraColumns ? kDetailedColumns : 0);
-    const int columns = detailedEnd + (transportColumns ? kTransportColumns : 0);
-    if (row == 1) {
-      const GridCells& grid = session->grid();
-      appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&](int col, int) -> CellText {
-        if (col < detailedEnd) return grid.cell(col, 0);
-        return CellText(transportHeaderText(col - detailedEnd));
-      });
-    }
-    std::string detailed;
-    appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&](int col, int) -> std::string_view {
-      if (col < kRunColumns) return cells[col];  // not copied
-      detailed = col < detailedEnd ? detailedCellText(col - kRunColumns, teaching_)
-                                   : transportCellText(col - detailedEnd, transport_);
-      return detailed;
-    });
+    if (row == 1) appendHeaderRow();
+    appendCsvRow(buffer_, cells, teaching_, extraColumns, transportColumns ? &transport_ : nullptr);
     ++rowsWritten_;
     if (keepKeyRow && nearestReportRow_.offer(cells[0])) {
       // Assigned into the strings kept: once they are long enough, no allocation.
       if (!keyRow_) keyRow_.emplace();
       for (std::size_t col = 0; col < 4; ++col) (*keyRow_)[col] = cells[col];
       (*keyRow_)[4] = detailedCellText(1, teaching_);  // ni
+    }
+    if (buffer_.size() >= kFlushBytes) flush();
+  }
+
+  // Without a report the rows come as text, formed on the sweep's workers in the words of
+  // appendCsvRow: the report's row nearest 300 K is picked from the rows' cells one by one.
+  // The transport pictures' curves and a slope's range take every point's quantities as it comes:
+  // they too go the per-point way.
+  const RowTextForm* rowTextForm() const override {
+    return keepKeyRow || keepTransport || slopeRange ? nullptr : &csvRows_;
+  }
+  void rowsPublished(std::int64_t firstRow, const TextRowBlock& rows) override {
+    if (firstRow == 1) appendHeaderRow();
+    buffer_.append(rows.text);
+    rowsWritten_ += static_cast<std::int64_t>(rows.rows.size());
+    if (keepPoints) {
+      for (const TextRow& row : rows.rows) {
+        for (std::size_t chart = 0; chart < 3; ++chart) charts_[chart].add(row.x, row.y[chart]);
+        if (keepTeaching) addTeachingCurves(row.x, row.teaching);
+      }
     }
     if (buffer_.size() >= kFlushBytes) flush();
   }
@@ -254,7 +262,46 @@ class BatchView : public SessionView {
   }
 
  private:
+  // The rows as text, formed where they were solved.
+  class CsvRowForm : public RowTextForm {
+   public:
+    explicit CsvRowForm(const BatchView& view) : view_(view) {}
+    void appendRow(const SolvedPoint& point, std::string& text) const override {
+      appendCsvRow(text, point.row->cells, point.teaching ? *point.teaching : TeachingPoint{}, view_.extraColumns,
+                   view_.transportColumns ? point.transport : nullptr);
+    }
+
+   private:
+    const BatchView& view_;
+  };
+
+  // The grid's header row, before the first data row (and the transport columns' headers).
+  void appendHeaderRow() {
+    const int detailedEnd = kRunColumns + (extraColumns ? kDetailedColumns : 0);
+    const int columns = detailedEnd + (transportColumns ? kTransportColumns : 0);
+    const GridCells& grid = session->grid();
+    appendDelimitedRows(buffer_, 0, 1, 0, columns, ',', "\n", [&](int col, int) -> CellText {
+      if (col < detailedEnd) return grid.cell(col, 0);
+      return CellText(transportHeaderText(col - detailedEnd));
+    });
+  }
+  // A data row as a CSV line: the run's five cells, with extraColumns the detailed four, and with
+  // a transport point the transport six.
+  static void appendCsvRow(std::string& out, const std::string (&cells)[5], const TeachingPoint& teaching,
+                           bool extraColumns, const TransportPoint* transport) {
+    const int detailedEnd = kRunColumns + (extraColumns ? kDetailedColumns : 0);
+    const int columns = detailedEnd + (transport ? kTransportColumns : 0);
+    std::string detailed;
+    appendDelimitedRows(out, 0, 1, 0, columns, ',', "\n", [&](int col, int) -> std::string_view {
+      if (col < kRunColumns) return cells[col];  // not copied
+      detailed = col < detailedEnd ? detailedCellText(col - kRunColumns, teaching)
+                                   : transportCellText(col - detailedEnd, *transport);
+      return detailed;
+    });
+  }
+
   static constexpr std::size_t kFlushBytes = std::size_t{1} << 16;
+  const CsvRowForm csvRows_{*this};
   std::ostream& out_;
   std::ostream& err_;
   const std::atomic<int>* stopSignal_;
@@ -500,6 +547,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   SessionOptions sessionOptions;
   sessionOptions.programName = programName;
   sessionOptions.keepRows = false;
+  sessionOptions.keepWorkerThreads = false;  // one run: the pictures after it may need the room
   sessionOptions.teachingPoints = view.keepTeaching || view.extraColumns || view.keepKeyRow ||  // ni of the report
                                   options.slopeRange.has_value();  // the regimes of the slope's range
   // The transport view (--show transport) asks for them through the session's views.

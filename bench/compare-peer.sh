@@ -1,20 +1,25 @@
 #!/bin/sh
-# Times npcalc's batch mode against two plain solvers of the same model, CSV to a file:
+# Times npcalc's batch mode against plain solvers of the same model:
 # - the SciPy solver (peer_brentq.py), 10 K to 1000 K in steps of 0.01 K (99,001 temperatures),
-#   the best wall time of five runs;
-# - on 10 K to 1000 K in steps of 0.001 K (990,001 temperatures), the median wall time of three
-#   runs of: the batch mode, a plain C program (peer_bisection.c: double precision, 64 halvings a
-#   temperature, libm's exp, printf), and, given the benchmark program, the window's run as a
-#   user starts it (bench_ui_window_user_run: click to idle, progress dialog showing), with the
-#   exact evaluations per temperature of the sweep.
+#   CSV to a file, the best wall time of five runs;
+# - on 10 K to 1000 K in steps of 0.001 K (990,001 temperatures), on all processors and on two,
+#   the C peers (peer_bisection.c on one thread, peer_bisection_omp.c with OpenMP), the
+#   format-only limit, the one-temperature run against --version, Fermi-Dirac against
+#   Maxwell-Boltzmann and the exact evaluations per temperature: batch_figures.py, medians of
+#   alternating runs;
+# - given the benchmark program, the window's run as a user starts it (bench_ui_window_user_run:
+#   click to idle, progress dialog showing) against the batch mode, with the exact evaluations per
+#   temperature of the window's sweep.
 # Prints the times and the ratios.
 #
 # Usage: bench/compare-peer.sh path/to/npcalc [path/to/bench_ui_window_user_run]
-#        (for example build/app/npcalc build/bench/bench_ui_window_user_run)
+#        (for example build/app/npcalc build/bench/bench_ui_window_user_run); format_limit and
+#        bench_batch_counts are taken from the bench folder beside npcalc's.
 set -eu
 npcalc="${1:?usage: $0 path/to/npcalc [path/to/bench_ui_window_user_run]}"
 windowBench="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
+benchBuild="$(dirname "$npcalc")/../bench"
 python=/usr/bin/python3
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -27,6 +32,15 @@ if ! "$python" -c 'import scipy' 2>/dev/null; then
 fi
 if ! command -v cc >/dev/null; then
   echo "compare-peer.sh: the plain C peer needs a C compiler as cc (scripts/install-deps installs it)" >&2
+  exit 1
+fi
+if ! printf '#include <omp.h>\nint main(void) { return omp_get_max_threads() < 1; }\n' |
+    cc -fopenmp -x c -o "$out/omp-check" - 2>/dev/null; then
+  echo "compare-peer.sh: the OpenMP C peer needs cc with OpenMP (libgomp; scripts/install-deps --bench)" >&2
+  exit 1
+fi
+if ! command -v taskset >/dev/null; then
+  echo "compare-peer.sh: the two-processor figures need taskset (util-linux; scripts/install-deps --bench)" >&2
   exit 1
 fi
 
@@ -80,15 +94,15 @@ echo "npcalc: ${ours} s (best of 5)"
 echo "peer:   ${peer} s (best of 5)"
 awk -v a="$ours" -v b="$peer" 'BEGIN { printf "peer / npcalc = %.1f\n", b / a }'
 
-# The plain C program, built here with the system's C compiler.
-cc -O2 -o "$out/peer_bisection" "$here/peer_bisection.c" -lm
-batch=$(timed_runs median 3 "$out/npcalc990.csv" "$npcalc" --csv --tstep 0.001 --yes)
-plain=$(timed_runs median 3 "$out/plain.csv" "$out/peer_bisection" 10 1000 0.001)
-echo "990,001 temperatures (median of 3):"
-echo "  batch mode: ${batch} s"
-echo "  plain C:    ${plain} s"
-echo "  processor time (least of 3): batch mode $(cat "$out/npcalc990.csv.cpu") s, plain C $(cat "$out/plain.csv.cpu") s"
+# The C peers, the limits and the statistics, on all processors and on two.
+counts="$benchBuild/bench_batch_counts"
+[ -x "$counts" ] || counts=""
+"$python" "$here/batch_figures.py" "$npcalc" "$benchBuild/format_limit" $counts
+
 if [ -n "$windowBench" ]; then
+  batch=$(timed_runs median 3 "$out/npcalc990.csv" "$npcalc" --csv --tstep 0.001 --yes)
+  echo "990,001 temperatures, the window against the batch mode (median of 3):"
+  echo "  batch mode: ${batch} s (processor time, least of 3: $(cat "$out/npcalc990.csv.cpu") s)"
   # The window's benchmark runs its three repetitions itself; its JSON gives the median and the
   # solver counters.
   "$windowBench" --benchmark_filter='WindowRunAsTheUserDoes/990001|ExactEvaluationsOfTheWindowSweep' \
@@ -106,6 +120,5 @@ PY
 )"
   echo "  window:     ${window} s, click to idle (its thread's CPU ${windowGui} s)"
   awk -v a="$window" -v b="$batch" 'BEGIN { printf "window / batch = %.2f\n", a / b }'
+  echo "exact evaluations per temperature of the window's sweep: ${evals}"
 fi
-awk -v a="$plain" -v b="$batch" 'BEGIN { printf "plain C / batch = %.2f\n", a / b }'
-if [ -n "$windowBench" ]; then echo "exact evaluations per temperature: ${evals}"; fi

@@ -115,6 +115,26 @@ std::size_t ParallelSweep::SweepMachine::gatherReadyBlock(std::size_t first, Poi
   return count;
 }
 
+std::size_t ParallelSweep::SweepMachine::publishTextBlock(std::size_t first) {
+  // A batch's rows are ready together, their text in its one block: the rows up to the batch's
+  // end, the ring's end or the next row with reports or a fault go as one block, whose last row's
+  // state the worker kept.
+  const std::size_t batchEnd = (first / batchLength + 1) * batchLength;
+  const std::size_t ringEnd = (first | slotMask) + 1;
+  const std::size_t end = std::min(batchEnd, ringEnd);
+  std::size_t count = 1;
+  while (first + count < end) {
+    const Slot& next = slotOf(first + count);
+    if (!next.ready.load(std::memory_order_acquire) || next.fault || !next.reports.empty()) break;
+    ++count;
+  }
+  const std::span<const TextRow> rows(&textRows[first & slotMask], count);
+  const std::string_view text(blockTextOf(first));
+  view.publishPoints(state, TextRowBlock{text.substr(rows.front().textBegin, rows.back().textEnd - rows.front().textBegin),
+                                         rows, &slotOf(first + count - 1).state});
+  return count;
+}
+
 void ParallelSweep::SweepMachine::handBackSlots(std::size_t& published, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     // Release stores: the workers reuse the slot only after the mutex below has handed it back,
@@ -182,16 +202,19 @@ void ParallelSweep::SweepMachine::endSweep() {
 
 // ---- ParallelSweep ----------------------------------------------------------------------------
 
-ParallelSweep::ParallelSweep(EngineState& state, RunView& view, unsigned threads)
-    : machine_(std::make_unique<SweepMachine>(state, view)) {
+ParallelSweep::ParallelSweep(EngineState& state, RunView& view, unsigned threads, KeptThreads* kept) {
+  bool exact = true;
+  const std::size_t temperatures = countTemperatures(state.sweep, kCountLimit, exact);
+  machine_ = std::make_unique<SweepMachine>(state, view, temperatures);
   SweepMachine& m = *machine_;
   state.T = state.sweep.Tstart;
   m.nextT = state.sweep.Tstart;
   m.lastT.store(state.sweep.Tstart);
-  m.total.store(countTemperatures(state.sweep, kCountLimit, m.totalExact));
+  m.total.store(temperatures);
+  m.totalExact = exact;
   if (threads == 0) threads = usableProcessorCount();
-  m.batchLength = SweepMachine::batchSize(m.total.load(), threads);
-  m.startWorkers(threads);
+  m.batchLength = SweepMachine::batchSize(temperatures, threads);
+  m.startWorkers(threads, kept);
 }
 
 ParallelSweep::~ParallelSweep() { machine_->stopWorkers(); }
@@ -222,8 +245,13 @@ bool ParallelSweep::publishReady(std::chrono::milliseconds budget) {
       m.handMathReports(slot);
       // Stopped from a report of this temperature: it is not published.
       if (!slot.reports.empty() && m.cancelRequested.load()) return m.endOnCancel(published);
-      const std::size_t count = m.gatherReadyBlock(published, points);
-      m.view.publishPoints(m.state, std::span(points.data(), count));
+      std::size_t count = 0;
+      if (m.textForm) {
+        count = m.publishTextBlock(published);
+      } else {
+        count = m.gatherReadyBlock(published, points);
+        m.view.publishPoints(m.state, std::span(points.data(), count));
+      }
       m.handBackSlots(published, count);
       // The clock is read after a block of points, or after every sixteenth single one.
       if (deadline.limited && (count > 1 || sincePolled % 16 == 15) && std::chrono::steady_clock::now() >= deadline.at) {
@@ -250,7 +278,7 @@ std::size_t ParallelSweep::published() const { return machine_->publishedCount.l
 double ParallelSweep::lastPublishedT() const { return machine_->lastT.load(); }
 bool ParallelSweep::cancelled() const { return machine_->cancelRequested.load(); }
 bool ParallelSweep::ended() const { return machine_->endedFlag.load(); }
-unsigned ParallelSweep::threads() const { return static_cast<unsigned>(machine_->workers.size()); }
+unsigned ParallelSweep::threads() const { return machine_->workers.size(); }
 
 SolverCounters ParallelSweep::counters() const {
   std::lock_guard lock(machine_->mutex);

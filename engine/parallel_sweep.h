@@ -14,8 +14,8 @@
 //
 // The temperatures are T := Tstart, then T := T + Tstep (nextTemperature) while T <= Tend, formed
 // in order by the workers as they claim them: the sequence is never stored. The workers solve at
-// most some sixteen thousand temperatures ahead of the publishing, so memory stays bounded
-// whatever the number of temperatures.
+// most some sixteen thousand temperatures ahead of the publishing (a shorter sweep no further than
+// its own end), so memory stays bounded whatever the number of temperatures.
 //
 // Use: prepareRun(state, view), then construct the sweep and call publishReady until it returns
 // true, either once with no time limit (blocking) or repeatedly with a small budget from an event
@@ -29,6 +29,7 @@
 #include "engine/engine_state.h"
 #include "engine/fermi_solver.h"
 #include "engine/run_view.h"
+#include "platform/threads.h"
 
 namespace npc {
 
@@ -44,8 +45,11 @@ class ParallelSweep {
   // may run on (usableProcessorCount). Where the system gives fewer threads (its limit on them),
   // the sweep runs on those it gives; with none, publishReady solves the temperatures itself on
   // the calling thread, a block at a time just before publishing it: slower, the same results.
+  // Never more workers than the sweep has batches of temperatures to claim. They run on `kept`,
+  // threads kept from sweep to sweep (so that a run starts none), or on threads of the sweep's
+  // own when it is null; one sweep at a time on the same kept threads.
   // state and view must outlive the sweep and are used only inside publishReady (and here).
-  ParallelSweep(EngineState& state, RunView& view, unsigned threads = 0);
+  ParallelSweep(EngineState& state, RunView& view, unsigned threads = 0, KeptThreads* kept = nullptr);
   // Stops the workers and waits for them; unpublished results are dropped.
   ~ParallelSweep();
   ParallelSweep(const ParallelSweep&) = delete;

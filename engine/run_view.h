@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/math_routines.h"
 #include "engine/teaching_quantities.h"
@@ -24,6 +25,43 @@ struct SolvedPoint {
   const PointRow* row;
   const TeachingPoint* teaching;
   const TransportPoint* transport;
+};
+
+// Rows as text, the form of publishing a view that writes its rows as text asks for
+// (RunView::rowTextForm; the batch mode's CSV): the sweep's workers append each solved point's
+// row to a block of text where it was solved, and the publishing hands the view the block's text
+// with, for each row, what the views need besides its text. No row's cells or state are kept on
+// the way.
+class RowTextForm {
+ public:
+  // Appends the row of `point` (its texts, its teaching quantities when the view wants them) to
+  // `text`. Called on the sweep's worker threads, on several at once: it changes nothing else.
+  virtual void appendRow(const SolvedPoint& point, std::string& text) const = 0;
+
+ protected:
+  ~RowTextForm() = default;
+};
+
+// What a row published as text brings besides its text.
+struct TextRow {
+  double x = 0;                // its chart points at x = 1000/T (as PointRow's)
+  double y[3] = {0, 0, 0};
+  bool notNeutral = false;     // as PointRow's
+  // Its verdicts (none, one or two; the last one stands): 0 n-type, 1 p-type, 2 intrinsic, the
+  // order of PublishedTexts' three.
+  std::uint8_t verdictCount = 0;
+  std::uint8_t verdicts[2] = {0, 0};
+  std::uint32_t textBegin = 0, textEnd = 0;  // its text within its block's
+  std::string temperature;     // its temperature's text, as the grid's column 0 shows it
+  TeachingPoint teaching;      // when the view wants them
+};
+
+// Rows published as text, in their order: their text, one TextRow each, and the state the last
+// of them left.
+struct TextRowBlock {
+  std::string_view text;
+  std::span<const TextRow> rows;
+  const EngineState* last = nullptr;
 };
 
 // The math library's error reports ("pow: DOMAIN error") come through MathReportSink::mathReport:
@@ -68,6 +106,12 @@ class RunView : public MathReportSink {
   // chart points, its teaching and transport quantities (when wanted), the grid's header row (setCell in row
   // 0), its data row, the grid's shape, its verdicts (none, one or two; the last one stands).
   virtual void publishPoints(EngineState& state, std::span<const SolvedPoint> points);
+  // The form of publishing a view asks for when it writes its rows as text, asked once as a
+  // sweep starts (null: points, as above). The sweep then publishes its rows as blocks of text
+  // through the overload below instead; the view ends as the points one by one would leave it,
+  // its text the rows the form writes.
+  virtual const RowTextForm* rowTextForm() const { return nullptr; }
+  virtual void publishPoints(EngineState& /*state*/, const TextRowBlock& /*rows*/) {}
 
   // The operations the default publishPoints tells a view point by point; a view that overrides
   // publishPoints needs none of them.

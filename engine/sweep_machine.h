@@ -3,7 +3,7 @@
 // and the steps of each. The workers' side is in sweep_workers.cpp, the publishing side and the
 // sweep itself in parallel_sweep.cpp.
 //
-// Temperature i is solved into slot i % kMostSolvedAhead. A worker claims a batch of
+// Temperature i is solved into slot i % slots.size(). A worker claims a batch of
 // temperatures in order (forming the sequence as it goes), solves each into its slot and flags it
 // ready; the publisher takes the slots in order, hands their reports and points to the view and
 // gives them back, and so hands the workers the space to solve further ahead. Where the system
@@ -20,7 +20,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +30,7 @@
 #include "engine/run_view.h"
 #include "engine/teaching_quantities.h"
 #include "engine/transport.h"
+#include "platform/threads.h"
 
 namespace npc {
 
@@ -42,6 +42,10 @@ struct ParallelSweep::SweepMachine {
   // stops publishing for a few milliseconds now and then (a repaint, or the system running
   // something else); the workers keep solving meanwhile for some 20 ms before they have to wait.
   static constexpr std::size_t kMostSolvedAhead = 16384;
+  // A shorter sweep gets only the slots it fills (a power of two, so that a slot is found by a
+  // mask), and never fewer than one publishPoints call's worth: a 100-temperature run of the
+  // slider builds 128 slots, not 16,384 (some 13 MB).
+  static constexpr std::size_t kFewestSlots = 64;
   static constexpr std::size_t kSmallestBatch = 16;
   static constexpr std::size_t kLargestBatch = 512;
   // A sweep is split into at least this many batches per worker.
@@ -89,8 +93,25 @@ struct ParallelSweep::SweepMachine {
   const EngineState base;  // what every worker's state starts from
   const bool teaching;     // the view wants the teaching quantities of every point
   const bool transport;    // and the transport quantities (computed from the teaching ones)
-  std::vector<Slot> slots;  // kMostSolvedAhead of them, used in turn
-  std::vector<std::thread> workers;
+  // The view's rows as text (RunView::rowTextForm), or null for points. As text, a slot keeps its
+  // row's TextRow (in textRows, at the slot's place) and the state only of a row that ends a
+  // block; the rows' text goes to their batch's block of text, and a batch's slots are flagged
+  // ready together once its text is whole.
+  const RowTextForm* const textForm;
+  std::vector<TextRow> textRows;
+  // One block of text a batch, used in turn: as many as the batches the slots can hold, and two
+  // more for the batches cut by the ring's ends. Each on a cache line of its own: workers append
+  // to neighbouring blocks at once, and a shared line would move between their cores at every row.
+  struct alignas(64) BlockText {
+    std::string text;
+  };
+  std::vector<BlockText> blockTexts;
+  std::string& blockTextOf(std::size_t index) { return blockTexts[(index / batchLength) % blockTexts.size()].text; }
+  std::vector<Slot> slots;  // used in turn: at most kMostSolvedAhead, a power of two
+  std::size_t slotMask = 0;  // slots.size() - 1
+  // The threads the workers run on: kept by the caller from sweep to sweep, or the sweep's own.
+  std::unique_ptr<KeptThreads> ownThreads;
+  KeptThreads::Team workers;
   // What a worker solves with (sweep_workers.cpp). The publisher has one when no worker thread
   // could be started: it then solves the temperatures itself.
   struct WorkerKit;
@@ -130,23 +151,29 @@ struct ParallelSweep::SweepMachine {
   bool publishing = false;  // publishReady is running (guards against re-entry from a modal loop)
 
   // Both in sweep_workers.cpp, where WorkerKit is complete.
-  SweepMachine(EngineState& s, RunView& v);
+  SweepMachine(EngineState& s, RunView& v, std::size_t temperatures);
   ~SweepMachine();
 
-  Slot& slotOf(std::size_t index) { return slots[index % kMostSolvedAhead]; }
+  Slot& slotOf(std::size_t index) { return slots[index & slotMask]; }
+  // The slots a sweep of this many temperatures uses.
+  static std::size_t slotCount(std::size_t temperatures);
 
   // ---- The workers (sweep_workers.cpp) --------------------------------------------------------
   // A solve's math reports, kept in its slot for the publisher to show.
   class SlotReports;
   // The temperatures a worker claims at a time, for a sweep of this many on this many workers.
   static std::size_t batchSize(std::size_t temperatures, unsigned threads);
-  // Starts up to `threads` workers: as many as the system gives. With none, the publisher gets
-  // its callingThreadKit and solves the batches itself (solveOnCallingThread).
-  void startWorkers(unsigned threads);
+  // Starts up to `threads` workers on the kept threads (or the sweep's own when none are given),
+  // never more than the sweep has batches: as many as the system gives. With none, the publisher
+  // gets its callingThreadKit and solves the batches itself (solveOnCallingThread).
+  void startWorkers(unsigned threads, KeptThreads* kept);
   void work();
   // Solves the kit's batch into its slots, flagging each ready, and stops early at a stop or
   // beyond a fault.
   void solveBatch(WorkerKit& kit);
+  // The same for a view that takes its rows as text: each row formed into the batch's block of
+  // text, the slots flagged ready together at the end.
+  void solveBatchAsText(WorkerKit& kit);
   // Without workers, on the publishing thread: the next batch, from the temperature at
   // `published` on (every one before it published), claimed and solved as a worker would.
   void solveOnCallingThread(std::size_t published);
@@ -161,6 +188,9 @@ struct ParallelSweep::SweepMachine {
   Waited waitForSlot(std::size_t index, const Deadline& deadline);
   void handMathReports(const Slot& slot);
   std::size_t gatherReadyBlock(std::size_t first, PointBlock& points);
+  // As text: the ready rows from `first` on within its batch (and the ring), up to the next with
+  // reports or a fault, handed to the view as one block. Returns how many.
+  std::size_t publishTextBlock(std::size_t first);
   void handBackSlots(std::size_t& published, std::size_t count);
   void giveWorkersSpace(std::size_t published);
   bool endOnCancel(std::size_t published);

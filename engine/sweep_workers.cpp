@@ -1,8 +1,8 @@
 // The workers of the parallel sweep: each claims batches of temperatures in order, solves them
 // with the fast solver on its own copy of the engine state and leaves each result in its slot.
 #include <algorithm>
+#include <bit>
 #include <memory>
-#include <optional>
 
 #include "engine/fast_solver.h"
 #include "engine/sweep_machine.h"
@@ -37,6 +37,8 @@ std::size_t ParallelSweep::SweepMachine::batchSize(std::size_t temperatures, uns
 struct ParallelSweep::SweepMachine::WorkerKit {
   explicit WorkerKit(const SweepMachine& machine) : local(machine.base) { batch.reserve(machine.batchLength); }
   EngineState local;
+  EngineState other = local;  // rows as text: the state before local's, in turn with it
+  PointRow row;               // rows as text: the row being formed
   SlotReports reports;
   SolverCounters solved;
   Batch batch;
@@ -44,29 +46,35 @@ struct ParallelSweep::SweepMachine::WorkerKit {
   NeighbourLevels hints;
 };
 
-ParallelSweep::SweepMachine::SweepMachine(EngineState& s, RunView& v)
-    : state(s), view(v), base(s), teaching(v.wantsTeachingPoints()), transport(v.wantsTransportPoints()), slots(kMostSolvedAhead) {}
+std::size_t ParallelSweep::SweepMachine::slotCount(std::size_t temperatures) {
+  return std::bit_ceil(std::clamp(temperatures, kFewestSlots, kMostSolvedAhead));
+}
+
+ParallelSweep::SweepMachine::SweepMachine(EngineState& s, RunView& v, std::size_t temperatures)
+    : state(s), view(v), base(s), teaching(v.wantsTeachingPoints()), transport(v.wantsTransportPoints()), textForm(v.rowTextForm()),
+      slots(slotCount(temperatures)), slotMask(slots.size() - 1) {
+  if (textForm) textRows.resize(slots.size());
+}
 
 ParallelSweep::SweepMachine::~SweepMachine() = default;
 
-void ParallelSweep::SweepMachine::startWorkers(unsigned threads) {
-  workers.reserve(threads);
-  try {
-    for (unsigned i = 0; i < threads; ++i) {
-      std::optional<std::thread> worker = startThread([this] { work(); });
-      // The system gives no more threads (its limit on them): the sweep runs on those it gave.
-      if (!worker) break;
-      workers.push_back(std::move(*worker));
-    }
-  } catch (...) {
-    stopWorkers();
-    throw;
+void ParallelSweep::SweepMachine::startWorkers(unsigned threads, KeptThreads* kept) {
+  // A worker beyond the sweep's batches would only start and wait.
+  const std::size_t batches = std::max<std::size_t>(1, (total.load() + batchLength - 1) / batchLength);
+  threads = static_cast<unsigned>(std::min<std::size_t>(threads, batches));
+  if (!kept) {
+    ownThreads = std::make_unique<KeptThreads>();
+    kept = ownThreads.get();
   }
-  if (workers.empty()) {
+  if (textForm) blockTexts.resize(slots.size() / batchLength + 2);
+  // The system gives fewer threads than asked (its limit on them): the sweep runs on those it gave.
+  workers = kept->start(threads, [this] { work(); });
+  if (workers.size() == 0) {
     // None at all: the publishing thread solves each batch as it reaches it, a block of points
     // at a time, and publishes it at once.
     batchLength = kCallingThreadBatch;
     callingThreadKit = std::make_unique<WorkerKit>(*this);
+    if (textForm) blockTexts.resize(slots.size() / batchLength + 2);
   }
 }
 
@@ -76,14 +84,14 @@ bool ParallelSweep::SweepMachine::claim(Batch& batch) {
   // A worker waits for space for a whole batch: woken for less, it would claim a sliver and be
   // back at once (with every worker ahead of a busy publisher, that was most of the publisher's
   // time spent waking workers).
-  const auto spaceForBatch = [&] { return nextIndex + batchLength <= publishedForWorkers.load() + kMostSolvedAhead; };
+  const auto spaceForBatch = [&] { return nextIndex + batchLength <= publishedForWorkers.load() + slots.size(); };
   if (!finished() && !spaceForBatch()) {
     spaceWaiters.fetch_add(1);
     spaceChanged.wait(lock, [&] { return finished() || spaceForBatch(); });
     spaceWaiters.fetch_sub(1);
   }
   if (finished()) return false;
-  const std::size_t limit = std::min(publishedForWorkers.load() + kMostSolvedAhead, nextIndex + batchLength);
+  const std::size_t limit = std::min(publishedForWorkers.load() + slots.size(), nextIndex + batchLength);
   while (nextIndex < limit) {
     if (!(nextT <= base.sweep.Tend)) {
       exhausted = true;
@@ -122,7 +130,11 @@ void ParallelSweep::SweepMachine::lowerFaultIndex(std::size_t index) {
 void ParallelSweep::SweepMachine::work() {
   WorkerKit kit(*this);
   while (claim(kit.batch)) {
-    solveBatch(kit);
+    if (textForm) {
+      solveBatchAsText(kit);
+    } else {
+      solveBatch(kit);
+    }
     wakePublisherIfWaitingIn(kit.batch);
     kit.batch.clear();
   }
@@ -163,6 +175,78 @@ void ParallelSweep::SweepMachine::solveBatch(WorkerKit& kit) {
   }
 }
 
+void ParallelSweep::SweepMachine::solveBatchAsText(WorkerKit& kit) {
+  kit.hints.forget();
+  const std::size_t first = kit.batch.front().first;
+  std::string& text = blockTextOf(first);
+  text.clear();
+  // Two states in turn, each solve on the one before the last (a solve leaves the same results
+  // whatever state it starts from): the state of the row before the current one stays, for a
+  // row with reports or a fault ends the block before it.
+  EngineState* current = &kit.local;
+  EngineState* previous = &kit.other;
+  // The verdicts as indices: formPointOutputs points into the texts it is given.
+  static const PublishedTexts verdictPlaces;
+  std::size_t solved = 0;
+  for (const auto& [index, T] : kit.batch) {
+    if (stopRequested.load() || index > faultIndex.load()) break;
+    Slot& slot = slotOf(index);
+    TextRow& out = textRows[index & slotMask];
+    // As solveBatch's: the lines the publisher read last are fetched for writing while a
+    // temperature is solved, here those of the next row (only the ones written at every row).
+    const Slot& nextSlot = slotOf(index + 1);
+    __builtin_prefetch(&nextSlot.reports, 1);
+    __builtin_prefetch(&nextSlot.ready, 1);
+    const TextRow& nextOut = textRows[(index + 1) & slotMask];
+    for (std::size_t line = 0; line < sizeof(TextRow); line += 64) {
+      __builtin_prefetch(reinterpret_cast<const char*>(&nextOut) + line, 1);
+    }
+    slot.reports.clear();
+    slot.otherReports.clear();
+    slot.fault = nullptr;
+    kit.reports.slot = &slot;
+    current->T = T;
+    try {
+      solveTemperatureFast(*current, kit.reports, &kit.solved, &kit.hints);
+      kit.row = formatPointRow(*current);
+      const TeachingPoint* taught = nullptr;
+      if (teaching || transport) out.teaching = teachingPoint(*current);
+      if (teaching) taught = &out.teaching;
+      // The transport quantities go into the row's text only: the text form is all that needs them.
+      TransportPoint transported;
+      if (transport) transported = transportPoint(*current, out.teaching);
+      const TransportPoint* carried = transport ? &transported : nullptr;
+      requireFiniteResults(*current, taught, carried);
+      const SolvedPoint point{current, &kit.row, taught, carried};
+      out.textBegin = static_cast<std::uint32_t>(text.size());
+      textForm->appendRow(point, text);
+      out.textEnd = static_cast<std::uint32_t>(text.size());
+      out.x = kit.row.x;
+      for (int chart = 0; chart < 3; ++chart) out.y[chart] = kit.row.y[chart];
+      out.notNeutral = kit.row.notNeutral;
+      out.temperature = kit.row.cells[0];
+      const PointOutputs said = formPointOutputs(point, verdictPlaces);
+      out.verdictCount = static_cast<std::uint8_t>(said.verdictCount);
+      for (int i = 0; i < said.verdictCount; ++i) {
+        out.verdicts[i] = said.verdicts[i] == &verdictPlaces.verdictN ? 0 : said.verdicts[i] == &verdictPlaces.verdictP ? 1 : 2;
+      }
+    } catch (...) {
+      slot.fault = std::current_exception();
+      lowerFaultIndex(index);
+    }
+    // The states the publisher takes: of a row before one with reports or a fault, of a faulting
+    // row (its temperature), of the ring's last slot, and of the batch's last row (below).
+    if ((slot.fault || !slot.reports.empty()) && index != first) slotOf(index - 1).state = *previous;
+    if (slot.fault || (index & slotMask) == slotMask) slot.state = *current;
+    ++solved;
+    std::swap(current, previous);
+  }
+  if (solved == 0) return;
+  slotOf(first + solved - 1).state = *previous;  // the last row solved, swapped into previous
+  // Release: the publisher that sees a flag sees the batch's text and rows.
+  for (std::size_t i = 0; i < solved; ++i) slotOf(first + i).ready.store(true, std::memory_order_release);
+}
+
 void ParallelSweep::SweepMachine::solveOnCallingThread(std::size_t published) {
   WorkerKit& kit = *callingThreadKit;
   // The views ran between two batches, on whatever vector registers they use (vector_registers.h).
@@ -170,7 +254,13 @@ void ParallelSweep::SweepMachine::solveOnCallingThread(std::size_t published) {
   // Everything solved so far is published, so the space ahead is all there: the claim never
   // waits for it.
   publishedForWorkers.store(published);
-  if (claim(kit.batch)) solveBatch(kit);
+  if (claim(kit.batch)) {
+    if (textForm) {
+      solveBatchAsText(kit);
+    } else {
+      solveBatch(kit);
+    }
+  }
   kit.batch.clear();
   std::lock_guard lock(mutex);
   counters += kit.solved;
@@ -200,9 +290,7 @@ void ParallelSweep::SweepMachine::stopWorkers() {
     stopping = true;
     spaceChanged.notify_all();
   }
-  for (auto& worker : workers) {
-    if (worker.joinable()) worker.join();
-  }
+  workers.join();
 }
 
 }  // namespace npc

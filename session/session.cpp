@@ -125,7 +125,7 @@ RunOutcome Session::sweep() {
   // The temperatures are solved on worker threads and published here, in order, a slice at a
   // time; between slices the view shows the progress and may stop the sweep. A fault ends the
   // sweep and reaches the guard as an exception.
-  ParallelSweep sweep(state_, *this, options_.threads);
+  ParallelSweep sweep(state_, *this, options_.threads, options_.keepWorkerThreads ? &workerThreads_ : nullptr);
   sweep_ = &sweep;
   // Whatever raises from here on (memory for the sweep's room, in the session or the view), the
   // sweep ends as a sweep: no longer running, and the view told once it was told of the start.
@@ -401,6 +401,35 @@ void Session::publishPoints(EngineState& state, std::span<const SolvedPoint> poi
   };
   const GridCells::ChangesTogether together(cells_);
   publishInOrder(state, points, Stages{*this});
+}
+
+const RowTextForm* Session::rowTextForm() const { return options_.keepRows ? nullptr : view_.rowTextForm(); }
+
+void Session::publishPoints(EngineState& state, const TextRowBlock& block) {
+  // As publishInOrder's stages leave a block of points: the header row, each row shown (here
+  // all at once) and counted among the not-neutral ones, then the state, the grid's shape and
+  // the verdict that stands.
+  const GridCells::ChangesTogether together(cells_);
+  const PublishedTexts& texts = publishedTexts();
+  storeHeaderRow(texts.header);
+  const std::int64_t firstRow = state.rowCount + 1;
+  view_.rowsPublished(firstRow, block);
+  const std::string* const verdicts[3] = {&texts.verdictN, &texts.verdictP, &texts.verdictIntrinsic};
+  const std::string* standingVerdict = nullptr;
+  std::int64_t row = firstRow;
+  for (const TextRow& r : block.rows) {
+    notNeutral_.add(row, r.x, r.notNeutral, r.temperature);
+    if (r.notNeutral) view_.rowNotNeutral(row);
+    if (r.verdictCount > 0) standingVerdict = verdicts[r.verdicts[r.verdictCount - 1]];
+    ++row;
+  }
+  const std::int64_t rowCount = row - 1;
+  if (block.last != &state) state = *block.last;
+  state.rowCount = rowCount;
+  lastTemperature_ = block.rows.back().temperature;
+  storeGridShape(rowCount);
+  view_.gridShaped(kShapedCol0Width);
+  if (standingVerdict) setVerdict(*standingVerdict);
 }
 
 void Session::storeHeaderRow(const std::string* header) {

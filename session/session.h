@@ -19,6 +19,7 @@
 #include "engine/run_command.h"
 #include "engine/run_view.h"
 #include "params/measured_data.h"
+#include "platform/threads.h"
 #include "session/chart_views.h"
 #include "session/detailed_columns.h"
 #include "session/doping_mode.h"
@@ -85,6 +86,10 @@ struct SessionOptions {
   // session publishes between two calls of SessionView::sweepContinues.
   unsigned threads = 0;
   std::chrono::milliseconds progressInterval{40};
+  // Keep the sweeps' worker threads from run to run (the window: its slider runs again and
+  // again). A session of one run lets them end with its sweep, so that what comes after it (the
+  // batch mode's pictures) finds the room for threads the sweep had.
+  bool keepWorkerThreads = true;
 };
 
 class Session : private RunView {
@@ -304,6 +309,10 @@ class Session : private RunView {
   // The solved points of a block stored and shown in their order, the header row written once
   // before them, the grid's shape and the verdict once after them, as the last point leaves them.
   void publishPoints(EngineState& state, std::span<const SolvedPoint> points) override;
+  // Rows as text, for a session that keeps no rows and a view that writes them as text: the same
+  // stages, the rows' texts and points going to the view as one block.
+  const RowTextForm* rowTextForm() const override;
+  void publishPoints(EngineState& state, const TextRowBlock& rows) override;
 
   SessionView& view_;
   SessionOptions options_;
@@ -319,6 +328,8 @@ class Session : private RunView {
   GridCells cells_;
   std::string verdict_;
   ParallelSweep* sweep_ = nullptr;
+  // The sweeps' worker threads, kept from run to run: a run of the window's slider starts none.
+  KeptThreads workerThreads_;
   ChartViews views_;
   CurrentCurves current_;
   std::vector<HeldSet> held_;

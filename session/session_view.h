@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/run_view.h"
 #include "engine/teaching_quantities.h"
 #include "engine/transport.h"
 #include "session/doping_mode.h"
@@ -66,6 +67,13 @@ class SessionView {
   // A data row of a run was published (row 1, 2, ...): its texts, and the header row's in
   // the session's grid. Sessions that keep no rows tell their view only this way.
   virtual void rowPublished(std::int64_t /*row*/, const std::string (& /*cells*/)[5]) {}
+  // Rows as text: a view that writes its rows as text gives the form of one row here (called on
+  // the sweep's worker threads; engine/run_view.h). A session that keeps no rows then tells it a
+  // block of rows at a time through rowsPublished (row firstRow, firstRow + 1, ...: their text in
+  // the form's words, their chart points and teaching quantities) instead of pointAdded,
+  // teachingPointAdded and rowPublished for each; rowNotNeutral follows the block.
+  virtual const RowTextForm* rowTextForm() const { return nullptr; }
+  virtual void rowsPublished(std::int64_t /*firstRow*/, const TextRowBlock& /*rows*/) {}
   // That row's level is not the neutral one (EngineState::notNeutral); comes right after its
   // rowPublished.
   virtual void rowNotNeutral(std::int64_t /*row*/) {}

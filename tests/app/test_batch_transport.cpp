@@ -181,3 +181,28 @@ TEST_F(BatchFiles, ShowTransportHandsThePicturesTheTransportCurves) {
 
 }  // namespace
 }  // namespace npc
+
+namespace npc::testing {
+namespace {
+
+// The transport columns formed on the workers as text are the per-point path's, byte for byte
+// (--show transport takes every point as it comes), over sweeps around the batches' lengths.
+TEST_F(BatchFiles, TransportColumnsAsTextAreThoseOfThePerPointPath) {
+  for (const char* tend : {"10", "170", "650", "1000"}) {
+    SCOPED_TRACE(tend);
+    const std::vector<std::string> common = {"--csv", "--tstep", "1", "--tend", tend, "--transport", "--extra-columns",
+                                             "--mobility", "empirical", "--hall-factor", "1.18"};
+    const BatchResult text = batch(common);
+    std::vector<std::string> perPoint = common;
+    perPoint.insert(perPoint.end(), {"--png-dir", folder, "--show", "transport"});
+    std::ostringstream out, err;
+    ASSERT_EQ(runBatchMode(perPoint, out, err, "npcalc", ChartPictureDrawer([](const ChartPictureData&) {
+                return ChartPictures{{"N", "P", "EF", "", "M", "R", "H"}, ""};
+              })), 0) << err.str();
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out, out.str());
+  }
+}
+
+}  // namespace
+}  // namespace npc::testing

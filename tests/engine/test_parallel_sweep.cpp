@@ -300,6 +300,33 @@ TEST(ParallelSweep, ACallFromInsideAMathReportPublishesNothing) {
   expectSameRun(expected, actual);
 }
 
+// The fixed cost of a run: never more workers than the sweep has batches, and threads kept from
+// run to run, so that a run starts none; the runs on kept threads are the sequential runs.
+TEST(ParallelSweep, NoMoreWorkersThanBatchesAndTheKeptThreadsServeRunAfterRun) {
+  struct Run {
+    const SweepCase& sweep;
+    unsigned workers, keptAfter;
+  };
+  // One temperature is one batch: one worker. A hundred are batches for all four.
+  const Run runs[] = {{kSweeps[7], 1, 1}, {kSweeps[0], 4, 4}, {kSweeps[7], 1, 4}, {kSweeps[12], 4, 4}};
+  KeptThreads kept;
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.sweep.name);
+    SweepRun run;
+    run.state.choices = r.sweep.choices;
+    run.view.boxes = r.sweep.boxes;
+    ASSERT_EQ(prepareRun(run.state, run.view), RunOutcome::Completed);
+    {
+      ParallelSweep sweep(run.state, run.view, 4, &kept);
+      EXPECT_EQ(sweep.threads(), r.workers);
+      while (!sweep.publishReady(milliseconds(0))) {
+      }
+    }
+    expectSameRun(sequentialRun(r.sweep.boxes, r.sweep.choices), run);
+    EXPECT_EQ(kept.kept(), r.keptAfter);
+  }
+}
+
 #if defined(__linux__)
 TEST(ParallelSweep, StartsOneWorkerPerProcessorItMayRunOn) {
   // Started on one processor of many (taskset, a container's CPU set), a sweep starts one worker.
@@ -318,7 +345,8 @@ TEST(ParallelSweep, StartsOneWorkerPerProcessorItMayRunOn) {
   }
   EXPECT_EQ(threads, 1u);
   expectSameRun(sequentialRun(kSweeps[0].boxes), run);
-  // On all of them again, as many workers as processors.
+  // On all of them again, as many workers as processors, given a sweep with a batch for each.
+  run.state.sweep.Tstep = 0.01;
   ParallelSweep again(run.state, run.view);
   EXPECT_EQ(again.threads(), static_cast<unsigned>(processors));
 }

@@ -5,8 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <stdexcept>
 #include <thread>
@@ -94,6 +98,61 @@ TEST(StartableThreadCount, LeavesTheRoomItFoundForTheStartsAfterIt) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Kept threads: each of a team's threads runs the work once; the next team runs on the same
+// threads, starting none, and a larger one starts only the difference.
+TEST(KeptThreads, TeamsRunOnTheSameThreadsAndStartOnlyWhatIsMissing) {
+  KeptThreads kept;
+  std::mutex mutex;
+  std::set<std::thread::id> ranOn;
+  const auto record = [&] {
+    std::lock_guard lock(mutex);
+    ranOn.insert(std::this_thread::get_id());
+  };
+  KeptThreads::Team first = kept.start(3, record);
+  EXPECT_EQ(first.size(), 3u);
+  first.join();
+  const std::set<std::thread::id> firstThreads = ranOn;
+  EXPECT_EQ(firstThreads.size(), 3u);
+  EXPECT_FALSE(firstThreads.contains(std::this_thread::get_id()));
+
+  ranOn.clear();
+  kept.start(2, record).join();
+  EXPECT_EQ(kept.kept(), 3u);
+  EXPECT_EQ(ranOn.size(), 2u);
+  EXPECT_TRUE(std::includes(firstThreads.begin(), firstThreads.end(), ranOn.begin(), ranOn.end()));
+
+  std::atomic<int> runs{0};
+  kept.start(5, [&] { ++runs; }).join();
+  EXPECT_EQ(runs.load(), 5);
+  EXPECT_EQ(kept.kept(), 5u);
+}
+
+// Joining waits for the work of every thread of the team, however long each takes.
+TEST(KeptThreads, JoinWaitsForEveryThreadOfTheTeam) {
+  KeptThreads kept;
+  std::atomic<int> finished{0};
+  {
+    KeptThreads::Team team = kept.start(4, [&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ++finished;
+    });
+  }  // the team's end joins it
+  EXPECT_EQ(finished.load(), 4);
+}
+
+// Where the system gives no thread, a team has none and nothing runs (the caller does the work).
+TEST(KeptThreads, NoTeamBeyondTheSystemsLimit) {
+  const std::optional<int> status = exitStatusWithoutThreads([] {
+    KeptThreads kept;
+    std::atomic<bool> ran{false};
+    KeptThreads::Team team = kept.start(3, [&ran] { ran = true; });
+    team.join();
+    return static_cast<int>(team.size()) + (ran.load() ? 10 : 0) + static_cast<int>(kept.kept()) * 20;
+  });
+  if (!status) GTEST_SKIP() << "no child process with a limit of no threads";
+  EXPECT_EQ(*status, 0);
 }
 
 }  // namespace
