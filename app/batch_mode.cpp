@@ -27,7 +27,7 @@ const char* const kBatchUsage =
     "                    [--extra-columns] [--transport] [--mobility textbook|empirical]\n"
     "                    [--hall-factor 1|1.18] [--report FILE.pdf]\n"
     "                    [--measured FILE --quantity n|p|rho|sigma|rh|nh [--measured-x t|1000/t]]\n"
-    "                    [--slope T1:T2]\n"
+    "                    [--slope T1:T2] [--fit nd,na,ded,dea]\n"
     "       npcalc --help | --version\n"
     "       npcalc [FILE.n_p]     opens the window (a display is needed), and the file in it\n"
     "  --lang ja|en (anywhere) chooses the language: the window follows LANGUAGE, LC_ALL,\n"
@@ -67,6 +67,10 @@ const char* const kBatchUsage =
     "    [cm^3/C]) or nh (the Hall density [cm^-3])), drawn beside the model in the pictures.\n"
     "  --slope T1:T2 prints, instead of the rows, the activation energy of the n column\n"
     "    between T1 and T2 [K]: regime, plain and corrected Ea [eV] and the correction.\n"
+    "  --fit nd,na,ded,dea (any of them) fits those parameters to the --measured data from the\n"
+    "    boxes' values and prints, instead of the rows, each with its standard error, the RMS\n"
+    "    residual in decades, the points, the iterations and whether it converged; the run,\n"
+    "    --save and --png-dir then take the fitted values. Exit status 1 when it did not converge.\n"
     "Exit status: 0 done, 1 ended early or a file could not be written, 2 usage,\n"
     "  128+N after signal N.\n";
 
@@ -94,6 +98,8 @@ class BatchView : public SessionView {
   bool keepKeyRow = false;    // the row nearest 300 K, for the report
   // --slope: the rows go to the slope over this range [K] instead of the output.
   std::optional<std::pair<double, double>> slopeRange;
+  bool fitting = false;  // --fit: the fit goes out instead of the rows
+  bool rowsReplaced() const { return slopeRange || fitting; }
   std::optional<SlopeRun> slope;
 
   bool showMessage(const MessageBoxRequest& message) override {
@@ -172,7 +178,7 @@ class BatchView : public SessionView {
   void rowPublished(std::int64_t row, const std::string (&cells)[5]) override {
     // Every row goes out as it comes, in the run's five columns (and the detailed four, and the
     // transport six); the header row first, before the first data row.
-    if (slopeRange) return;
+    if (rowsReplaced()) return;
     if (row == 1) appendHeaderRow();
     appendCsvRow(buffer_, cells, teaching_, extraColumns, transportColumns ? &transport_ : nullptr);
     ++rowsWritten_;
@@ -190,7 +196,7 @@ class BatchView : public SessionView {
   // The transport pictures' curves and a slope's range take every point's quantities as it comes:
   // they too go the per-point way.
   const RowTextForm* rowTextForm() const override {
-    return keepKeyRow || keepTransport || slopeRange ? nullptr : &csvRows_;
+    return keepKeyRow || keepTransport || rowsReplaced() ? nullptr : &csvRows_;
   }
   void rowsPublished(std::int64_t firstRow, const TextRowBlock& rows) override {
     if (firstRow == 1) appendHeaderRow();
@@ -211,7 +217,7 @@ class BatchView : public SessionView {
 
   // The grid as it stands, for a run that published no row (its rows were never written).
   void writeGridUnlessRowsWent() {
-    if (rowsWritten_ == 0 && !slopeRange) session->grid().appendRows(buffer_, 0, session->grid().rowCount(), ',', "\n");
+    if (rowsWritten_ == 0 && !rowsReplaced()) session->grid().appendRows(buffer_, 0, session->grid().rowCount(), ',', "\n");
   }
 
   // Writes what is buffered (whole rows); false once the output has failed (disk full, file too
@@ -503,6 +509,29 @@ bool writeSlope(BatchView& view, std::ostream& out) {
   return static_cast<bool>(out);
 }
 
+// --fit: the CSV of the fitted parameters (box units, the grid's number forms) and how the fit
+// went; the line saying why when none was made, or why it did not converge. False then.
+bool writeFit(BatchView& view, const SampleFitResult& fit, std::ostream& out) {
+  static const char* const kKeys[kFitParameterCount] = {"nd", "ded", "na", "dea"};
+  if (!fit.leftOut.empty()) view.line("note: " + fitLeftOutText(fit.leftOut.size()));
+  if (!fit.made) {
+    view.line("npcalc: " + fit.refusal);
+    return false;
+  }
+  std::string csv = "parameter,value,standard error\n";
+  for (const FitParameter p : fit.freeParameters) {
+    const FloatFormat form = p == FitND || p == FitNA ? FloatFormat::ffExponent : FloatFormat::ffGeneral;
+    csv += std::string(kKeys[p]) + "," + gridNumberText(fit.value[p], form) + "," + gridNumberText(fit.standardError[p], form) + "\n";
+  }
+  csv += "rms decades," + gridNumberText(fit.rmsDecades, FloatFormat::ffGeneral) + "\n";
+  csv += "points," + std::to_string(fit.points) + "\n";
+  csv += "iterations," + std::to_string(fit.iterations) + "\n";
+  csv += std::string("converged,") + (fit.converged ? "yes" : "no") + "\n";
+  out << csv << std::flush;
+  if (!fit.converged) view.line("npcalc: " + fit.refusal);
+  return fit.converged && static_cast<bool>(out);
+}
+
 // Saved whatever way the run ended, as the Save command writes them: the numbers the run read.
 // A box text that is not a number stopped the run before it read them all: the save was asked
 // for before that was known, so the file stays as it was. False when nothing was saved.
@@ -565,11 +594,24 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 1;
   }
   view.slopeRange = options.slopeRange;
+  // The fit first, from the boxes; a converged one's values go into them, and the run, --save and
+  // --png-dir take them.
+  std::optional<SampleFitResult> fit;
+  if (options.fitFree) {
+    view.fitting = true;
+    fit = session.fitMeasuredData(0, *options.fitFree);
+    if (fit->converged) session.applyFit(*fit);
+  }
   const RunOutcome outcome = runWithRowsStreamed(session, view);
 
   int status = exitStatusOf(outcome);
   if (options.slopeRange && !writeSlope(view, out)) status = 1;
-  if (options.savePath && !saveAfterRun(*options.savePath, outcome, session)) status = 1;
+  if (fit && !writeFit(view, *fit, out)) status = 1;
+  if (options.savePath && fit && !fit->converged) {
+    view.line("npcalc: the fit did not converge: " + *options.savePath + " was not written");
+  } else if (options.savePath && !saveAfterRun(*options.savePath, outcome, session)) {
+    status = 1;
+  }
   // The charts as the window would show them after the run, however it ended.
   if (options.pictureFolder &&
       !writeChartPictures(view, session, drawCharts, *options.pictureFolder, options.pictureScale.value_or(1))) {

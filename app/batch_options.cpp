@@ -46,6 +46,27 @@ std::optional<std::pair<double, double>> temperatureRangeOf(const std::string& t
   return std::pair{std::min(*from, *to), std::max(*from, *to)};
 }
 
+// "nd,na,ded,dea": any of them, each once, separated by commas.
+std::optional<std::array<bool, kFitParameterCount>> fitParametersOf(const std::string& list) {
+  static const std::pair<const char*, FitParameter> kKeys[] = {{"nd", FitND}, {"ded", FitDED}, {"na", FitNA}, {"dea", FitDEA}};
+  std::array<bool, kFitParameterCount> free{};
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', start);
+    const std::string key = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    bool known = false;
+    for (const auto& [name, parameter] : kKeys) {
+      if (key != name) continue;
+      if (free[parameter]) return std::nullopt;  // named twice
+      free[parameter] = known = true;
+    }
+    if (!known) return std::nullopt;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return free;
+}
+
 // An option that takes the next argument: takes its value (null when the arguments ended there)
 // into the options, or says what is wrong with it.
 using TakeValue = std::function<std::string(BatchOptions&, const std::string* value)>;
@@ -129,6 +150,10 @@ std::map<std::string, TakeValue> valueOptions() {
     o.measuredAxis = value ? measuredAxisOfKey(*value) : std::nullopt;
     return o.measuredAxis ? std::string() : std::string("--measured-x takes t or 1000/t");
   };
+  options["--fit"] = [](BatchOptions& o, const std::string* value) {
+    o.fitFree = value ? fitParametersOf(*value) : std::nullopt;
+    return o.fitFree ? std::string() : std::string("--fit takes a comma-separated list of nd, na, ded, dea, each once");
+  };
   options["--slope"] = [](BatchOptions& o, const std::string* value) {
     o.slopeRange = value ? temperatureRangeOf(*value) : std::nullopt;
     return o.slopeRange ? std::string() : std::string("--slope takes two temperatures in kelvin as T1:T2, e.g. 20:50");
@@ -188,6 +213,11 @@ std::optional<int> readOptions(const std::vector<std::string>& args, BatchOption
   if (options.measuredPath && !options.measuredQuantity) return usageError(err, "--measured needs --quantity");
   if (options.slopeRange && options.extraColumns) {
     return usageError(err, "--slope prints a slope instead of the rows: --extra-columns cannot go with it");
+  }
+  if (options.fitFree && !options.measuredPath) return usageError(err, "--fit needs --measured");
+  if (options.fitFree && options.slopeRange) return usageError(err, "--fit and --slope cannot go together");
+  if (options.fitFree && (options.extraColumns || options.transportColumns)) {
+    return usageError(err, "--fit prints the fit instead of the rows: --extra-columns and --transport cannot go with it");
   }
   const std::string problem = pictureOptionWithoutFolder(options);
   if (!problem.empty()) return usageError(err, problem);

@@ -1,6 +1,7 @@
 #pragma once
 // The batch mode's command line: the arguments after the program name read into the options of a
 // run, or the end of the program (--help, --version, a usage error).
+#include <array>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/material.h"
+#include "engine/sample_fit.h"
 #include "params/measured_data.h"
 #include "session/chart_views.h"
 #include "session/model_choices.h"
@@ -37,6 +39,9 @@ struct BatchOptions {
   std::optional<MeasuredAxis> measuredAxis;
   // --slope T1:T2: the activation energy of the n column between T1 and T2 [K] instead of the rows.
   std::optional<std::pair<double, double>> slopeRange;
+  // --fit nd,na,ded,dea: fits those of the four to the measured data and prints them instead of
+  // the rows.
+  std::optional<std::array<bool, kFitParameterCount>> fitFree;
 
   // The teaching views and the axis the pictures are drawn with.
   ChartViews chosenViews() const {

@@ -48,6 +48,14 @@ std::string boundText(const char* name) {
   return substitute(translate("Fits", "フィットは収束しませんでした: %1 が取りうる範囲の端へ向かいました。"), {name});
 }
 
+}  // namespace
+
+std::string fitLeftOutText(std::size_t count) {
+  return substitute(translate("Fits", "R_H の符号が初期値のモデルと逆の点 %1 個は当てはめから外しました。"), {std::to_string(count)});
+}
+
+namespace {
+
 // The densities are fitted as log10 in cm^-3 within these, the levels as a logistic map of
 // (0, Eg0); a fit beyond them has run to a bound.
 constexpr double kLowestLogDensity = 0;    // 1 cm^-3

@@ -59,6 +59,9 @@ struct SampleFitResult {
 // exception it was.
 SampleFitResult fitSample(const SampleFit& fit);
 
+// What is said of the R_H points left out: "R_H の符号が初期値のモデルと逆の点 3 個は当てはめから外しました。"
+std::string fitLeftOutText(std::size_t count);
+
 // The model's value of the quantity at T for the parameters (box units), through the exact
 // solver: what the fit compares with a point (R_H with its sign).
 double modelQuantity(const SweepParameters& parameters, const ModelChoices& choices, FitQuantity quantity, double T);

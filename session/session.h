@@ -18,6 +18,7 @@
 #include "engine/material.h"
 #include "engine/run_command.h"
 #include "engine/run_view.h"
+#include "engine/sample_fit.h"
 #include "params/measured_data.h"
 #include "platform/threads.h"
 #include "session/chart_views.h"
@@ -217,6 +218,13 @@ class Session : private RunView {
   SlopeReading slopeOfRun(SlopeQuantity quantity, double fromT, double toT) const;
   // The same of a measured data set's points, the regime the run's.
   SlopeReading slopeOfMeasuredData(std::size_t set, double fromT, double toT) const;
+  // フィット…: the free ones of ND, ΔED, NA and ΔEA (in box order) fitted to measured data set
+  // `set` through the exact solver, starting from the boxes' texts (read as 実行 reads them: a
+  // text that is not a number raises its error), with the material, statistics, mobility model
+  // and Hall factor of the next run (sample_fit.h). Changes nothing.
+  SampleFitResult fitMeasuredData(std::size_t set, const std::array<bool, kFitParameterCount>& free) const;
+  // 適用: the fitted values of a fit that was made into their boxes, in the texts 開く writes.
+  void applyFit(const SampleFitResult& fit);
   // 詳しい列: the grid's four detailed columns after the run's five (detailed_columns.h), and the
   // six transport columns after them while the transport view is on. The numbers are kept at
   // every run (the transport ones at every run that computed them), so that the columns show at

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "numbers/translation.h"
+#include "params/parameter_file.h"
 #include "session/session.h"
 
 namespace npc {
@@ -16,6 +17,11 @@ constexpr std::size_t kMaxMeasuredSets = 4;
 std::string measuredSetsFullText() {
   return translate("MeasuredData", "測定データは 4 組まで表示できます。「測定データを消去」で消してから開いてください。");
 }
+
+// The fit's quantities are the measured data's, in the same order.
+static_assert(static_cast<int>(MeasuredQuantity::HallDensity) == static_cast<int>(FitQuantity::HallDensity) &&
+              static_cast<int>(MeasuredQuantity::Resistivity) == static_cast<int>(FitQuantity::Resistivity) &&
+              static_cast<int>(MeasuredQuantity::HallCoefficient) == static_cast<int>(FitQuantity::HallCoefficient));
 
 // A cell's number as the grid shows it (8 significant digits: plenty for a slope).
 double numberOfCell(const GridCells& cells, int col, int row) {
@@ -73,6 +79,28 @@ SlopeReading Session::slopeOfMeasuredData(std::size_t set, double fromT, double 
   SlopeRegime regime = regimeOfRange(run.regimes(), fromT, toT, quantity);
   regime.holesMajority = state_.sweep.NA > state_.sweep.ND;
   return readSlope(quantity, samples, fromT, toT, regime);
+}
+
+SampleFitResult Session::fitMeasuredData(std::size_t set, const std::array<bool, kFitParameterCount>& free) const {
+  const MeasuredData& data = measured_.at(set);
+  SampleFit fit;
+  fit.start.ND = static_cast<double>(parseNumberText(inputText(1)));
+  fit.start.dED = static_cast<double>(parseNumberText(inputText(2)));
+  fit.start.NA = static_cast<double>(parseNumberText(inputText(3)));
+  fit.start.dEA = static_cast<double>(parseNumberText(inputText(4)));
+  fit.choices = choices_;
+  fit.free = free;
+  fit.quantity = static_cast<FitQuantity>(static_cast<int>(data.quantity));
+  for (const MeasuredPoint& point : data.points) fit.points.push_back({point.T, point.value});
+  return fitSample(fit);
+}
+
+void Session::applyFit(const SampleFitResult& fit) {
+  if (!fit.made || sweepRunning()) return;
+  ParameterValues values = toArray(state_.sweep);
+  for (std::size_t p = 0; p < kFitParameterCount; ++p) values[p] = fit.value[p];
+  const auto texts = boxTextsForLoadedValues(values);
+  for (const FitParameter p : fit.freeParameters) writeBox(static_cast<int>(p) + 1, texts[p], /*given=*/true);
 }
 
 bool Session::openMeasuredData(const std::string& path, MeasuredQuantity quantity, MeasuredAxis axis) {

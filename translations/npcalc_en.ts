@@ -225,6 +225,41 @@
     </message>
 </context>
 <context>
+    <name>Fits</name>
+    <message>
+        <source>フィットできません: 自由なパラメータが選ばれていません。</source>
+        <translation>No fit can be made: no parameter is chosen to be free.</translation>
+    </message>
+    <message>
+        <source>フィットできません: 点が %1 個では足りません（自由なパラメータ %2 個には %3 個以上必要です）。</source>
+        <translation>No fit can be made: %1 points are too few (%2 free parameters need at least %3).</translation>
+    </message>
+    <message>
+        <source>フィットできません: %1 の初期値が 0 より大きくなければなりません。</source>
+        <translation>No fit can be made: the starting value of %1 must be above 0.</translation>
+    </message>
+    <message>
+        <source>フィットできません: %1 の初期値は 0 より大きく Eg0 より小さくなければなりません。</source>
+        <translation>No fit can be made: the starting value of %1 must be above 0 and below Eg0.</translation>
+    </message>
+    <message>
+        <source>フィットは 200 回の反復で収束しませんでした。</source>
+        <translation>The fit did not converge in 200 iterations.</translation>
+    </message>
+    <message>
+        <source>フィットはこれ以上改善できないところで止まりました（収束していません）。</source>
+        <translation>The fit stopped where it could improve no further (it did not converge).</translation>
+    </message>
+    <message>
+        <source>フィットは収束しませんでした: %1 が取りうる範囲の端へ向かいました。</source>
+        <translation>The fit did not converge: %1 ran to the end of its range.</translation>
+    </message>
+    <message>
+        <source>R_H の符号が初期値のモデルと逆の点 %1 個は当てはめから外しました。</source>
+        <translation>%1 points where R_H has the other sign than the model at the starting values were left out of the fit.</translation>
+    </message>
+</context>
+<context>
     <name>HeldSets</name>
     <message>
         <source>保持できる結果は%1組までです。「保持した結果を消去」で消してから保持してください。</source>

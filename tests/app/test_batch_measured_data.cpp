@@ -2,6 +2,8 @@
 // in place of the rows, and what is refused before anything runs.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/app/batch_test_support.h"
@@ -77,6 +79,66 @@ TEST_F(BatchFiles, AMeasuredFileThatCannotBeReadStopsBeforeTheRun) {
   const BatchResult loaded = batch({"--csv", "--measured", path, "--quantity", "rh", "--tend", "20"});
   EXPECT_EQ(loaded.status, 0) << loaded.err;
   EXPECT_EQ(lines(loaded.out).size(), 3u);  // the header and the run's rows as ever
+}
+
+}  // namespace
+}  // namespace npc::testing
+
+namespace npc::testing {
+namespace {
+
+// --fit prints the fitted parameters instead of the rows, and --save then saves them.
+TEST_F(BatchFiles, FitPrintsTheFittedParametersAndSavesThem) {
+  // The model's own n at 30 to 400 K of ND 1e15, NA 1e13, ΔED 45 meV, without noise.
+  const BatchResult model = batch({"--csv", "--nd", "1e15", "--na", "1e13", "--ded", "45", "--tstart", "30", "--tend",
+                                   "400", "--tstep", "10"});
+  std::string data = "T;n\n";
+  for (const std::string& row : lines(model.out)) {
+    if (row.empty() || !std::isdigit(static_cast<unsigned char>(row[0]))) continue;
+    const std::size_t comma = row.find(','), next = row.find(',', comma + 1);
+    data += row.substr(0, comma) + ";" + row.substr(comma + 1, next - comma - 1) + "\n";
+  }
+  const std::string path = folder + "/n.txt", saved = folder + "/fitted.n_p";
+  std::ofstream(path) << data;
+  const BatchResult r = batch({"--csv", "--measured", path, "--quantity", "n", "--fit", "nd,na,ded", "--nd", "1e16",
+                               "--na", "1e12", "--ded", "30", "--save", saved});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> out = lines(r.out);
+  ASSERT_EQ(out.size(), 8u) << r.out;
+  EXPECT_EQ(out[0], "parameter,value,standard error");
+  EXPECT_EQ(out[1].substr(0, 3), "nd,");
+  EXPECT_NEAR(std::stod(out[1].substr(3)), 1e15, 1e12);
+  EXPECT_EQ(out[2].substr(0, 4), "ded,");
+  EXPECT_NEAR(std::stod(out[2].substr(4)), 45, 0.01);
+  EXPECT_EQ(out[3].substr(0, 3), "na,");
+  EXPECT_EQ(out[4].rfind("rms decades,", 0), 0u);
+  EXPECT_EQ(out[5], "points,38");
+  EXPECT_EQ(out[7], "converged,yes");
+  // The file holds the fitted numbers, and reads back as them.
+  const BatchResult again = batch({"--csv", saved, "--tend", "10"});
+  EXPECT_NEAR(std::stod(lines(again.out).at(1).substr(lines(again.out).at(1).find(',') + 1)),
+              std::stod(lines(batch({"--csv", "--nd", "1e15", "--na", "1e13", "--ded", "45", "--tend", "10"}).out).at(1).substr(3)),
+              1e-3 * 1e15);
+}
+
+TEST_F(BatchFiles, AFitThatCannotBeMadeSaysWhyAndEndsWithOne) {
+  const std::string path = folder + "/n.txt", saved = folder + "/fitted.n_p";
+  std::ofstream(path) << "100 1e15\n200 1e15\n";
+  const BatchResult few = batch({"--csv", "--measured", path, "--quantity", "n", "--fit", "nd,na", "--save", saved});
+  EXPECT_EQ(few.status, 1);
+  EXPECT_EQ(few.out, "");
+  EXPECT_NE(few.err.find("npcalc: フィットできません: 点が 2 個では足りません"), std::string::npos) << few.err;
+  EXPECT_FALSE(std::filesystem::exists(saved));
+  for (const auto& [args, problem] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--csv", "--fit", "nd"}, "--fit needs --measured"},
+           {{"--csv", "--measured", path, "--quantity", "n", "--fit", "nd,nd"}, "--fit takes"},
+           {{"--csv", "--measured", path, "--quantity", "n", "--fit", "mu"}, "--fit takes"},
+           {{"--csv", "--measured", path, "--quantity", "n", "--fit", "nd", "--slope", "1:2"}, "cannot go together"},
+           {{"--csv", "--measured", path, "--quantity", "n", "--fit", "nd", "--transport"}, "cannot go with it"}}) {
+    const BatchResult r = batch(args);
+    EXPECT_EQ(r.status, 2) << problem;
+    EXPECT_NE(r.err.find(problem), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace
