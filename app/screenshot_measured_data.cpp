@@ -66,6 +66,16 @@ bool renderMeasuredData(TForm1& form, const std::function<bool(QWidget&, const Q
   form.readSlope(form.Chart1, 30, 50);
   ok = save(form, "measured-slope") && ok;
   form.ViewPlainSlope->trigger();
+  // The fit of ND, NA and ΔED to those points from other starting values, with its residuals.
+  for (const auto& [box, text] : {std::pair{1, "1e16"}, {2, "30"}, {3, "1e12"}}) form.box(box)->setText(QString::fromLatin1(text));
+  form.fitDialogScript = [&](FitDialog& dialog) {
+    dialog.fitNow();
+    dialog.show();
+    ok = save(dialog, "measured-fit") && ok;
+    dialog.reject();
+  };
+  form.FitMeasuredData1->trigger();
+  form.fitDialogScript = nullptr;
 
   form.ClearMeasuredData->trigger();
   form.ViewTransport->trigger();

@@ -1,6 +1,7 @@
 #pragma once
 // The measured data's screenshots: points of a sample beside the model on the n chart and on the
-// resistivity chart, and a slope read off them with its activation energy and reading, each saved
+// resistivity chart, a slope read off them with its activation energy and reading, and a fit of
+// ND, NA and ΔED to them with its residuals, each saved
 // through `save` under its name ("measured-electrons"). The window's boxes, views and data sets
 // are as they were afterwards.
 #include <QString>

@@ -108,6 +108,7 @@ void TForm1::updateCommands() {
                      OpenMeasuredData1, ClearMeasuredData}) {
     a->setEnabled(idle);
   }
+  FitMeasuredData1->setEnabled(idle && !session_.measuredData().empty());
   // The results' context menus (CSV, pictures) wait for the end of the sweep too.
   const Qt::ContextMenuPolicy menus = idle ? Qt::DefaultContextMenu : Qt::NoContextMenu;
   for (QWidget* w : std::initializer_list<QWidget*>{StringGrid1, Chart1, Chart2, Chart3, Chart4, Chart5, Chart6, Chart7}) {

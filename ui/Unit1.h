@@ -17,6 +17,7 @@
 #include "ui/chart_transport_views.h"
 #include "ui/chart_widget.h"
 #include "ui/file_dialog.h"
+#include "ui/fit_dialog.h"
 #include "ui/material_dialog.h"
 #include "ui/measured_data_dialog.h"
 #include "ui/measured_data_views.h"
@@ -97,6 +98,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   QAction* Print1;       // 印刷…: the one-page report on a printer
   QAction* SaveReport1;  // PDFレポートを保存…: the same page as a PDF file
   QAction* OpenMeasuredData1;  // 測定データを開く…: a measured data set beside the model
+  QAction* FitMeasuredData1;   // フィット…: the sample's parameters from a measured data set
   QMenu* N1;
   QAction* N2;
   QGroupBox* GroupBox2;
@@ -218,6 +220,10 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   void HoldResultsClick(QObject* Sender);
   void ClearHeldResultsClick(QObject* Sender);
   void OpenMeasuredData1Click(QObject* Sender);
+  void FitMeasuredData1Click(QObject* Sender);
+  // Called with the fit dialog before it shows (tests and screenshots answer it); without one the
+  // dialog runs modally for the user.
+  std::function<void(npc::FitDialog&)> fitDialogScript;
 
   // A published temperature's transport quantities (SessionView, while 輸送 is on): onto the
   // transport charts.

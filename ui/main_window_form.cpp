@@ -231,6 +231,8 @@ void TForm1::buildMenu() {
   Save1 = item(File1, "Save1", tr("保存"), &TForm1::Save1Click);
   Open1 = item(File1, "Open1", tr("開く"), &TForm1::Open1Click);
   OpenMeasuredData1 = item(File1, "OpenMeasuredData1", tr("測定データを開く…"), &TForm1::OpenMeasuredData1Click);
+  FitMeasuredData1 = item(File1, "FitMeasuredData1", tr("フィット…"), &TForm1::FitMeasuredData1Click);
+  FitMeasuredData1->setEnabled(false);  // once a measured data set is loaded
   // The report's two items are the program's own, after the window's Save and Open.
   Print1 = item(File1, "Print1", tr("印刷…"), &TForm1::Print1Click);
   SaveReport1 = item(File1, "SaveReport1", tr("PDFレポートを保存…"), &TForm1::SaveReport1Click);

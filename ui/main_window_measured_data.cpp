@@ -2,6 +2,7 @@
 // and the slopes read off them with Shift and a drag.
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -50,6 +51,23 @@ void TForm1::OpenMeasuredData1Click(QObject*) {
 
 void TForm1::measuredDataChanged() {
   measuredViews_->show(session_.measuredData(), state.sweep.NA > state.sweep.ND);
+  FitMeasuredData1->setEnabled(!sweepRunning() && !session_.measuredData().empty());
+}
+
+void TForm1::FitMeasuredData1Click(QObject*) {
+  session_.guarded([this] {
+    if (sweepRunning() || session_.measuredData().empty()) return;
+    npc::FitDialog dialog(session_, this);
+    bool applied = false;
+    if (fitDialogScript) {
+      fitDialogScript(dialog);
+      applied = dialog.QDialog::result() == QDialog::Accepted;
+    } else {
+      applied = dialog.exec() == QDialog::Accepted;
+    }
+    // 適用 wrote the fitted values into the boxes: the run shows the fitted model over the data.
+    if (applied) Button1Click(Button1);
+  });
 }
 
 void TForm1::readSlope(npc::ChartWidget* chart, double fromT, double toT) {
