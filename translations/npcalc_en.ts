@@ -225,6 +225,49 @@
     </message>
 </context>
 <context>
+    <name>FitDialog</name>
+    <message>
+        <source>フィット</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>データ:</source>
+        <translation>Data:</translation>
+    </message>
+    <message>
+        <source>自由なパラメータ:</source>
+        <translation>Free parameters:</translation>
+    </message>
+    <message>
+        <source>初期値は入力欄の値です。</source>
+        <translation>The fit starts from the values in the boxes.</translation>
+    </message>
+    <message>
+        <source>適用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>相関: </source>
+        <translation>Correlations: </translation>
+    </message>
+    <message>
+        <source>RMS 残差 %1 桁、%2 点、反復 %3 回、%4</source>
+        <translation>RMS residual %1 decades, %2 points, %3 iterations, %4</translation>
+    </message>
+    <message>
+        <source>収束しました</source>
+        <translation>converged</translation>
+    </message>
+    <message>
+        <source>残差（桁）</source>
+        <translation>Residuals (decades)</translation>
+    </message>
+    <message>
+        <source>log10(モデル/測定)</source>
+        <translation>log10(model/measured)</translation>
+    </message>
+</context>
+<context>
     <name>Fits</name>
     <message>
         <source>フィットできません: 自由なパラメータが選ばれていません。</source>
@@ -1108,6 +1151,10 @@
         <source>輸送</source>
         <comment>tab</comment>
         <translation>Hall</translation>
+    </message>
+    <message>
+        <source>フィット…</source>
+        <translation>Fit…</translation>
     </message>
 </context>
 <context>

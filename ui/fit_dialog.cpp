@@ -23,8 +23,6 @@ namespace npc {
 
 namespace {
 
-QString text(const char* source) { return QCoreApplication::translate("FitDialog", source); }
-
 const char* const kNames[kFitParameterCount] = {"ND", "ΔED", "NA", "ΔEA"};
 const char* const kUnits[kFitParameterCount] = {"cm⁻³", "meV", "cm⁻³", "meV"};
 
@@ -40,7 +38,7 @@ ChartSettings fitSettings(const QString& title, AxisScale scale, const QString& 
   s.subtitle.clear();
   s.leftAxisScale = scale;
   s.leftAxisTitle = axis;
-  s.legendLabel = text("フィット");
+  s.legendLabel = QCoreApplication::translate("FitDialog", "フィット");
   s.readoutSymbol = QStringLiteral("y");
   s.readoutUnit.clear();
   s.readoutInExponentForm = scale == AxisScale::Logarithmic;
@@ -55,7 +53,7 @@ constexpr int kCurvePoints = 120;
 
 FitDialog::FitDialog(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
   setObjectName("FitDialog");
-  setWindowTitle(text("フィット"));
+  setWindowTitle(QCoreApplication::translate("FitDialog", "フィット"));
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   dataSet = new QComboBox(this);
@@ -65,24 +63,24 @@ FitDialog::FitDialog(Session& session, QWidget* parent) : QDialog(parent), sessi
     dataSet->addItem(QString::fromStdString(set.name + "  (" + measuredQuantityLabel(set.quantity) + ")"));
   }
   dataSet->setCurrentIndex(static_cast<int>(sets.size()) - 1);
-  top->addWidget(new QLabel(text("データ:"), this));
+  top->addWidget(new QLabel(QCoreApplication::translate("FitDialog", "データ:"), this));
   top->addWidget(dataSet, 1);
   layout->addLayout(top);
   auto* ticks = new QHBoxLayout;
-  ticks->addWidget(new QLabel(text("自由なパラメータ:"), this));
+  ticks->addWidget(new QLabel(QCoreApplication::translate("FitDialog", "自由なパラメータ:"), this));
   for (std::size_t p = 0; p < kFitParameterCount; ++p) {
     free[p] = new QCheckBox(QString::fromUtf8(kNames[p]), this);
     free[p]->setObjectName(QStringLiteral("FitFree%1").arg(p));
     free[p]->setChecked(p != FitDEA);
     ticks->addWidget(free[p]);
   }
-  fitButton = new QPushButton(text("フィット"), this);
+  fitButton = new QPushButton(QCoreApplication::translate("FitDialog", "フィット"), this);
   fitButton->setObjectName("FitButton");
   ticks->addStretch();
   ticks->addWidget(fitButton);
   layout->addLayout(ticks);
 
-  summary = new QLabel(text("初期値は入力欄の値です。"), this);
+  summary = new QLabel(QCoreApplication::translate("FitDialog", "初期値は入力欄の値です。"), this);
   summary->setObjectName("FitSummary");
   summary->setWordWrap(true);
   summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -100,7 +98,7 @@ FitDialog::FitDialog(Session& session, QWidget* parent) : QDialog(parent), sessi
   layout->addWidget(residualChart, 2);
 
   auto* buttons = new QDialogButtonBox(this);
-  applyButton = buttons->addButton(text("適用"), QDialogButtonBox::AcceptRole);
+  applyButton = buttons->addButton(QCoreApplication::translate("FitDialog", "適用"), QDialogButtonBox::AcceptRole);
   applyButton->setObjectName("FitApply");
   applyButton->setEnabled(false);
   buttons->addButton(QString::fromStdString(buttonCaption(MessageBoxAnswer::Cancel)), QDialogButtonBox::RejectRole);
@@ -156,13 +154,13 @@ void FitDialog::showResult() {
                                                  QString::number(r.correlation[a][b], 'f', 3));
       }
     }
-    lines += text("相関: ") + pairs.join(QStringLiteral(", ")) + '\n';
+    lines += QCoreApplication::translate("FitDialog", "相関: ") + pairs.join(QStringLiteral(", ")) + '\n';
   }
-  lines += text("RMS 残差 %1 桁、%2 点、反復 %3 回、%4")
+  lines += QCoreApplication::translate("FitDialog", "RMS 残差 %1 桁、%2 点、反復 %3 回、%4")
                .arg(QString::number(r.rmsDecades, 'g', 3))
                .arg(r.points)
                .arg(r.iterations)
-               .arg(r.converged ? text("収束しました") : QString::fromStdString(r.refusal));
+               .arg(r.converged ? QCoreApplication::translate("FitDialog", "収束しました") : QString::fromStdString(r.refusal));
   if (!r.leftOut.empty()) lines += '\n' + QString::fromStdString(fitLeftOutText(r.leftOut.size()));
   summary->setText(lines);
 
@@ -170,9 +168,9 @@ void FitDialog::showResult() {
   // decades) below.
   const MeasuredData& data = session_.measuredData().at(resultSet_);
   const QString unit = QString::fromStdString(measuredQuantityLabel(data.quantity));
-  fitChart->setSettings(fitSettings(text("フィット"), AxisScale::Logarithmic,
+  fitChart->setSettings(fitSettings(QCoreApplication::translate("FitDialog", "フィット"), AxisScale::Logarithmic,
                                     data.quantity == MeasuredQuantity::HallCoefficient ? "|" + unit + "|" : unit));
-  residualChart->setSettings(fitSettings(text("残差（桁）"), AxisScale::Linear, text("log10(モデル/測定)")));
+  residualChart->setSettings(fitSettings(QCoreApplication::translate("FitDialog", "残差（桁）"), AxisScale::Linear, QCoreApplication::translate("FitDialog", "log10(モデル/測定)")));
   if (fitChart->overlayCount() == 0) {
     OverlayStyle points;
     points.colour = QColor::fromRgb(okabe_ito::kBlack);
