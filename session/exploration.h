@@ -36,7 +36,7 @@ std::optional<int> exploredPositionOfText(ExploredQuantity quantity, const std::
 
 // Sweeps of up to this many temperatures follow a dragged slider at every move; longer ones run
 // when it is released.
-inline constexpr std::size_t kTemperaturesFollowingTheSlider = 10000;
+inline constexpr std::size_t kTemperaturesFollowingTheSlider = 100000;
 
 // True when the sweep of these start, end and step texts follows the slider as it moves. A text
 // that is not a number follows too: the run says what is wrong, once.

@@ -61,11 +61,12 @@ TEST(Exploration, TypedTextsMoveTheSliderToTheNearestPosition) {
   for (const Case& c : cases) EXPECT_EQ(exploredPositionOfText(c.quantity, c.text), c.position) << c.text;
 }
 
-TEST(Exploration, SweepsUpToTenThousandTemperaturesFollowTheSlider) {
+TEST(Exploration, SweepsUpToAHundredThousandTemperaturesFollowTheSlider) {
   EXPECT_TRUE(sweepFollowsSlider("10", "1000", "10"));
-  EXPECT_TRUE(sweepFollowsSlider("1", "10000", "1"));     // 10,000 exactly (the run refuses it, once)
-  EXPECT_FALSE(sweepFollowsSlider("1", "10001", "1"));
-  EXPECT_FALSE(sweepFollowsSlider("10", "1000", "0.01"));
+  EXPECT_TRUE(sweepFollowsSlider("10", "1000", "0.01"));   // 99,001
+  EXPECT_TRUE(sweepFollowsSlider("1", "100000", "1"));     // 100,000 exactly (the run refuses it, once)
+  EXPECT_FALSE(sweepFollowsSlider("1", "100001", "1"));
+  EXPECT_FALSE(sweepFollowsSlider("10", "1000", "0.001"));
   EXPECT_FALSE(sweepFollowsSlider("10", "1000", "0"));    // a step that never ends the sweep
   EXPECT_TRUE(sweepFollowsSlider("10", "x", "10"));       // not a number: the run says so
 }
