@@ -64,7 +64,7 @@ median_of_three() { printf '%s\n%s\n%s\n' "$1" "$2" "$3" | sort -n | sed -n 2p; 
 
 printf '%-14s %10s %10s\n' "temperatures" "2 cores" "all cores"
 for step in 10 1 0.1 0.01; do
-  "$npcalc" --csv --tstep "$step" --yes --save "$out/sweep.n_p" >/dev/null
+  "$npcalc" --csv --tstep "$step" --yes --save "$out/sweep.n_p" >/dev/null 2>&1
   count=$(awk -v s="$step" 'BEGIN { printf "%d", 990 / s + 1.5 }')
   line=""
   for cores in 0,1 all; do

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/parallel_sweep.h"
+#include "engine/run_command.h"
 #include "numbers/number_text.h"
 
 namespace npc {
@@ -60,6 +61,19 @@ bool sweepFollowsSlider(const std::string& start, const std::string& end, const 
   sweep.Tstart = *Tstart;
   sweep.Tend = *Tend;
   sweep.Tstep = *Tstep;
+  // Asked at every move of a dragged slider: a sweep far from the limit is told by its span in
+  // steps, without counting up to the limit's hundred thousand temperatures; near it, the
+  // temperatures are counted as the sweep accumulates them.
+  constexpr double kLimit = static_cast<double>(kTemperaturesFollowingTheSlider);
+  // A step advances T everywhere on the way when it advances it at both ends, where |T| and so
+  // its spacing are largest.
+  const bool advances = nextTemperature(sweep.Tstart, sweep.Tstep) > sweep.Tstart &&
+                        nextTemperature(sweep.Tend, sweep.Tstep) > sweep.Tend;
+  if (advances && sweep.Tend >= sweep.Tstart && std::isfinite(sweep.Tend - sweep.Tstart)) {
+    const double steps = (sweep.Tend - sweep.Tstart) / sweep.Tstep;
+    if (steps < kLimit / 2) return true;
+    if (steps > kLimit * 2) return false;
+  }
   bool exact = true;
   return countTemperatures(sweep, kTemperaturesFollowingTheSlider + 1, exact) <= kTemperaturesFollowingTheSlider;
 }

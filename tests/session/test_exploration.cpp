@@ -68,6 +68,8 @@ TEST(Exploration, SweepsUpToAHundredThousandTemperaturesFollowTheSlider) {
   EXPECT_FALSE(sweepFollowsSlider("1", "100001", "1"));
   EXPECT_FALSE(sweepFollowsSlider("10", "1000", "0.001"));
   EXPECT_FALSE(sweepFollowsSlider("10", "1000", "0"));    // a step that never ends the sweep
+  EXPECT_FALSE(sweepFollowsSlider("1000", "1000", "1e-20"));  // nor one too small to advance T
+  EXPECT_TRUE(sweepFollowsSlider("1000", "10", "10"));    // no temperature beyond the first
   EXPECT_TRUE(sweepFollowsSlider("10", "x", "10"));       // not a number: the run says so
 }
 
