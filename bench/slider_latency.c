@@ -288,6 +288,15 @@ int main(int argc, char** argv) {
   double* times = calloc((size_t)moves, sizeof *times);
   if (!times) die("out of memory");
   for (int i = 0; i < moves; ++i) {
+    /* A progress dialog, once closed, leaves the focus to the main window: given back to the
+     * slider's window first, and its repaint let pass untimed. */
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(control, &focus, &revert);
+    if (focus != explore) {
+      XSetInputFocus(control, explore, RevertToParent, CurrentTime);
+      waitUntilQuiet(quietMs, quietMs);
+    }
     lastKeyAt = -1;
     const double sent = nowMs();
     key(i % 2 == 0 ? XK_Right : XK_Left);
