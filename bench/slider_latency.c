@@ -20,7 +20,8 @@
  *
  * Prints one line per timed move and a last line "median_ms MIN MEDIAN MAX".
  *
- * Usage: slider_latency [--moves N] [--quiet-ms MS] [--timeout-ms MS]   (DISPLAY names the server)
+ * Usage: slider_latency [--show-requests] [--moves N] [--quiet-ms MS] [--timeout-ms MS]
+ *        (DISPLAY names the server; --show-requests writes each drawing request to stderr)
  * Build: cc -O2 -o slider_latency bench/slider_latency.c -lXtst -lX11
  */
 #define _POSIX_C_SOURCE 200809L
@@ -46,6 +47,7 @@ static int shmOpcode = -1;
 static double lastKeyAt = -1;     /* the latest key press */
 static double lastDrawingAt = -1; /* the latest drawing request */
 static long drawings = 0;
+static int showRequests = 0; /* --show-requests: each drawing request to stderr */
 
 static double nowMs(void) {
   struct timespec ts;
@@ -70,6 +72,15 @@ static void recordedElement(XPointer unused, XRecordInterceptData* data) {
       if ((major >= X_CopyArea && major <= X_PutImage) || major == shmOpcode) {
         lastDrawingAt = at;
         ++drawings;
+        if (showRequests) {
+          /* ShmPutImage: the area put (src_width, src_height at dst_x, dst_y). */
+          const unsigned short* words = (const unsigned short*)(bytes + 12);
+          if (major == shmOpcode && bytes[1] == 3 && data->data_len * 4 >= 40) {
+            fprintf(stderr, "  %.2f ShmPutImage %ux%u at %u,%u\n", at, words[4], words[5], words[6], words[7]);
+          } else {
+            fprintf(stderr, "  %.2f request %d.%d\n", at, major, bytes[1]);
+          }
+        }
       }
     }
   }
@@ -187,6 +198,11 @@ static int compareDoubles(const void* a, const void* b) {
 int main(int argc, char** argv) {
   int moves = 9;
   double quietMs = 400, timeoutMs = 20000;
+  for (int i = 1; i < argc && strcmp(argv[i], "--show-requests") == 0; ++i) {
+    showRequests = 1;
+    memmove(argv + i, argv + i + 1, (size_t)(argc - i) * sizeof *argv);
+    --argc;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     if (strcmp(argv[i], "--moves") == 0) moves = atoi(argv[i + 1]);
     else if (strcmp(argv[i], "--quiet-ms") == 0) quietMs = atof(argv[i + 1]);
