@@ -40,10 +40,10 @@ std::optional<int> exploredPositionOfText(ExploredQuantity quantity, const std::
 // when it is released.
 inline constexpr std::size_t kTemperaturesFollowingTheSlider = 100000;
 
-// (Tend - Tstart) / Tstep, the sweep's span in steps: its number of temperatures within a few per
-// cent, but less one; none where that does not hold (a start at or below 0, a step too small for
-// the doubles where T stands, no step forward, no span, a span beyond the doubles). Tells how long a sweep is
-// without walking its temperatures, where only far from a limit matters.
+// (Tend - Tstart) / Tstep, the sweep's span in steps: its number of temperatures less one, within
+// a few per cent; none where that does not hold (a start at or below 0, a step too small for the
+// doubles where T stands, no step forward, no span, a span beyond the doubles). Tells how long a
+// sweep is without walking its temperatures, where only being far from a limit matters.
 std::optional<double> stepsInSpan(const SweepParameters& sweep);
 
 // True when the sweep of these start, end and step texts follows the slider as it moves. A text
