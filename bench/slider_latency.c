@@ -267,7 +267,9 @@ int main(int argc, char** argv) {
     mainWindow = mappedSince(0);
   }
   if (mainWindow == None) die("no window showed");
-  answerMessageBoxes(None, quietMs);  /* a file opened at the start may ask */
+  /* A file opened at the start runs and may ask: on a busy machine the question can come a while
+   * after the window first showed, so the quiet waited for here is longer. */
+  answerMessageBoxes(None, 2.5 * quietMs);
 
   /* パラメータ探索…: the last item of the third menu. */
   int x = 0, y = 0;
