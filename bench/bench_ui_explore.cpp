@@ -1,11 +1,13 @@
 // One move of an exploration slider in the window: the box text written, the sweep run again
 // through the window's Run command, and the visible chart repainted; for the 100 temperatures of
-// the starting texts and for 10,000 (the longest sweep that follows a dragged slider).
+// the starting texts, for 10,000 and for 100,000 (the longest sweep that follows a dragged slider).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QLineEdit>
 #include <QSlider>
+
+#include <string>
 
 #include "session/exploration.h"
 #include "session/session.h"
@@ -20,10 +22,11 @@ void BM_ExploreSliderMove(benchmark::State& st) {
   TForm1 form(boxes);
   form.progressDelayMs = 1 << 30;
   form.show();
-  if (st.range(0) == 10000) {
-    form.Edit5->setText("0.1");
+  if (st.range(0) > 100) {
+    const QString step = st.range(0) == 10000 ? "0.1" : "0.01";
+    form.Edit5->setText(step);
     form.Edit6->setText("1000");
-    form.Edit7->setText("0.1");
+    form.Edit7->setText(step);
   }
   form.ExploreItem->trigger();
   auto* window = form.findChild<npc::ExploreWindow*>("ExploreWindow");
@@ -41,7 +44,7 @@ void BM_ExploreSliderMove(benchmark::State& st) {
 }
 // Process CPU time: the worker threads solve the temperatures, the calling thread publishes and
 // repaints. Wall time depends on the cores free at the moment.
-BENCHMARK(BM_ExploreSliderMove)->Arg(100)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExploreSliderMove)->Arg(100)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same sweep through a session of its own, without a window: what the solving and the
 // publishing cost, the difference to the above being the window's share. On a shared machine
@@ -51,10 +54,11 @@ void BM_ExploreSweepAlone(benchmark::State& st) {
     bool showMessage(const npc::MessageBoxRequest&) override { return true; }
   } view;
   npc::Session session(view);  // keeping its rows, as the window's
-  if (st.range(0) == 10000) {
-    session.setInputText(5, "0.1");
+  if (st.range(0) > 100) {
+    const std::string step = st.range(0) == 10000 ? "0.1" : "0.01";
+    session.setInputText(5, step);
     session.setInputText(6, "1000");
-    session.setInputText(7, "0.1");
+    session.setInputText(7, step);
   }
   session.beginExploration();
   int position = 61;
@@ -65,6 +69,6 @@ void BM_ExploreSweepAlone(benchmark::State& st) {
   }
   st.counters["temperatures"] = static_cast<double>(session.state().rowCount);
 }
-BENCHMARK(BM_ExploreSweepAlone)->Arg(100)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExploreSweepAlone)->Arg(100)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

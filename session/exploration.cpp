@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/engine_state.h"
 #include "engine/parallel_sweep.h"
 #include "numbers/number_text.h"
 
@@ -53,6 +54,21 @@ std::optional<int> exploredPositionOfText(ExploredQuantity quantity, const std::
   return static_cast<int>(std::clamp(position, 1.0, static_cast<double>(last)));
 }
 
+std::optional<double> stepsInSpan(const SweepParameters& sweep) {
+  // A sweep ends at its first temperature at or below 0 (the run refuses it).
+  if (!(sweep.Tstart > 0) || !(sweep.Tstep > 0) || !(sweep.Tend >= sweep.Tstart) ||
+      !std::isfinite(sweep.Tend - sweep.Tstart)) {
+    return std::nullopt;
+  }
+  // Each step is rounded to the spacing of the doubles where T stands, largest at the end of
+  // larger |T|: a step of at least 16 of those spacings advances T by it within 1/32 everywhere
+  // on the way, so the span in steps is the count within a few per cent.
+  const double largest = std::max(std::fabs(sweep.Tstart), std::fabs(sweep.Tend));
+  const double spacing = std::nextafter(largest, HUGE_VAL) - largest;
+  if (!(sweep.Tstep >= 16 * spacing)) return std::nullopt;
+  return (sweep.Tend - sweep.Tstart) / sweep.Tstep;
+}
+
 bool sweepFollowsSlider(const std::string& start, const std::string& end, const std::string& step) {
   const std::optional<double> Tstart = numberOfText(start), Tend = numberOfText(end), Tstep = numberOfText(step);
   if (!Tstart || !Tend || !Tstep) return true;
@@ -60,6 +76,14 @@ bool sweepFollowsSlider(const std::string& start, const std::string& end, const 
   sweep.Tstart = *Tstart;
   sweep.Tend = *Tend;
   sweep.Tstep = *Tstep;
+  // Asked at every move of a dragged slider: a sweep far from the limit is told by its span in
+  // steps, without counting up to the limit's hundred thousand temperatures; near it, the
+  // temperatures are counted as the sweep accumulates them.
+  constexpr double kLimit = static_cast<double>(kTemperaturesFollowingTheSlider);
+  if (const std::optional<double> steps = stepsInSpan(sweep)) {
+    if (*steps < kLimit / 2) return true;
+    if (*steps > kLimit * 2) return false;
+  }
   bool exact = true;
   return countTemperatures(sweep, kTemperaturesFollowingTheSlider + 1, exact) <= kTemperaturesFollowingTheSlider;
 }

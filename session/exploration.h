@@ -9,6 +9,8 @@
 
 namespace npc {
 
+struct SweepParameters;
+
 enum class ExploredQuantity { Density, Level };
 
 // The quantity box 1..4 holds.
@@ -36,7 +38,13 @@ std::optional<int> exploredPositionOfText(ExploredQuantity quantity, const std::
 
 // Sweeps of up to this many temperatures follow a dragged slider at every move; longer ones run
 // when it is released.
-inline constexpr std::size_t kTemperaturesFollowingTheSlider = 10000;
+inline constexpr std::size_t kTemperaturesFollowingTheSlider = 100000;
+
+// (Tend - Tstart) / Tstep, the sweep's span in steps: its number of temperatures less one, within
+// a few per cent; none where that does not hold (a start at or below 0, a step too small for the
+// doubles where T stands, no step forward, no span, a span beyond the doubles). Tells how long a
+// sweep is without walking its temperatures, where only being far from a limit matters.
+std::optional<double> stepsInSpan(const SweepParameters& sweep);
 
 // True when the sweep of these start, end and step texts follows the slider as it moves. A text
 // that is not a number follows too: the run says what is wrong, once.

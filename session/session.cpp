@@ -161,12 +161,18 @@ std::size_t Session::sweepTemperatures() const { return sweep_ ? std::max(sweep_
 
 bool Session::admitSweep(const SweepParameters& sweep) {
   if (!options_.keepRows || !options_.refuseSweepsBeyondMemory) return true;
+  const std::uint64_t available = options_.availableMemory();
+  const std::uint64_t bytesPerRow = windowBytesPerRow(views_);
+  // A sweep whose span in steps takes a quarter of what is allowed at most is admitted without
+  // walking its temperatures (every run of a slider asks).
+  if (const std::optional<double> steps = stepsInSpan(sweep);
+      steps && (*steps + 2) * static_cast<double>(bytesPerRow) * 4 <= static_cast<double>(available / 2)) {
+    return true;
+  }
   // Counting stops at a few million temperatures and estimates the rest: plenty to compare
   // with the memory at hand.
   bool exact = true;
   const std::uint64_t temperatures = countTemperatures(sweep, std::size_t{1} << 22, exact);
-  const std::uint64_t available = options_.availableMemory();
-  const std::uint64_t bytesPerRow = windowBytesPerRow(views_);
   const std::uint64_t needed = temperatures > UINT64_MAX / bytesPerRow ? UINT64_MAX : temperatures * bytesPerRow;
   if (needed <= available / 2) return true;
   constexpr std::uint64_t kMegabyte = 1 << 20;

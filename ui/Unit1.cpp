@@ -139,12 +139,22 @@ void TForm1::updateProgress(const npc::SweepProgress& progress) {
 }
 
 void TForm1::sweepStarted() {
-  updateCommands();
+  // The commands are disabled when the sweep first lets events in (holdCommandsForSweep): a
+  // sweep that ends before that, as a slider's short one does, takes no input meanwhile, and
+  // leaves the input panel as it was, without repainting it twice to the same picture.
+  commandsHeld_ = false;
   sweepClock_.start();
   sweepFeed_->sweepStarted(session_.sweepTemperatures());
 }
 
+void TForm1::holdCommandsForSweep() {
+  if (commandsHeld_ || !sweepRunning()) return;
+  commandsHeld_ = true;
+  updateCommands();
+}
+
 bool TForm1::sweepContinues(const npc::SweepProgress& progress) {
+  holdCommandsForSweep();
   if (session_.notNeutralRows() != markedRowsShown_) showNotNeutralMarks();
   sweepFeed_->pausingForEvents();
   const bool goOn = runEventsDuringSweep(progress);
@@ -168,7 +178,8 @@ void TForm1::sweepEnded() {
   if (!session_.measuredData().empty()) measuredDataChanged();
   delete progress_;
   progress_ = nullptr;
-  updateCommands();
+  if (commandsHeld_) updateCommands();
+  commandsHeld_ = false;
   // A close asked for during the sweep ends the program now, as the close box does.
   if (closeRequested_) QTimer::singleShot(0, this, &QWidget::close);
   closeRequested_ = false;
@@ -498,7 +509,8 @@ QLineEdit* TForm1::box(int number) const {
 }
 
 bool TForm1::showMessage(const npc::MessageBoxRequest& message) {
-  sweepFeed_->showEveryPoint();  // a box runs the event loop, which paints the charts
+  holdCommandsForSweep();        // a box runs the event loop, which takes input
+  sweepFeed_->showEveryPoint();  // and paints the charts
   return boxes_.show(message);
 }
 void TForm1::boxRejected(int number) {

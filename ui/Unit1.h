@@ -318,6 +318,9 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   QString chartTabText(const npc::ChartWidget* chart) const;
   // Enables the commands that may start now: none of them while a sweep runs.
   void updateCommands();
+  // Before a sweep first runs the event loop (a progress step, a message box): its commands
+  // disabled, once.
+  void holdCommandsForSweep();
   // Checks the menu items of the choices for the next run, and names them in MaterialLabel.
   void updateChoiceMenus();
   // Checks the 表示 items of the session's chart views.
@@ -363,6 +366,7 @@ class TForm1 : public QMainWindow, private npc::SessionView {
   std::int64_t markedRowsShown_ = 0;  // the not-neutral rows the charts' marks show  // the verdict box's text as last written from a std::string
   QProgressDialog* progress_ = nullptr;
   bool closeRequested_ = false;
+  bool commandsHeld_ = false;  // the running sweep's commands are disabled (holdCommandsForSweep)
   QWidget* chartTabBeforeSideBySide_ = nullptr;  // the tab in front when 並べて表示 was checked
   std::unique_ptr<npc::TeachingChartViews> teachingViews_;
   std::unique_ptr<npc::TransportChartViews> transportViews_;

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "recording_session_view.h"
+#include "engine/engine_state.h"
+#include "engine/parallel_sweep.h"
 #include "session/exploration.h"
 #include "session/session.h"
 
@@ -61,13 +63,46 @@ TEST(Exploration, TypedTextsMoveTheSliderToTheNearestPosition) {
   for (const Case& c : cases) EXPECT_EQ(exploredPositionOfText(c.quantity, c.text), c.position) << c.text;
 }
 
-TEST(Exploration, SweepsUpToTenThousandTemperaturesFollowTheSlider) {
+TEST(Exploration, SweepsUpToAHundredThousandTemperaturesFollowTheSlider) {
   EXPECT_TRUE(sweepFollowsSlider("10", "1000", "10"));
-  EXPECT_TRUE(sweepFollowsSlider("1", "10000", "1"));     // 10,000 exactly (the run refuses it, once)
-  EXPECT_FALSE(sweepFollowsSlider("1", "10001", "1"));
-  EXPECT_FALSE(sweepFollowsSlider("10", "1000", "0.01"));
+  EXPECT_TRUE(sweepFollowsSlider("10", "1000", "0.01"));   // 99,001
+  EXPECT_TRUE(sweepFollowsSlider("1", "100000", "1"));     // 100,000 exactly (the run refuses it, once)
+  EXPECT_FALSE(sweepFollowsSlider("1", "100001", "1"));
+  EXPECT_FALSE(sweepFollowsSlider("10", "1000", "0.001"));
   EXPECT_FALSE(sweepFollowsSlider("10", "1000", "0"));    // a step that never ends the sweep
+  EXPECT_FALSE(sweepFollowsSlider("1000", "1000", "1e-20"));  // nor one too small to advance T
+  EXPECT_TRUE(sweepFollowsSlider("1000", "10", "10"));    // no temperature beyond the first
   EXPECT_TRUE(sweepFollowsSlider("10", "x", "10"));       // not a number: the run says so
+}
+
+// The span in steps stands for the count the sweep accumulates, within a few per cent, wherever
+// it is given; where the doubles' spacing could make the steps longer or shorter, it is not.
+TEST(Exploration, ASweepsSpanInStepsIsItsCountOrNothing) {
+  struct Case {
+    double start, end, step;
+    bool given;
+  };
+  const Case cases[] = {
+      {10, 1000, 10, true},        {10, 1000, 0.01, true},       {0.1, 1000, 0.1, true},
+      {10, 1000, 0.0078125, true}, {-5, 5, 0.001, false},  // ends at the first T <= 0
+      {0.001, 5, 0.001, true},         {1000, 1000, 1, true},
+      {1e6, 1e6 + 0.001, 2e-9, true},  // 16 spacings of the doubles near 1e6 are 1.9e-9
+      {1e6, 1e6 + 0.001, 1e-9, false},
+      {1000, 10, 10, false},       {10, 1000, 0, false},         {10, 1000, -1, false},
+      {1000, 1000, 1e-20, false},  {10, 1000, std::nan(""), false}, {-1e308, 1e308, 1e300, false},
+  };
+  for (const Case& c : cases) {
+    SweepParameters sweep;
+    sweep.Tstart = c.start;
+    sweep.Tend = c.end;
+    sweep.Tstep = c.step;
+    const std::optional<double> steps = stepsInSpan(sweep);
+    ASSERT_EQ(steps.has_value(), c.given) << c.start << " " << c.end << " " << c.step;
+    if (!steps) continue;
+    bool exact = true;
+    const double counted = static_cast<double>(countTemperatures(sweep, std::size_t{1} << 30, exact));
+    EXPECT_NEAR(*steps + 1, counted, 0.04 * counted + 1) << c.start << " " << c.end << " " << c.step;
+  }
 }
 
 using testing::RecordingSessionView;

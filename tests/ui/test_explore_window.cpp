@@ -60,7 +60,7 @@ TEST_F(ExploreWindowTest, TypingMovesTheSliderWithoutARun) {
 }
 
 TEST_F(ExploreWindowTest, ALongSweepRunsOnReleaseAndItsQuestionShowsOncePerExploration) {
-  setBoxes({"1e16", "39", "1e10", "45", "10", "1000", "0.05"});  // 19,801 temperatures
+  setBoxes({"1e16", "39", "1e10", "45", "10", "1000", "0.0078125"});  // 126,721 temperatures (1/128 K)
   ExploreWindow* window = open();
   QSlider* nd = window->slider(1);
   nd->setSliderDown(true);
@@ -71,7 +71,7 @@ TEST_F(ExploreWindowTest, ALongSweepRunsOnReleaseAndItsQuestionShowsOncePerExplo
   EXPECT_TRUE(boxes.shown().empty());
   nd->setSliderDown(false);  // released
   EXPECT_EQ(form->state.sweep.ND, 1e17);
-  EXPECT_EQ(form->Chart1->series().size(), 19801u);
+  EXPECT_EQ(form->Chart1->series().size(), 126721u);
   ASSERT_EQ(boxes.shown().size(), 1u);  // the question for a step below 1 K, answered OK
 
   nd->setValue(72);  // a key: runs at once, and the question's answer stands

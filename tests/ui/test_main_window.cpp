@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, MenuTreeAndItsShortcuts) {
   }
   // The material, the statistics and the transport quantities' choices are the options' own
   // submenus. 印刷… and PDFレポートを保存… are the program's own items, beyond the window's menu.
-  EXPECT_EQ(captions, QStringList({"ファイル", "  保存 Ctrl+S", "  開く Ctrl+O", "  測定データを開く…", "  印刷…", "  PDFレポートを保存…",
+  EXPECT_EQ(captions, QStringList({"ファイル", "  保存 Ctrl+S", "  開く Ctrl+O", "  測定データを開く…", "  フィット…", "  印刷…", "  PDFレポートを保存…",
                                    "  終了 Ctrl+Q", "オプション", "  デフォルト値", "  材料", "  統計", "  移動度モデル",
                                    "  ホール係数 r_H", "表示", "  エネルギー準位", "  真性キャリア密度", "  イオン化率", "  領域",
                                    "  輸送", "  導電率 σ も表示",
