@@ -513,7 +513,7 @@ bool writeSlope(BatchView& view, std::ostream& out) {
 // went; the line saying why when none was made, or why it did not converge. False then.
 bool writeFit(BatchView& view, const SampleFitResult& fit, std::ostream& out) {
   static const char* const kKeys[kFitParameterCount] = {"nd", "ded", "na", "dea"};
-  if (!fit.leftOut.empty()) view.line("note: " + fitLeftOutText(fit.leftOut.size()));
+  if (!fit.leftOut.empty()) view.line("note: " + fitLeftOutText(fit));
   if (!fit.made) {
     view.line("npcalc: " + fit.refusal);
     return false;

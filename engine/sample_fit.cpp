@@ -8,6 +8,7 @@
 #include <gsl/gsl_vector.h>
 
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -50,8 +51,15 @@ std::string boundText(const char* name) {
 
 }  // namespace
 
-std::string fitLeftOutText(std::size_t count) {
-  return substitute(translate("Fits", "R_H の符号が初期値のモデルと逆の点 %1 個は当てはめから外しました。"), {std::to_string(count)});
+std::string fitLeftOutText(const SampleFitResult& result) {
+  std::string temperatures;
+  for (const double T : result.leftOutTemperatures) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g K", T);
+    temperatures += (temperatures.empty() ? "" : ", ") + std::string(text);
+  }
+  return substitute(translate("Fits", "R_H の符号が初期値のモデルと逆の点 %1 個（%2）は当てはめから外しました。"),
+                    {std::to_string(result.leftOut.size()), temperatures});
 }
 
 namespace {
@@ -190,6 +198,7 @@ SampleFitResult fitSample(const SampleFit& fit) {
       if (fit.quantity == FitQuantity::HallCoefficient &&
           (modelQuantity(fit.start, fit.choices, fit.quantity, fit.points[i].T) < 0) != (fit.points[i].value < 0)) {
         result.leftOut.push_back(i);
+        result.leftOutTemperatures.push_back(fit.points[i].T);
         continue;
       }
       problem.points.push_back(i);

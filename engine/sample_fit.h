@@ -51,6 +51,7 @@ struct SampleFitResult {
   std::vector<FitParameter> freeParameters;         // in box order
   std::vector<std::vector<double>> correlation;     // among the free ones, in that order
   std::vector<std::size_t> leftOut;                 // indices of R_H points of the other sign
+  std::vector<double> leftOutTemperatures;          // and their temperatures [K]
   std::vector<double> residuals;                    // log10(model) - log10(data) of each fitted point
   std::vector<std::size_t> fitted;                  // the indices of those points
 };
@@ -59,8 +60,9 @@ struct SampleFitResult {
 // exception it was.
 SampleFitResult fitSample(const SampleFit& fit);
 
-// What is said of the R_H points left out: "R_H の符号が初期値のモデルと逆の点 3 個は当てはめから外しました。"
-std::string fitLeftOutText(std::size_t count);
+// What is said of the R_H points left out, named by their temperatures: "R_H の符号が初期値のモデル
+// と逆の点 2 個（450 K, 460 K）は当てはめから外しました。"
+std::string fitLeftOutText(const SampleFitResult& result);
 
 // The model's value of the quantity at T for the parameters (box units), through the exact
 // solver: what the fit compares with a point (R_H with its sign).

@@ -298,8 +298,8 @@
         <translation>The fit did not converge: %1 ran to the end of its range.</translation>
     </message>
     <message>
-        <source>R_H の符号が初期値のモデルと逆の点 %1 個は当てはめから外しました。</source>
-        <translation>%1 points where R_H has the other sign than the model at the starting values were left out of the fit.</translation>
+        <source>R_H の符号が初期値のモデルと逆の点 %1 個（%2）は当てはめから外しました。</source>
+        <translation>%1 points where R_H has the other sign than the model at the starting values (%2) were left out of the fit.</translation>
     </message>
 </context>
 <context>

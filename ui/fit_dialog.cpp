@@ -161,7 +161,7 @@ void FitDialog::showResult() {
                .arg(r.points)
                .arg(r.iterations)
                .arg(r.converged ? QCoreApplication::translate("FitDialog", "収束しました") : QString::fromStdString(r.refusal));
-  if (!r.leftOut.empty()) lines += '\n' + QString::fromStdString(fitLeftOutText(r.leftOut.size()));
+  if (!r.leftOut.empty()) lines += '\n' + QString::fromStdString(fitLeftOutText(r));
   summary->setText(lines);
 
   // The points, the fitted curve over their temperatures, and the residuals (model - data, in

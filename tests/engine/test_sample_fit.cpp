@@ -136,3 +136,19 @@ TEST(SampleFit, RefusalsSayWhyAndPointsOfTheOtherSignAreLeftOut) {
 
 }  // namespace
 }  // namespace npc
+
+namespace npc {
+namespace {
+
+TEST(SampleFit, TheLeftOutPointsAreNamedByTheirTemperatures) {
+  SampleFit hall;
+  hall.start = {0, 45, 1e15, 45, 0, 0, 0};
+  hall.free = {false, false, true, false};
+  hall.quantity = FitQuantity::HallCoefficient;
+  hall.points = {{200, 6000}, {250, -6100}, {300, -6000}, {350, 6200}, {400, 6200}};
+  const SampleFitResult r = fitSample(hall);
+  EXPECT_EQ(fitLeftOutText(r), "R_H の符号が初期値のモデルと逆の点 2 個（250 K, 300 K）は当てはめから外しました。");
+}
+
+}  // namespace
+}  // namespace npc
