@@ -21,6 +21,7 @@ std::string transportHeaderText(int column) {
 }
 
 std::string transportCellText(int column, const TransportPoint& point) {
+  if (transportCellBlank(column, point)) return {};
   return gridNumberText(transportValue(column, point), kTransportFormat);
 }
 

@@ -48,7 +48,12 @@ inline double transportValue(int column, const TransportPoint& point) {
   }
 }
 inline constexpr FloatFormat kTransportFormat = FloatFormat::ffExponent;
-// The cell text: gridNumberText(transportValue, kTransportFormat).
+// Where rho, R_H or the Hall mobility is 0 it does not exist in the doubles (no carrier left, or
+// beyond their range: transport.h): the cell stays blank rather than show a 0 that is not true.
+inline bool transportCellBlank(int column, const TransportPoint& point) {
+  return column >= 3 && transportValue(column, point) == 0;
+}
+// The cell text: gridNumberText(transportValue, kTransportFormat), or blank (transportCellBlank).
 std::string transportCellText(int column, const TransportPoint& point);
 
 }  // namespace npc

@@ -477,6 +477,9 @@ void Session::storeTransportNumbers(int row, const TransportPoint& point) {
   std::array<double, kTransportColumns> numbers;
   for (int column = 0; column < kTransportColumns; ++column) numbers[column] = transportValue(column, point);
   cells_.setRowNumbers(row, kFirstTransportColumn, numbers);
+  for (int column = 3; column < kTransportColumns; ++column) {
+    if (transportCellBlank(column, point)) cells_.setCell(kFirstTransportColumn + column, row, "");
+  }
 }
 
 void Session::showPoint(const PointOutputs& point, std::int64_t row) {

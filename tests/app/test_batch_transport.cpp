@@ -206,3 +206,19 @@ TEST_F(BatchFiles, TransportColumnsAsTextAreThoseOfThePerPointPath) {
 
 }  // namespace
 }  // namespace npc::testing
+
+namespace npc::testing {
+namespace {
+
+// No carrier left in the doubles' range (a 600 meV donor at 1 K): rho, R_H and the Hall mobility
+// do not exist, and their cells stay blank rather than show a 0.
+TEST(BatchTransport, QuantitiesThatDoNotExistAreBlank) {
+  const BatchResult r = batch({"--csv", "--nd", "1e15", "--ded", "600", "--na", "0", "--tstart", "1", "--tend", "1",
+                               "--transport", "--yes"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string row = lines(r.out).at(1);
+  EXPECT_EQ(row.substr(row.size() - 3), ",,,") << row;
+}
+
+}  // namespace
+}  // namespace npc::testing
