@@ -231,8 +231,7 @@ BENCHMARK_CAPTURE(BM_SubnormalWalk16383Steps, reference, false)->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_SubnormalWalk16383Steps, fast, true)->Unit(benchmark::kMicrosecond);
 
 // The starting doping's sweeps for each built-in material and statistics, through the parallel
-// sweep on one worker (the fast solver under Boltzmann statistics, the reference loop under
-// Fermi-Dirac statistics), into a view that keeps nothing.
+// sweep on one worker (each mode through its fast path), into a view that keeps nothing.
 void BM_MaterialSweep(benchmark::State& st, MaterialKind kind, Statistics statistics, const char* step) {
   SolverCounters counters;
   std::int64_t rows = 0;

@@ -136,14 +136,13 @@ void NeighbourLevels::record(double T, Extended level) {
 
 int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters* counters, NeighbourLevels* hints) {
   if (!longStandingRules(s)) {
-    // The exact rules' bisection with its sign filter: the same bits as solveTemperature's.
+    // The exact rules' bisection with its proofs: the same bits as solveTemperature's.
     DiscardedReports silent;
     startTemperature(s, silent, PowerRoute::RootWherePossible);
     int evaluations = 0;
     const int steps = bisectToNeutralLevelFast(s, &evaluations);
     if (counters) {
       ++counters->temperatures;
-      if (fermiDiracStatistics(s)) ++counters->referenceLoops;
       counters->steps += steps;
       counters->exactEvaluations += evaluations;
     }

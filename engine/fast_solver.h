@@ -21,8 +21,8 @@
 // Temperatures where the proof does not apply (T <= 0, so small a T that exponents could
 // overflow or report, negative or absurd doping, any non-finite value) are solved by the
 // reference loop itself. All this is the long-standing model's (silicon with Maxwell-Boltzmann
-// statistics); every other mode follows the exact rules (exact_neutral_level.h), with their sign
-// filter under Maxwell-Boltzmann statistics and their plain bisection under Fermi-Dirac statistics.
+// statistics); every other mode follows the exact rules (exact_neutral_level.h) through their own
+// fast path (exact_fast_sides.h), under either statistics.
 #include "engine/fermi_solver.h"
 
 namespace npc {

@@ -298,8 +298,8 @@ void TForm1::buildMenu() {
   ViewMenu = MainMenu1->addMenu(tr("表示"));
   ViewMenu->setObjectName("ViewMenu");
   addChartViewItems();  // what the charts show: levels, ni, ionisation, regimes, axes, held sets
+  addMeasuredDataItems();  // 測定データを消去, the slopes' plain fit, beside the held sets' items
   addDataViewItems();   // the grid's detailed columns and the exploration window
-  addMeasuredDataItems();  // 測定データを消去, the slopes' plain fit
   Help1 = MainMenu1->addMenu(tr("ヘルプ"));
   Help1->setObjectName("Help1");
   N3 = item(Help1, "N3", tr("バージョン"), &TForm1::N3Click);

@@ -277,13 +277,16 @@ TEST_P(FastSolverForMaterial, AQuarterOfTheEvaluationsOnTheStartingSweep) {
 INSTANTIATE_TEST_SUITE_P(Materials, FastSolverForMaterial, ::testing::ValuesIn(kOtherMaterialCases),
                          [](const ::testing::TestParamInfo<MaterialCase>& info) { return std::string(info.param.name); });
 
-TEST(FastSolver, FermiDiracStatisticsAreSolvedByTheReferenceLoop) {
+// Fermi-Dirac statistics go the exact rules' fast path: the same bits, fewer evaluations than
+// the bisection's steps.
+TEST(FastSolver, FermiDiracStatisticsAreSolvedByTheExactRulesFastPath) {
   for (const double T : {0.5, 300.0}) {
     SCOPED_TRACE(T);
     EngineState s = stateFor(T, 1e19, 5.8, 1e10, 31, kGalliumArsenide);
     s.choices.statistics = Statistics::FermiDirac;
     const Outcome out = expectIdentical(s);
-    EXPECT_EQ(out.counters.referenceLoops, 1u);
+    EXPECT_EQ(out.counters.referenceLoops, 0u);
+    EXPECT_LT(out.counters.exactEvaluations, out.counters.steps);
   }
 }
 
