@@ -140,7 +140,17 @@ int solveTemperatureFast(EngineState& s, MathReportSink& reports, SolverCounters
     DiscardedReports silent;
     startTemperature(s, silent, PowerRoute::RootWherePossible);
     int evaluations = 0;
-    const int steps = bisectToNeutralLevelFast(s, &evaluations);
+    // The neighbouring temperatures' levels place the first proofs: any guess gives the same bits.
+    Extended guess = 0;
+    const bool guessed = hints && hints->guess(s.T, guess);
+    const int steps = bisectToNeutralLevelFast(s, &evaluations, guessed ? &guess : nullptr);
+    if (hints) {
+      if (s.notNeutral) {
+        hints->forget();
+      } else {
+        hints->record(s.T, s.EF);
+      }
+    }
     if (counters) {
       ++counters->temperatures;
       counters->steps += steps;
