@@ -63,42 +63,34 @@ void formBalance(const LevelProblem& m, Evaluation& e) {
   e.largest = std::max({std::fabs(e.constant), std::fabs(e.donorsTerm), std::fabs(e.acceptorsTerm), e.n, e.p});
 }
 
-}  // namespace
-
-Evaluation evaluate(const LevelProblem& m, Extended EF) {
+// The densities and the dopants' arguments at EF, then the balance: every fraction (complete)
+// or only those the balance takes. The Fermi-Dirac integral's middle range from the memo where
+// one is given, which gives the same values.
+template <bool complete>
+Evaluation evaluateAt(const LevelProblem& m, Extended EF, BalanceMemo* memo) {
   Evaluation e;
   e.EF = EF;
   const Extended electronLevel = divide(EF - m.Eg, m.kT);
   const Extended holeLevel = divide(m.Ev - EF, m.kT);
   if (m.fermiDirac) {
-    e.n = multiply(m.bandStates, fermiDiracHalf(electronLevel));
-    e.p = multiply(m.valenceStates, fermiDiracHalf(holeLevel));
+    e.n = multiply(m.bandStates, memo ? fermiDiracHalf(electronLevel, memo->electrons) : fermiDiracHalf(electronLevel));
+    e.p = multiply(m.valenceStates, memo ? fermiDiracHalf(holeLevel, memo->holes) : fermiDiracHalf(holeLevel));
   } else {
     e.n = multiply(m.bandStates, quietExp(electronLevel));
     e.p = multiply(m.valenceStates, quietExp(holeLevel));
   }
   e.donorArgument = donorArgumentAt(m, EF);
   e.acceptorArgument = acceptorArgumentAt(m, EF);
-  formBalance<true>(m, e);
+  formBalance<complete>(m, e);
   return e;
 }
 
+}  // namespace
+
+Evaluation evaluate(const LevelProblem& m, Extended EF) { return evaluateAt<true>(m, EF, nullptr); }
+
 Evaluation evaluateBalance(const LevelProblem& m, Extended EF, BalanceMemo& memo) {
-  Evaluation e;
-  e.EF = EF;
-  const Extended electronLevel = divide(EF - m.Eg, m.kT);
-  const Extended holeLevel = divide(m.Ev - EF, m.kT);
-  if (m.fermiDirac) {
-    e.n = multiply(m.bandStates, fermiDiracHalf(electronLevel, memo.electrons));
-    e.p = multiply(m.valenceStates, fermiDiracHalf(holeLevel, memo.holes));
-  } else {
-    e.n = multiply(m.bandStates, quietExp(electronLevel));
-    e.p = multiply(m.valenceStates, quietExp(holeLevel));
-  }
-  e.donorArgument = donorArgumentAt(m, EF);
-  e.acceptorArgument = acceptorArgumentAt(m, EF);
-  formBalance<false>(m, e);
-  return e;
+  return evaluateAt<false>(m, EF, &memo);
 }
 
 void completeEvaluation(const LevelProblem& m, Evaluation& e) {

@@ -8,6 +8,7 @@
 #include "numbers/exact_number_text.h"
 #include "numbers/number_text.h"
 #include "numbers/translation.h"
+#include "session/choice_texts.h"
 #include "session/transport_choices.h"
 
 namespace npc {
@@ -25,9 +26,6 @@ const std::array<std::string, 2> kStatisticsKeys = {"mb", "fd"};
 const MaterialTexts kParameterKeys = {"eg0", "alpha", "beta", "me", "valleys", "mh"};
 
 // What the checks of a user-defined material say when they refuse it, in the order they check.
-std::string notANumberRefusal(const std::string& label, const std::string& text) {
-  return substitute(translate("Materials", "%1：'%2' は数値ではありません。"), {label, text});
-}
 std::string gapAtZeroNotPositiveRefusal() { return translate("Materials", "Eg0 は 0 より大きくしてください。"); }
 std::string gapAtZeroTooWideRefusal() { return translate("Materials", "Eg0 は 10 eV 以下にしてください。"); }
 std::string alphaOutOfBoundsRefusal() { return translate("Materials", "α は 0 から 0.01 eV/K までにしてください。"); }
@@ -95,8 +93,13 @@ std::array<double, kMaterialParameterCount> parametersOf(const Material& m) {
   return {m.Eg0, m.alpha, m.beta, m.electronMass, m.valleys, m.holeMass};
 }
 
-// The text-to-number conversion of the input boxes, stored as a double; nothing on a text that
-// is not a number or beyond a double.
+
+}  // namespace
+
+std::string notANumberRefusal(const std::string& label, const std::string& text) {
+  return substitute(translate("Materials", "%1：'%2' は数値ではありません。"), {label, text});
+}
+
 std::optional<double> numberOfText(const std::string& text) {
   try {
     const double value = storeDouble(parseNumberText(text));
@@ -105,8 +108,6 @@ std::optional<double> numberOfText(const std::string& text) {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 std::string materialName(MaterialKind kind) {
   return translate("Materials", kMaterialNames.at(static_cast<std::size_t>(kind)));
@@ -117,19 +118,8 @@ std::string statisticsName(Statistics s) {
 const std::string& materialKey(MaterialKind kind) { return kMaterialKeys.at(static_cast<std::size_t>(kind)); }
 const std::string& statisticsKey(Statistics s) { return kStatisticsKeys.at(static_cast<std::size_t>(s)); }
 
-std::optional<MaterialKind> materialKindOfKey(const std::string& key) {
-  for (std::size_t i = 0; i < kMaterialKeys.size(); ++i) {
-    if (kMaterialKeys[i] == key) return static_cast<MaterialKind>(i);
-  }
-  return std::nullopt;
-}
-
-std::optional<Statistics> statisticsOfKey(const std::string& key) {
-  for (std::size_t i = 0; i < kStatisticsKeys.size(); ++i) {
-    if (kStatisticsKeys[i] == key) return static_cast<Statistics>(i);
-  }
-  return std::nullopt;
-}
+std::optional<MaterialKind> materialKindOfKey(const std::string& key) { return choiceOfKey<MaterialKind>(kMaterialKeys, key); }
+std::optional<Statistics> statisticsOfKey(const std::string& key) { return choiceOfKey<Statistics>(kStatisticsKeys, key); }
 
 std::string modelDescription(const ModelChoices& choices) {
   if (choices.isDefault()) return "";

@@ -5,6 +5,7 @@
 #include "numbers/errors.h"
 #include "numbers/number_text.h"
 #include "numbers/translation.h"
+#include "session/choice_texts.h"
 
 namespace npc {
 
@@ -31,15 +32,6 @@ std::string outOfBoundsRefusal(const std::string& label, const Bounds& bounds) {
                     {label, number(bounds.low), number(bounds.high)});
 }
 
-std::optional<double> numberOfText(const std::string& text) {
-  try {
-    const double value = storeDouble(parseNumberText(text));
-    if (std::isfinite(value)) return value;
-  } catch (const Exception&) {
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 const std::string& mobilityModelKey(MobilityModel model) {
@@ -48,18 +40,9 @@ const std::string& mobilityModelKey(MobilityModel model) {
 const std::string& hallFactorKey(HallFactor factor) { return kHallFactorKeys.at(static_cast<std::size_t>(factor)); }
 
 std::optional<MobilityModel> mobilityModelOfKey(const std::string& key) {
-  for (std::size_t i = 0; i < kMobilityModelKeys.size(); ++i) {
-    if (kMobilityModelKeys[i] == key) return static_cast<MobilityModel>(i);
-  }
-  return std::nullopt;
+  return choiceOfKey<MobilityModel>(kMobilityModelKeys, key);
 }
-
-std::optional<HallFactor> hallFactorOfKey(const std::string& key) {
-  for (std::size_t i = 0; i < kHallFactorKeys.size(); ++i) {
-    if (kHallFactorKeys[i] == key) return static_cast<HallFactor>(i);
-  }
-  return std::nullopt;
-}
+std::optional<HallFactor> hallFactorOfKey(const std::string& key) { return choiceOfKey<HallFactor>(kHallFactorKeys, key); }
 
 TransportTexts transportParameterLabels() {
   // Symbols, as Eg0, α and β are: the same in every language.
@@ -105,8 +88,7 @@ TransportCheck transportFromTexts(const TransportTexts& texts, const TransportPa
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::optional<double> value = numberOfText(texts[i]);
     if (!value) {
-      return {std::nullopt, substitute(translate("Materials", "%1：'%2' は数値ではありません。"),
-                                       {transportParameterLabels()[i], texts[i]})};
+      return {std::nullopt, notANumberRefusal(transportParameterLabels()[i], texts[i])};
     }
     numbers[i] = *value;
   }
