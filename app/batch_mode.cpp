@@ -238,6 +238,12 @@ class BatchView : public SessionView {
     buffer_.clear();
     return !outputFailed_;
   }
+  // Text that goes out in place of the rows (--slope, --fit), by the rows' own way: a failed
+  // write is reported at the end as theirs is.
+  bool write(const std::string& text) {
+    buffer_ += text;
+    return flush();
+  }
   bool outputFailed() const { return outputFailed_; }
   int outputErrno() const { return outputErrno_; }
   bool partialRowStands() const { return partialRow_; }
@@ -494,7 +500,7 @@ RunOutcome runWithRowsStreamed(Session& session, BatchView& view) {
 
 // --slope: the CSV of the n column's activation energy over the range, or the line saying why
 // there is none. False when no slope was written.
-bool writeSlope(BatchView& view, std::ostream& out) {
+bool writeSlope(BatchView& view) {
   const SlopeReading reading = view.slope ? view.slope->read(SlopeQuantity::Electrons)
                                           : readSlope(SlopeQuantity::Electrons, {}, 1, 2, {});
   if (!reading.ok()) {
@@ -505,13 +511,12 @@ bool writeSlope(BatchView& view, std::ostream& out) {
   appendCsvCell(csv, regimeName(reading.regime.regime));
   csv += "," + gridNumberText(reading.plainEnergy, FloatFormat::ffGeneral) + "," +
          gridNumberText(reading.correctedEnergy, FloatFormat::ffGeneral) + "," + correctionKey(reading.correction) + "\n";
-  out << csv << std::flush;
-  return static_cast<bool>(out);
+  return view.write(csv);
 }
 
 // --fit: the CSV of the fitted parameters (box units, the grid's number forms) and how the fit
 // went; the line saying why when none was made, or why it did not converge. False then.
-bool writeFit(BatchView& view, const SampleFitResult& fit, std::ostream& out) {
+bool writeFit(BatchView& view, const SampleFitResult& fit) {
   static const char* const kKeys[kFitParameterCount] = {"nd", "ded", "na", "dea"};
   if (!fit.leftOut.empty()) view.line("note: " + fitLeftOutText(fit));
   if (!fit.made) {
@@ -527,9 +532,9 @@ bool writeFit(BatchView& view, const SampleFitResult& fit, std::ostream& out) {
   csv += "points," + std::to_string(fit.points) + "\n";
   csv += "iterations," + std::to_string(fit.iterations) + "\n";
   csv += std::string("converged,") + (fit.converged ? "yes" : "no") + "\n";
-  out << csv << std::flush;
+  const bool written = view.write(csv);
   if (!fit.converged) view.line("npcalc: " + fit.refusal);
-  return fit.converged && static_cast<bool>(out);
+  return fit.converged && written;
 }
 
 // Saved whatever way the run ended, as the Save command writes them: the numbers the run read.
@@ -605,8 +610,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const RunOutcome outcome = runWithRowsStreamed(session, view);
 
   int status = exitStatusOf(outcome);
-  if (options.slopeRange && !writeSlope(view, out)) status = 1;
-  if (fit && !writeFit(view, *fit, out)) status = 1;
+  if (options.slopeRange && !writeSlope(view)) status = 1;
+  if (fit && !writeFit(view, *fit)) status = 1;
   if (options.savePath && fit && !fit->converged) {
     view.line("npcalc: the fit did not converge: " + *options.savePath + " was not written");
   } else if (options.savePath && !saveAfterRun(*options.savePath, outcome, session)) {

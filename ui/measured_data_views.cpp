@@ -109,9 +109,10 @@ void MeasuredDataViews::showSlope(ChartWidget& chart, const SlopeReading& readin
   clearSlope();
   if (!reading.ok()) return;
   const ChartOverlays& overlays = overlaysOf(chart);
-  const auto draw = [&chart, &reading](int overlay, const SlopeLine& line, double energy, const QString& legend) {
+  // The energy and its reading stand in the legend: an end label would take room beside the plot
+  // and narrow it at every slope read.
+  const auto draw = [&chart, &reading](int overlay, const SlopeLine& line, const QString& legend) {
     OverlayStyle style = chart.overlayStyle(overlay);
-    style.endLabel = QString::fromStdString(activationEnergyText(energy));
     style.legendLabel = legend;
     chart.setOverlayStyle(overlay, style);
     // Evenly in 1000/T between the range's ends, |R_H| as drawn.
@@ -122,11 +123,12 @@ void MeasuredDataViews::showSlope(ChartWidget& chart, const SlopeReading& readin
     }
     chart.setOverlayVisible(overlay, true);
   };
-  draw(overlays.slope, reading.correctedLine, reading.correctedEnergy,
+  draw(overlays.slope, reading.correctedLine,
        QString::fromStdString(activationEnergyText(reading.correctedEnergy) + " — " + slopeReadingText(reading, plain)));
   if (plain && reading.correction != SlopeCorrection::None) {
-    draw(overlays.plainSlope, reading.plainLine, reading.plainEnergy,
-         QCoreApplication::translate("MeasuredData", "補正なしの当てはめ"));
+    draw(overlays.plainSlope, reading.plainLine,
+         QCoreApplication::translate("MeasuredData", "補正なしの当てはめ") + " " +
+             QString::fromStdString(activationEnergyText(reading.plainEnergy)));
   }
 }
 

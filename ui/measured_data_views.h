@@ -1,8 +1,8 @@
 #pragma once
 // Measured data beside the model on the charts: each data set's points as markers of their own
 // shape and colour, named in the legend by the file, on the chart of their quantity; and a slope
-// read off a chart, drawn as its fitted line with the activation energy at its end and the
-// textbook's reading in the legend.
+// read off a chart, drawn as its fitted line with its activation energy and the textbook's
+// reading in the legend.
 #include <array>
 #include <map>
 #include <vector>
@@ -30,7 +30,7 @@ class MeasuredDataViews {
   ChartWidget* chartOf(MeasuredQuantity quantity, bool holesMajority) const;
 
   // A slope read on `chart`: its fitted line over the points' range (the corrected fit, and the
-  // plain one too when `plain` and they differ), "Eₐ = …" at its end, the reading in the legend.
+  // plain one too when `plain` and they differ), "Eₐ = …" and the reading in the legend.
   void showSlope(ChartWidget& chart, const SlopeReading& reading, bool plain);
   void clearSlope();
 

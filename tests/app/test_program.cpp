@@ -192,3 +192,20 @@ TEST_F(BatchFiles, MeasuredPointsAreDrawnOnTheirChartsPicture) {
 
 }  // namespace
 }  // namespace npc
+
+namespace npc {
+namespace {
+
+// What --slope and --fit print instead of the rows goes out the rows' way: a full disk is said.
+TEST_F(BatchFiles, ASlopeOrAFitThatCannotBeWrittenSaysSo) {
+  for (const std::string options : {"--slope 30:60 --tstart 30 --tend 100 --tstep 1",
+                                    "--measured " NPCALC_SOURCE_EXAMPLE " --quantity n --fit nd"}) {
+    SCOPED_TRACE(options);
+    const ShellRun r = shell(folder, kProgram + " --csv " + options + " >/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("npcalc: the results could not be written to the standard output"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace npc

@@ -82,13 +82,14 @@ TEST_F(MeasuredDataWindowTest, ShiftAndADragReadTheSlopeOfThePoints) {
   QTest::mouseRelease(&chart, Qt::LeftButton, Qt::ShiftModifier, QPoint(to, plot.center().y()));
   bool read = false;
   for (int i = 0; i < chart.overlayCount(); ++i) {
-    if (chart.overlayVisible(i) && chart.overlayStyle(i).endLabel.startsWith(QStringLiteral("Eₐ = "))) {
+    if (chart.overlayVisible(i) && chart.overlayStyle(i).legendLabel.startsWith(QStringLiteral("Eₐ = "))) {
       read = true;
       EXPECT_TRUE(chart.overlayStyle(i).legendLabel.contains(QStringLiteral("凍結領域"))) << chart.overlayStyle(i).legendLabel.toStdString();
     }
   }
   EXPECT_TRUE(read);
   EXPECT_FALSE(chart.isZoomed());  // a slope, not a zoom
+  EXPECT_EQ(chart.plotRect(), plot);  // and the plot keeps its place
 }
 
 TEST_F(MeasuredDataWindowTest, TheFitDialogFitsAndAppliesOrChangesNothing) {
